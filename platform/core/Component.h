@@ -1,0 +1,41 @@
+#pragma once
+// A component is a piece of behaviour or data attached to a scene object. The engine calls
+//   OnCreate      once, when the object is first active (for a scene: after the whole scene
+//                 is built, so every creation step runs before any first frame);
+//   OnFirstFrame  once, at the start of the first frame the component is active;
+//   OnFrame       every frame while the component is enabled and its object is active;
+//   OnDestroyed   when the object is destroyed (at the end of the frame).
+#include "platform/core/Ref.h"
+
+namespace ecto {
+
+class Engine;
+class SceneObject;
+
+class Component : public Slotted {
+public:
+    ~Component() override = default;
+
+    SceneObject& Object() const { return *_object; }
+    Engine& GetEngine() const;
+    bool IsEnabled() const { return _enabled; }
+    void SetEnabled(bool on) { _enabled = on; }
+    bool IsCreated() const { return _created; }
+    // Enabled and on an object that is active in the hierarchy.
+    bool IsActiveAndEnabled() const;
+
+    virtual void OnCreate() {}
+    virtual void OnFirstFrame() {}
+    virtual void OnFrame() {}
+    virtual void OnDestroyed() {}
+
+private:
+    friend class SceneObject;
+    friend class Engine;
+    SceneObject* _object = nullptr;
+    bool _enabled = true;
+    bool _created = false;
+    bool _started = false;
+};
+
+}  // namespace ecto

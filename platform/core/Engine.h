@@ -1,0 +1,125 @@
+#pragma once
+// The engine: owns every scene object, the loaded scenes and the frame services, and runs
+// one frame at a time in a fixed order (see Step in Engine.cpp).
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Clock.h"
+#include "platform/core/EventRecorder.h"
+#include "platform/core/Input.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/RoutineScheduler.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/TweenSystem.h"
+
+namespace ecto {
+
+class PrefStore;
+class Config;
+
+struct EngineDef {
+    uint64_t seed = 1;
+    double fixedDt = 1.0 / 60.0;
+    bool realTime = false;          // window runs: real frame time and wall clock
+    double startUtc = 1767225600;   // fixed runs: the virtual wall clock's start (2026-01-01)
+    bool echoLog = true;
+};
+
+class Engine {
+public:
+    explicit Engine(const EngineDef& def = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    Log& GetLog() { return _log; }
+    Clock& GetClock() { return _clock; }
+    Random& GetRandom() { return _random; }
+    Input& GetInput() { return _input; }
+    EventRecorder& Events() { return _events; }
+    SceneManager& Scenes() { return _scenes; }
+    RoutineScheduler& Routines() { return _routines; }
+    // The two value-tween facilities: out-quadratic by default (colour, opacity, move, rotate,
+    // scale, sequences) and out-exponential by default (number tweens and their rotations).
+    TweenSystem& Tweens() { return _tweens; }
+    TweenSystem& NumberTweens() { return _numberTweens; }
+
+    // The preference store; an in-memory one until a durable one is set.
+    PrefStore& Prefs();
+    void SetPrefs(std::unique_ptr<PrefStore> prefs);
+    // The settings; defaults until the app sets the loaded ones.
+    const Config& GetConfig() const;
+    void SetConfig(std::unique_ptr<Config> config);
+
+    // Objects. Without a parent the object is a root of the scene being built, or else of the
+    // first loaded scene.
+    SceneObject& CreateObject(std::string name, SceneObject* parent = nullptr);
+    SceneObject& CreateObjectInScene(std::string name, SceneId scene, SceneObject* parent = nullptr);
+    // A copy of a template: the template object must carry a Template component.
+    SceneObject& Clone(const SceneObject& templ, SceneObject* parent);
+    // Deferred to the end of the frame; children go with it; its routines and tweens stop.
+    void Destroy(SceneObject& object);
+    // The first object of that name, searching loaded scenes depth-first in load order.
+    SceneObject* Find(std::string_view name) const;
+    // Every object of the loaded scenes, depth-first in load order.
+    void ForEachObject(const std::function<void(SceneObject&)>& fn) const;
+
+    RoutineHandle StartRoutine(Component& owner, Routine routine);
+    void StopRoutine(RoutineHandle h) { _routines.Stop(h); }
+
+    // One frame. measuredDt is used only by real-time runs.
+    void Step(double measuredDt = 0);
+    int64_t Frame() const { return _frame; }
+
+    // Backends plug their work into the frame: input and window events, then finished
+    // outside operations (HTTP answers and the like).
+    void AddInputPhase(std::function<void()> fn) { _inputPhases.push_back(std::move(fn)); }
+    void AddAsyncPhase(std::function<void()> fn) { _asyncPhases.push_back(std::move(fn)); }
+
+    // Called by SceneObject and SceneManager.
+    void RegisterComponent(Component& c);
+    void OnObjectActivated(SceneObject& o);
+    void AddRoot(SceneObject& o);
+    void RemoveRoot(SceneObject& o);
+    std::vector<SceneObject*>& RootsOf(SceneId scene) { return _scenes.RootsOf(scene); }
+    void MoveToKeptScene(SceneObject& o);
+    void BeginBuild(SceneId scene);
+    void EndBuild();
+    void DestroyScene(SceneId scene);
+    size_t ObjectCount() const { return _objects.size(); }
+
+private:
+    void CreatePending();
+    void StartPending();
+    void UpdateComponents();
+    void FlushDestroyed();
+    void DestroyNow(SceneObject& o);
+    void RunCreate(Component& c);
+
+    Log _log;
+    Clock _clock;
+    Random _random;
+    Input _input;
+    EventRecorder _events;
+    RoutineScheduler _routines;
+    TweenSystem _tweens{Ease::OutQuad};
+    TweenSystem _numberTweens{Ease::OutExpo};
+    std::unique_ptr<PrefStore> _prefs;
+    std::unique_ptr<Config> _config;
+    SceneManager _scenes{*this};
+
+    std::vector<std::unique_ptr<SceneObject>> _objects;
+    std::vector<Component*> _components;  // creation order; nullptr once destroyed
+    std::vector<Ref<Component>> _pendingCreate, _pendingStart;
+    std::vector<Ref<SceneObject>> _destroyQueue;
+    std::vector<std::function<void()>> _inputPhases, _asyncPhases;
+    std::vector<SceneId> _buildStack;
+    int64_t _frame = 0;
+    bool _destroying = false;
+};
+
+}  // namespace ecto

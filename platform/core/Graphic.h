@@ -1,0 +1,22 @@
+#pragma once
+// Base of everything drawn with a colour: sprites, UI images and text labels. The colour's
+// alpha is the drawable's own opacity; opacity groups above it multiply in at draw time.
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+
+namespace ecto {
+
+enum class BlendMode { Alpha, Additive };
+
+class Graphic : public Component {
+public:
+    Color color{};
+    BlendMode blend = BlendMode::Alpha;
+    int sortingOrder = 0;  // world sprites: lower draws first; UI draws in tree order
+
+    void SetColor(Color c) { color = c; }
+    void SetAlpha(float a) { color.a = a; }
+    float Alpha() const { return color.a; }
+};
+
+}  // namespace ecto

@@ -1,0 +1,90 @@
+#pragma once
+// The app's persistent key-value store: 32-bit ints, floats and strings under string keys.
+//
+// Every Set/Delete is durable before it returns: the whole store (it holds well under a hundred
+// keys) is rewritten to a temporary file, synced, renamed over the old file, and the folder is
+// synced. A failed write logs one line and keeps the value in memory; a damaged file is moved
+// aside on open and the store starts empty. Nothing here throws or aborts on bad input.
+//
+// Single-threaded by design: the app calls it from the main thread only.
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace ecto {
+
+class Log;
+
+using PrefValue = std::variant<int32_t, float, std::string>;
+// Ordered so the file is written in a stable order; std::less<> so string_view keys look up
+// without building a std::string.
+using PrefEntries = std::map<std::string, PrefValue, std::less<>>;
+
+// "$XDG_CONFIG_HOME/ectometer", or "$HOME/.config/ectometer" when XDG_CONFIG_HOME is unset or
+// empty (falling back to the password database's home when HOME is unset too). Empty when no
+// home folder can be found at all; Open("") then keeps the preferences in memory only.
+std::string DefaultPrefsDir();
+
+class PrefStore {
+public:
+    // A file larger than this is treated as damaged, and a write that would produce one is
+    // refused: it can only be a runaway caller, never real preferences.
+    static constexpr size_t kMaxFileBytes = size_t{4} << 20;
+
+    // Opens (creating if needed, mode 0700) the folder `dir` and reads `dir + "/prefs"`.
+    // Never fails: an unusable folder or a damaged file is logged and the store starts empty.
+    // `log` must outlive the store.
+    static PrefStore Open(const std::string& dir, Log& log);
+    // A store with no file behind it, for tests of the code that reads preferences.
+    static PrefStore InMemory();
+
+    PrefStore(PrefStore&&) noexcept = default;
+    PrefStore& operator=(PrefStore&&) noexcept = default;
+    // Two live objects writing the same file would overwrite each other's keys.
+    PrefStore(const PrefStore&) = delete;
+    PrefStore& operator=(const PrefStore&) = delete;
+
+    // A missing key, or a key stored under another type, reads as `def`.
+    int32_t GetInt(std::string_view key, int32_t def) const;
+    float GetFloat(std::string_view key, float def) const;
+    std::string GetString(std::string_view key, std::string_view def) const;
+    bool HasKey(std::string_view key) const;
+
+    void SetInt(std::string_view key, int32_t value);
+    void SetFloat(std::string_view key, float value);
+    void SetString(std::string_view key, std::string_view value);
+    void DeleteKey(std::string_view key);
+    void DeleteAll();
+
+    size_t KeyCount() const { return _entries.size(); }
+    // The file behind the store; empty for an in-memory store.
+    const std::string& FilePath() const { return _path; }
+    // False after a write failed, until a later write succeeds: the file is behind memory.
+    bool IsSaved() const { return _saved; }
+
+    // The file format (documented at the top of PrefStore.cpp). ParseFile fills `out` only on
+    // success; on failure `why` (when given) says what is wrong, for the log line.
+    static bool ParseFile(std::string_view bytes, PrefEntries& out, std::string* why = nullptr);
+    static std::string FormatFile(const PrefEntries& entries);
+
+private:
+    PrefStore() = default;
+
+    void Put(std::string_view key, PrefValue value);
+    void Save();
+    void Load();
+    void MoveAside(const std::string& reason);
+
+    PrefEntries _entries;
+    std::string _dir;
+    std::string _path;     // _dir + "/prefs", empty when nothing is saved
+    std::string _tempPath; // _path + ".tmp"
+    Log* _log = nullptr;
+    bool _saved = true;
+};
+
+}  // namespace ecto
