@@ -1,5 +1,6 @@
 #include "platform/config/Config.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cerrno>
 #include <cfloat>
@@ -8,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <clocale>
 #include <locale>
 #include <sstream>
 
@@ -154,12 +156,17 @@ std::optional<int> Config::ParseInt(std::string_view text) {
 
 std::optional<double> Config::ParseFloat(std::string_view text) {
     if (!IsDecimalNumber(text)) return std::nullopt;
-    // The classic locale, so that a user's locale cannot make '.' stop the number.
-    std::istringstream in{std::string(text)};
-    in.imbue(std::locale::classic());
-    double value = 0.0;
-    in >> value;
-    if (in.fail() || !std::isfinite(value)) return std::nullopt;  // out of range
+    // strtod reads the C locale's decimal point; should the process have another one, write
+    // that in place of '.' so that a user's locale cannot cut the number short.
+    std::string buffer(text);
+    const char* point = std::localeconv()->decimal_point;
+    if (point && point[0] != '\0' && point[0] != '.' && point[1] == '\0') {
+        std::replace(buffer.begin(), buffer.end(), '.', point[0]);
+    }
+    char* end = nullptr;
+    double value = std::strtod(buffer.c_str(), &end);
+    // Overflow gives infinity and is refused; underflow gives a tiny value or 0, which is fine.
+    if (end != buffer.c_str() + buffer.size() || !std::isfinite(value)) return std::nullopt;
     return value;
 }
 

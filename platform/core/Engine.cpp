@@ -4,6 +4,7 @@
 #include <cassert>
 
 #include "platform/config/Config.h"
+#include "platform/core/HeadlessAudio.h"
 #include "platform/core/Template.h"
 #include "platform/prefs/PrefStore.h"
 
@@ -14,6 +15,7 @@ Engine::Engine(const EngineDef& def) : _random(def.seed) {
     else _clock.UseFixed(def.fixedDt, def.startUtc);
     _log.SetEcho(def.echoLog);
     _log.SetRecorder(&_events);
+    _audio = std::make_unique<HeadlessAudio>(_assetRoot);
     _objects.reserve(256);
     _components.reserve(512);
 }
@@ -28,6 +30,10 @@ Engine::~Engine() {
 PrefStore& Engine::Prefs() {
     if (!_prefs) _prefs = std::make_unique<PrefStore>(PrefStore::InMemory());
     return *_prefs;
+}
+
+void Engine::SetAudio(std::unique_ptr<AudioDevice> device) {
+    if (device) _audio = std::move(device);
 }
 
 void Engine::SetPrefs(std::unique_ptr<PrefStore> prefs) { _prefs = std::move(prefs); }
@@ -193,14 +199,12 @@ RoutineHandle Engine::StartRoutine(Component& owner, Routine routine) {
 
 void Engine::DestroyNow(SceneObject& o) {
     while (!o._children.empty()) DestroyNow(*o._children.back());
+    // Tweens need no killing here: a tween whose target is gone ends at its next step, before
+    // any of its callbacks could run.
     for (auto& c : o._components) {
         c->OnDestroyed();
-        _routines.StopAllOf(*c);
-        _tweens.KillTarget(*c);
-        _numberTweens.KillTarget(*c);
+        if (_routines.RunningCount()) _routines.StopAllOf(*c);
     }
-    _tweens.KillTarget(o);
-    _numberTweens.KillTarget(o);
     if (o._parent) {
         auto& sib = o._parent->_children;
         sib.erase(std::find(sib.begin(), sib.end(), &o));
@@ -234,11 +238,18 @@ void Engine::DestroyScene(SceneId scene) {
     for (SceneObject* root : std::vector<SceneObject*>(RootsOf(scene))) Destroy(*root);
 }
 
+bool Engine::HasPendingAsync() const {
+    if (_scenes.HasPending()) return true;
+    for (auto& check : _pendingChecks)
+        if (check()) return true;
+    return false;
+}
+
 // ---- the frame -------------------------------------------------------------------------------
 
 // One frame, always in this order:
 //   1. clocks: frame time and wall clocks advance
-//   2. input and window events (backends), delivered as UI events
+//   2. input and window events (backends), delivered as UI events; audio play state advances
 //   3. finished asynchronous work: scene loads and unloads, then backend results (HTTP)
 //   4. first-frame steps of components created before now, each before its first update
 //   5. per-frame updates, in creation order
@@ -256,6 +267,8 @@ void Engine::Step(double measuredDt) {
     const double now = _clock.Time();
 
     for (auto& phase : _inputPhases) phase();
+    _ui.Dispatch();
+    _audio->Advance(dt);
     _scenes.CompleteDue(_frame);
     for (auto& phase : _asyncPhases) phase();
     StartPending();

@@ -7,13 +7,17 @@
 #include <vector>
 
 #include "platform/core/Clock.h"
+#include "platform/core/Action.h"
+#include "platform/core/AudioDevice.h"
 #include "platform/core/EventRecorder.h"
+#include "platform/core/EventSystem.h"
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/RoutineScheduler.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/Screen.h"
 #include "platform/core/TweenSystem.h"
 
 namespace ecto {
@@ -40,7 +44,18 @@ public:
     Clock& GetClock() { return _clock; }
     Random& GetRandom() { return _random; }
     Input& GetInput() { return _input; }
-    EventRecorder& Events() { return _events; }
+    EventRecorder& Recorder() { return _events; }
+    Screen& GetScreen() { return _screen; }
+    EventSystem& Ui() { return _ui; }
+    // Audio: a silent device that keeps play state in frame time until a backend sets its own.
+    AudioDevice& Audio() { return *_audio; }
+    void SetAudio(std::unique_ptr<AudioDevice> device);
+    // Where the built art and sounds live (art/*.png, sounds/*.wav).
+    const std::string& AssetRoot() const { return _assetRoot; }
+    void SetAssetRoot(std::string dir) {
+        _assetRoot = std::move(dir);
+        _audio->SetAssetRoot(_assetRoot);
+    }
     SceneManager& Scenes() { return _scenes; }
     RoutineScheduler& Routines() { return _routines; }
     // The two value-tween facilities: out-quadratic by default (colour, opacity, move, rotate,
@@ -80,6 +95,15 @@ public:
     void AddInputPhase(std::function<void()> fn) { _inputPhases.push_back(std::move(fn)); }
     void AddAsyncPhase(std::function<void()> fn) { _asyncPhases.push_back(std::move(fn)); }
 
+    // App pause and resume notices (true on pausing), raised by the window backend when the
+    // window is minimised or loses focus, and by the automation driver.
+    Action<bool> onPause;
+    // Keys that are not UI navigation (F1, F11, the shake key...), by SDL-independent name.
+    Action<std::string> onKey;
+    // Whether any asynchronous work (scene loads, outside requests) is still under way.
+    bool HasPendingAsync() const;
+    void AddPendingCheck(std::function<bool()> fn) { _pendingChecks.push_back(std::move(fn)); }
+
     // Called by SceneObject and SceneManager.
     void RegisterComponent(Component& c);
     void OnObjectActivated(SceneObject& o);
@@ -111,12 +135,17 @@ private:
     std::unique_ptr<PrefStore> _prefs;
     std::unique_ptr<Config> _config;
     SceneManager _scenes{*this};
+    Screen _screen;
+    EventSystem _ui{*this};
+    std::unique_ptr<AudioDevice> _audio;
+    std::string _assetRoot = "assets";
 
     std::vector<std::unique_ptr<SceneObject>> _objects;
     std::vector<Component*> _components;  // creation order; nullptr once destroyed
     std::vector<Ref<Component>> _pendingCreate, _pendingStart;
     std::vector<Ref<SceneObject>> _destroyQueue;
     std::vector<std::function<void()>> _inputPhases, _asyncPhases;
+    std::vector<std::function<bool()>> _pendingChecks;
     std::vector<SceneId> _buildStack;
     int64_t _frame = 0;
     bool _destroying = false;

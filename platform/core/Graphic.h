@@ -11,6 +11,9 @@ enum class BlendMode { Alpha, Additive };
 class Graphic : public Component {
 public:
     Color color{};
+    // A multiplier applied at draw time: controls (buttons) tint their graphic with it, so the
+    // colour the app sets and the pressed look never fight.
+    Color tint{};
     BlendMode blend = BlendMode::Alpha;
     int sortingOrder = 0;  // world sprites: lower draws first; UI draws in tree order
 

@@ -21,10 +21,9 @@ public:
     static Id Acquire(void* object);
     static void Release(Id id);
     static void* Resolve(Id id) {
-        auto& s = Slots();
-        if (id.index == 0 || id.index >= s.size()) return nullptr;
-        const Slot& slot = s[id.index];
-        return slot.generation == id.generation ? slot.object : nullptr;
+        if (id.index >= _slots.size()) return nullptr;
+        const Slot& slot = _slots[id.index];
+        return slot.generation == id.generation ? slot.object : nullptr;  // slot 0 never matches
     }
 
 private:
@@ -32,8 +31,9 @@ private:
         void* object = nullptr;
         uint32_t generation = 1;
     };
-    static std::vector<Slot>& Slots();
-    static std::vector<uint32_t>& FreeList();
+    // Slot 0 stays empty forever (generation 0 is never handed out), so a zero id is empty.
+    static inline std::vector<Slot> _slots{Slot{nullptr, 0xFFFFFFFFu}};
+    static inline std::vector<uint32_t> _free;
 };
 
 // Base of everything a handle can point at.

@@ -219,9 +219,8 @@ void TweenSystem::KillAllOn(const SceneObject& object) {
         if (_sequences[i].alive && on(_sequences[i].target)) FreeSequence(i);
 }
 
-void TweenSystem::Capture(Tween& t) {
+void TweenSystem::Capture(Tween& t, Slotted* target) {
     TweenSpec& s = t.spec;
-    Slotted* target = Resolve(s.target);
     if (!s.hasFrom && target) {
         switch (s.property) {
             case TweenProperty::Number: break;
@@ -263,10 +262,8 @@ void TweenSystem::Capture(Tween& t) {
     }
 }
 
-void TweenSystem::Apply(const Tween& t, float p) const {
+void TweenSystem::Apply(const Tween& t, float p, Slotted* target) {
     const TweenSpec& s = t.spec;
-    Slotted* target = Resolve(s.target);
-    if (!target) return;
     float v[4];
     for (int i = 0; i < s.dims; ++i) v[i] = Lerp(s.from[i], s.to[i], p);
     switch (s.property) {
@@ -288,17 +285,24 @@ void TweenSystem::Apply(const Tween& t, float p) const {
     }
 }
 
-bool TweenSystem::Advance(uint32_t index, float local) {
-    Tween& t = _tweens[index];
+bool TweenSystem::Advance(Tween& t, uint32_t index, float local, Slotted* target) {
+    const float d = t.spec.duration;
+    // The common case first: a single pass under way, with no loop callbacks to count.
+    if (t.started && t.loops == 1 && d > 0 && local < d * (1 - 1e-6f)) {
+        float eased = ApplyEase(t.ease, local / d);
+        Apply(t, eased, target);
+        if (t.onUpdate)
+            t.onUpdate(t.spec.property == TweenProperty::Number ? Lerp(t.spec.from[0], t.spec.to[0], eased) : eased);
+        return true;
+    }
     const uint32_t gen = t.generation;
     auto gone = [&] { return !t.alive || t.generation != gen; };
     if (!t.started) {
-        Capture(t);
+        Capture(t, target);
         t.started = true;
     }
     const bool endless = t.loops < 0;
     const int total = endless ? INT_MAX : t.loops;
-    const float d = t.spec.duration;
     int done;  // whole loops finished by `local`
     float frac;
     if (d <= 0) {
@@ -319,7 +323,7 @@ bool TweenSystem::Advance(uint32_t index, float local) {
     float p = frac;
     if (t.loopType == LoopType::Yoyo && (cycle & 1)) p = 1 - p;
     float eased = ApplyEase(t.ease, p);
-    Apply(t, eased);
+    Apply(t, eased, target);
     if (t.onUpdate) {
         t.onUpdate(t.spec.property == TweenProperty::Number ? Lerp(t.spec.from[0], t.spec.to[0], eased) : eased);
         if (gone()) return false;
@@ -366,7 +370,9 @@ void TweenSystem::StepSequence(uint32_t index, float dt) {
         if (!t.alive || t.finished) continue;
         float local = p - e.at - t.delay;
         if (local < -1e-6f) continue;
-        Advance(e.tween, std::max(0.0f, local));
+        Slotted* target = Resolve(t.spec.target);
+        if (!target) continue;  // a step on another object that is gone stays where it is
+        Advance(t, e.tween, std::max(0.0f, local), target);
         if (gone()) return;
     }
     if (s.elapsed + 1e-6f >= s.duration) {
@@ -381,16 +387,18 @@ void TweenSystem::StepSequence(uint32_t index, float dt) {
 void TweenSystem::Step(float dt) {
     _stepping = true;
     const uint32_t tweenCount = static_cast<uint32_t>(_tweens.size());
-    for (uint32_t i = 1; i < tweenCount; ++i) {
-        Tween& t = _tweens[i];
+    uint32_t i = 1;
+    for (auto it = _tweens.begin() + 1; i < tweenCount; ++it, ++i) {
+        Tween& t = *it;
         if (!t.alive || t.sequence >= 0 || t.createdFrame == _frame) continue;
-        if (!Resolve(t.spec.target)) {  // the target is gone: end quietly
+        Slotted* target = Resolve(t.spec.target);
+        if (!target) {  // the target is gone: end quietly
             FreeTween(i);
             continue;
         }
         t.elapsed += dt;
         if (t.elapsed + 1e-6f < t.delay) continue;
-        Advance(i, std::max(0.0f, t.elapsed - t.delay));
+        Advance(t, i, std::max(0.0f, t.elapsed - t.delay), target);
     }
     const uint32_t seqCount = static_cast<uint32_t>(_sequences.size());
     for (uint32_t i = 1; i < seqCount; ++i)

@@ -100,9 +100,9 @@ private:
     Sequence* Seq(SequenceHandle s);
     // Moves tween `index` to local time `local` (seconds since its own start, delay excluded);
     // returns false if a callback freed it.
-    bool Advance(uint32_t index, float local);
-    void Capture(Tween& t);
-    void Apply(const Tween& t, float progress) const;
+    bool Advance(Tween& t, uint32_t index, float local, Slotted* target);
+    void Capture(Tween& t, Slotted* target);
+    static void Apply(const Tween& t, float progress, Slotted* target);
     void StepSequence(uint32_t index, float dt);
 
     Ease _defaultEase;

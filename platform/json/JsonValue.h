@@ -19,6 +19,7 @@
 // - AsInt of a float truncates toward zero; every integer read clamps to the 32-bit range
 //   (3e9 reads as 2147483647, -1e12 as -2147483648).
 // - AsFloat of an integer converts; values beyond the float range clamp to +/-FLT_MAX.
+// - A number beyond the double range (1e400) makes the whole text a parse error.
 // - Booleans are not numbers and numbers are not booleans: `true` read as an integer and `1`
 //   read as a boolean are both type errors.
 //

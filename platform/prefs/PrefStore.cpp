@@ -496,8 +496,9 @@ void PrefStore::MoveAside(const std::string& reason) {
     std::string aside = base;
     for (int n = 2; PathExists(aside) && n < 1000; ++n) aside = base + "-" + std::to_string(n);
     if (rename(_path.c_str(), aside.c_str()) != 0) {
+        const std::string error = std::strerror(errno);  // before any allocation can touch errno
         _log->Write("Preferences file " + _path + " is damaged (" + reason + ") and could not be moved aside (" +
-                    std::strerror(errno) + "); starting with no preferences");
+                    error + "); starting with no preferences");
         return;
     }
     SyncFolder(_dir);  // best effort: the aside name is for a human, not for durability

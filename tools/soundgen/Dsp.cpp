@@ -63,18 +63,24 @@ bool Rng::Chance(double probability) { return Uniform() < probability; }
 
 // ---- Noise colours
 
-double PinkNoise::Next(Rng& rng) {
+PinkNoise::PinkNoise() {
   // Parallel one-pole low-passes four times apart in cutoff, each weighted by 1/sqrt(cutoff):
   // together they fall by 3 dB per octave across the audible band.
   static constexpr double kCutoffs[6] = {20, 80, 320, 1280, 5120, 20480};
+  for (int i = 0; i < 6; ++i) {
+    _coefficients[i] = 1.0 - std::exp(-kTwoPi * kCutoffs[i] / kSampleRate);
+    _weights[i] = 0.55 / std::sqrt(kCutoffs[i] / 20480.0);
+  }
+}
+
+double PinkNoise::Next(Rng& rng) {
   double white = rng.Bipolar();
   double sum = 0.0;
   for (int i = 0; i < 6; ++i) {
-    double a = 1.0 - std::exp(-kTwoPi * kCutoffs[i] / kSampleRate);
-    _bands[i] += a * (white - _bands[i]);
-    sum += _bands[i] / std::sqrt(kCutoffs[i] / 20480.0);
+    _bands[i] += _coefficients[i] * (white - _bands[i]);
+    sum += _bands[i] * _weights[i];
   }
-  return sum * 0.55;
+  return sum;
 }
 
 double BrownNoise::Next(Rng& rng) {
@@ -135,6 +141,19 @@ double Oscillator::Triangle(double hz) {
   double v = 1.0 - 4.0 * std::abs(_phase - 0.5);
   Step(hz);
   return v;
+}
+
+RotatingSine::RotatingSine(double hz, double phase, double tau)
+    : _re(std::cos(kTwoPi * phase)), _im(std::sin(kTwoPi * phase)) {
+  double decay = tau > 0.0 ? std::exp(-1.0 / (tau * kSampleRate)) : 1.0;
+  _stepRe = decay * std::cos(kTwoPi * hz / kSampleRate);
+  _stepIm = decay * std::sin(kTwoPi * hz / kSampleRate);
+}
+
+void RotatingSine::Advance() {
+  double re = _re * _stepRe - _im * _stepIm;
+  _im = _re * _stepIm + _im * _stepRe;
+  _re = re;
 }
 
 // ---- Envelopes

@@ -52,9 +52,12 @@ private:
 // Noise colours: pink (-3 dB/octave) for breath and wind, brown (-6 dB/octave) for rumble.
 class PinkNoise {
 public:
+  PinkNoise();
   double Next(Rng& rng);
 
 private:
+  double _coefficients[6];
+  double _weights[6];
   double _bands[6] = {0, 0, 0, 0, 0, 0};
 };
 
@@ -79,6 +82,20 @@ public:
 private:
   double Step(double hz);
   double _phase;
+};
+
+// A sine made by rotating a phasor one step per sample: no sin() call per sample, the cosine for
+// free (harmonics are built from both), and an optional exponential decay for struck partials.
+class RotatingSine {
+public:
+  explicit RotatingSine(double hz, double phase = 0.0, double tau = 0.0);   // tau 0: no decay
+  double Sin() const { return _im; }
+  double Cos() const { return _re; }
+  void Advance();
+
+private:
+  double _re, _im;
+  double _stepRe, _stepIm;
 };
 
 // ---- Envelopes, as pure functions of time in seconds.

@@ -9,18 +9,27 @@ namespace ecto::soundgen {
 void AddHit(Buffer& buffer, double time, double gain, std::initializer_list<Mode> modes, Rng& rng,
             double contactSeconds, double contactHz) {
   assert(contactSeconds > 0.0 && "a hit needs a contact time");
-  double longest = 8.0 * contactSeconds;
-  for (const Mode& m : modes) longest = std::max(longest, 7.0 * m.tau);
+  // Rendered until everything is 80 dB down, so nothing is cut off audibly.
+  double longest = 9.0 * contactSeconds;
+  std::vector<RotatingSine> ringing;
+  std::vector<double> levels;
+  for (const Mode& m : modes) {
+    longest = std::max(longest, 9.2 * m.tau);
+    // Modes start from rest (sine phase 0): the contact noise supplies the transient.
+    ringing.emplace_back(m.hz, 0.0, m.tau);
+    levels.push_back(m.gain);
+  }
   std::size_t start = SampleCount(time);
   std::size_t end = std::min(buffer.size(), start + SampleCount(longest));
   Biquad contact;
   contact.SetBandPass(contactHz, 0.9);
   for (std::size_t i = start; i < end; ++i) {
-    double t = TimeOf(i - start);
     double ring = 0.0;
-    // Modes start from rest (sine phase 0): the contact noise supplies the transient.
-    for (const Mode& m : modes) ring += m.gain * std::sin(kTwoPi * m.hz * t) * std::exp(-t / m.tau);
-    double touch = contact.Process(rng.Bipolar() * AttackDecay(t, 0.0002, contactSeconds));
+    for (std::size_t m = 0; m < ringing.size(); ++m) {
+      ring += levels[m] * ringing[m].Sin();
+      ringing[m].Advance();
+    }
+    double touch = contact.Process(rng.Bipolar() * AttackDecay(TimeOf(i - start), 0.0002, contactSeconds));
     buffer[i] += gain * (ring + 2.0 * touch);
   }
 }
@@ -88,11 +97,11 @@ double OnsetFraction(Onset onset) {
   return 0.0;
 }
 
-Vowel Blend(const Vowel& a, const Vowel& b, double t) {
-  return {Lerp(a.f1, b.f1, t), Lerp(a.f2, b.f2, t), Lerp(a.f3, b.f3, t)};
-}
-
 }  // namespace
+
+Vowel BlendVowels(const Vowel& from, const Vowel& to, double t) {
+  return {Lerp(from.f1, to.f1, t), Lerp(from.f2, to.f2, t), Lerp(from.f3, to.f3, t)};
+}
 
 Buffer Babble(double seconds, const VoiceShape& shape, Rng& rng) {
   Buffer out(SampleCount(seconds), 0.0);
@@ -115,7 +124,9 @@ Buffer Babble(double seconds, const VoiceShape& shape, Rng& rng) {
     double onset = OnsetFraction(s.onset);
     if (i % 32 == 0) {
       const Vowel& from = k > 0 ? plan[k - 1].vowel : s.vowel;
-      tract.Set(Blend(from, s.vowel, Smoothstep((u - onset) / 0.35)), shape.formantScale);
+      // Whispered formants are broader: there is no voicing to pick out the harmonics.
+      tract.Set(BlendVowels(from, s.vowel, Smoothstep((u - onset) / 0.35)), shape.formantScale,
+                shape.whisper ? 0.6 : 1.0);
     }
     bool inside = u >= 0.0 && u < 1.0;
     double loud = inside ? Smoothstep((u - onset) / 0.15) * Smoothstep((1.0 - u) / 0.3) : 0.0;
@@ -123,16 +134,18 @@ Buffer Babble(double seconds, const VoiceShape& shape, Rng& rng) {
     jitter = 0.995 * jitter + 0.002 * rng.Bipolar();
     double intonation = 1.0 + shape.pitchSwing * 0.5 * s.accent * std::sin(kPi * Clamp01(u));
     double hz = shape.pitchHz * intonation * (1.0 - 0.1 * t / seconds) * (1.0 + jitter + 0.006 * std::sin(kTwoPi * 5.3 * t));
-    double source = shape.whisper ? 1.6 * breath.Next(rng)
+    double source = shape.whisper ? 0.8 * breath.Next(rng) + 0.6 * rng.Bipolar()
                                   : soften.LowPass(glottis.Saw(hz)) + shape.breath * rng.Bipolar();
     double noise = hiss.Process(rng.Bipolar()).band;
     double consonant = 0.0;
     if (inside && u < onset) {
       double cu = u / onset;
       if (s.onset == Onset::Fricative) consonant = 0.5 * noise * std::sin(kPi * cu);
-      else if (cu > 0.7) consonant = 0.9 * rng.Bipolar() * ExpDecay((cu - 0.7) * onset * s.length, 0.006);
+      else if (cu > 0.7) consonant = 1.2 * noise * ExpDecay((cu - 0.7) * onset * s.length, 0.008);
     }
-    out[i] = tract.Process(source) * loud + consonant;
+    // A whisper carries its breath up high, where the voiced formants have little.
+    double airy = shape.whisper ? 0.35 * noise * loud : 0.0;
+    out[i] = tract.Process(source) * loud + airy + consonant;
   }
   return out;
 }
@@ -165,10 +178,17 @@ void AddNote(Buffer& out, double start, double length, double hz, double gain, B
         break;
       }
       case Band::Strings: {
-        // A plucked string: upper partials die first.
+        // A plucked string: upper partials die first. sin(n w) by the Chebyshev recurrence.
         double gate = Adsr(t, length, {0.002, 0.01, 1.0, kRelease});
         double w = kTwoPi * (hz * t + phase);
-        for (int n = 1; n <= 8; ++n) v += std::sin(n * w) * std::exp(-t * n / 0.45) / n;
+        double c2 = 2.0 * std::cos(w), prev = 0.0, cur = std::sin(w);
+        double fade = std::exp(-t / 0.45), level = fade;
+        for (int n = 1; n <= 8; ++n, level *= fade) {
+          v += cur * level / n;
+          double next = c2 * cur - prev;
+          prev = cur;
+          cur = next;
+        }
         v *= gate * AttackDecay(t, 0.002, 0.6);
         break;
       }
@@ -222,6 +242,14 @@ Buffer RadioPass(double seconds, const Curve& dial, std::vector<Station> station
   hissHigh.SetHighPass(250.0, 0.7071);
   OnePole flutter;
   flutter.SetCutoff(14.0);
+  // Stations arrive at broadcast loudness, whatever their raw level.
+  for (Station& st : stations) {
+    double power = 0.0;
+    for (double x : st.audio) power += x * x;
+    double rms = st.audio.empty() ? 0.0 : std::sqrt(power / static_cast<double>(st.audio.size()));
+    if (rms > 0.0)
+      for (double& x : st.audio) x *= 0.3 / rms;
+  }
   Buffer out(n, 0.0);
   for (std::size_t i = 0; i < n; ++i) {
     double t = TimeOf(i);
@@ -243,7 +271,7 @@ Buffer RadioPass(double seconds, const Curve& dial, std::vector<Station> station
       // Heterodyne whistle: the beat of the carrier against the set's oscillator.
       double hz = 2200.0 * std::abs(offset);
       double level = st.strength * std::exp(-(offset / 1.4) * (offset / 1.4)) * Smoothstep((hz - 60.0) / 400.0);
-      v += 0.22 * level * tu.whistle.Sine(hz * (1.0 + 0.004 * std::sin(kTwoPi * 7.0 * t)));
+      v += 0.15 * level * tu.whistle.Sine(hz * (1.0 + 0.004 * std::sin(kTwoPi * 7.0 * t)));
       clarity = std::max(clarity, tuned * fading);
     }
     double hiss = hissLow.Process(hissHigh.Process(rng.Bipolar()));
@@ -251,11 +279,12 @@ Buffer RadioPass(double seconds, const Curve& dial, std::vector<Station> station
     v += staticLevel * (1.0 - 0.75 * clarity) * (hiss * flicker + crackle[i]);
     out[i] = v;
   }
-  // The set's own audio band and the warmth of its output valve.
-  Biquad low, high;
+  // The warmth of the output valve, then the set's own audio band.
+  Biquad low, lower, high;
   high.SetHighPass(200.0, 0.7071);
   low.SetLowPass(4200.0, 0.7071);
-  for (double& x : out) x = SoftClip(low.Process(high.Process(x)), 1.4);
+  lower.SetLowPass(5500.0, 0.7071);
+  for (double& x : out) x = lower.Process(low.Process(SoftClip(high.Process(x), 1.4)));
   return out;
 }
 

@@ -57,6 +57,9 @@ struct Station {
 };
 Buffer RadioPass(double seconds, const Curve& dial, std::vector<Station> stations, double staticLevel, Rng& rng);
 
+// Formants part-way from one vowel to another, for vowels that melt into each other.
+Vowel BlendVowels(const Vowel& from, const Vowel& to, double t);
+
 // The vowels that babble and choirs use (adult male formants, Hz).
 inline constexpr Vowel kVowelA{730, 1090, 2440};
 inline constexpr Vowel kVowelE{530, 1840, 2480};

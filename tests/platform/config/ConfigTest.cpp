@@ -2,13 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <set>
 #include <string>
-#include <unistd.h>
 
 namespace ecto {
 namespace {
@@ -104,7 +101,7 @@ TEST(ConfigTest, TypedValueSyntax) {
     for (const char* no : {"false", "FALSE", "0", "no", "off", "Off"}) {
         EXPECT_EQ(Config::ParseBool(no), false) << no;
     }
-    for (const char* number : {".5", "5.", "-0.5", "1E3", "7"}) {
+    for (const char* number : {".5", "5.", "-0.5", "1E3", "7", "1e-400"}) {  // underflow is 0
         EXPECT_TRUE(Config::ParseFloat(number)) << number;
     }
 }

@@ -18,6 +18,7 @@
 #include <iterator>
 #include <limits>
 #include <optional>
+#include <ostream>
 #include <random>
 #include <regex>
 #include <string>
@@ -201,15 +202,21 @@ TEST_F(PrefStoreFileTest, DeletesPersist) {
 }
 
 TEST_F(PrefStoreFileTest, FoldersAre0700AndTheFileIs0600WhateverTheUmask) {
-    dir = root / "config" / "ectometer";  // neither exists yet
-    const mode_t oldMask = umask(0);      // a permissive umask must not leak into the modes
-    PrefStore store = OpenStore();
-    store.SetInt("a", 1);
-    umask(oldMask);
-    EXPECT_EQ(PermissionBits(root / "config"), 0700u);
-    EXPECT_EQ(PermissionBits(dir), 0700u);
-    EXPECT_EQ(PermissionBits(PrefsFile()), 0600u);
+    // 0 would let loose modes through; 0277 would strip the owner's own write bit.
+    for (const mode_t mask : {mode_t{0}, mode_t{0277}}) {
+        SCOPED_TRACE("umask " + std::to_string(mask));
+        dir = root / ("config" + std::to_string(mask)) / "ectometer";  // neither exists yet
+        const mode_t oldMask = umask(mask);
+        PrefStore store = OpenStore();
+        store.SetInt("a", 1);
+        umask(oldMask);
+        EXPECT_TRUE(store.IsSaved());
+        EXPECT_EQ(PermissionBits(dir.parent_path()), 0700u);
+        EXPECT_EQ(PermissionBits(dir), 0700u);
+        EXPECT_EQ(PermissionBits(PrefsFile()), 0600u);
+    }
 
+    PrefStore store = OpenStore();
     fs::permissions(PrefsFile(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
                                      fs::perms::others_read);
     store.SetInt("a", 2);
@@ -311,6 +318,7 @@ struct DamagedCase {
     DamageKind kind;
     std::string bytes;  // for Bytes and NoReadPermission
 };
+void PrintTo(const DamagedCase& c, std::ostream* out) { *out << c.name; }
 
 std::vector<DamagedCase> DamagedCases() {
     const std::string good = PrefStore::FormatFile({{"alpha", PrefValue(1)}, {"beta", PrefValue("two"s)}});
@@ -353,7 +361,9 @@ TEST_P(PrefStoreDamagedFileTest, IsMovedAsideLoggedOnceAndTheStoreStartsEmptyAnd
         case DamageKind::Fifo: ASSERT_EQ(mkfifo(PrefsFile().c_str(), 0600), 0); break;
     }
 
-    PrefStore store = OpenStore();  // must neither crash nor hang on a FIFO
+    alarm(60);  // a FIFO opened for reading blocks until a writer comes: fail loudly, not hang
+    PrefStore store = OpenStore();
+    alarm(0);
 
     const std::vector<fs::path> asides = EntriesStartingWith(dir, "prefs.damaged-");
     ASSERT_EQ(asides.size(), 1u);
@@ -409,6 +419,7 @@ struct WriteFailureCase {
     bool oldFileSurvives;
     bool needsNonRoot;
 };
+void PrintTo(const WriteFailureCase& c, std::ostream* out) { *out << c.name; }
 
 class PrefStoreWriteFailureTest : public PrefStoreFileTest, public ::testing::WithParamInterface<WriteFailureCase> {
 public:
@@ -453,11 +464,11 @@ TEST_P(PrefStoreWriteFailureTest, LogsOnceKeepsTheValueInMemoryAndTheOldFileInta
     EXPECT_NE(log.Lines()[0].find("not saved"), std::string::npos) << log.Lines()[0];
     EXPECT_EQ(store.GetInt("b", 0), 2);
     EXPECT_FALSE(store.IsSaved());
+    EXPECT_FALSE(fs::exists(TempFile())) << "no half-written temp file";
     if (c.oldFileSurvives) {
         EXPECT_TRUE(ReadBytes(PrefsFile()) == before) << "a failed write must leave the good file alone";
         EXPECT_EQ(OpenStore().GetInt("b", 0), 0);
     }
-    EXPECT_FALSE(fs::exists(TempFile())) << "no half-written temp file";
 
     // Setting the same value again must write now, although it equals what memory holds.
     log.TakeLines();

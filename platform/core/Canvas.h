@@ -1,0 +1,23 @@
+#pragma once
+// A canvas: the root of a UI subtree, drawn after the world sprites in sortOrder. Its object
+// is a UI rectangle of the reference layout's size (1080 x 1920). With a render camera it is
+// drawn through that camera; without one it overlays the screen.
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+
+namespace ecto {
+
+class Camera;
+
+class Canvas : public Component {
+public:
+    static constexpr float kReferenceWidth = 1080;
+    static constexpr float kReferenceHeight = 1920;
+
+    Ref<Camera> renderCamera;
+    int sortOrder = 0;
+
+    void OnCreate() override;
+};
+
+}  // namespace ecto

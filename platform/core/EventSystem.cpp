@@ -1,0 +1,140 @@
+#include "platform/core/EventSystem.h"
+
+#include <cmath>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Screen.h"
+
+namespace ecto {
+
+namespace {
+bool Wants(const PointerHandler& h) { return h.WantsPointer(); }
+bool Drags(const PointerHandler& h) { return h.TakesDrag(); }
+bool Moves(const PointerHandler& h) { return h.TakesMove(); }
+float Distance(Vec2 a, Vec2 b) { return std::hypot(a.x - b.x, a.y - b.y); }
+}  // namespace
+
+PointerHandler* FindHandler(SceneObject* o, bool (*pred)(const PointerHandler&), SceneObject** carrier) {
+    for (; o; o = o->Parent()) {
+        for (auto& c : o->Components()) {
+            if (!c->IsActiveAndEnabled()) continue;
+            if (auto* h = dynamic_cast<PointerHandler*>(c.get()); h && pred(*h)) {
+                if (carrier) *carrier = o;
+                return h;
+            }
+        }
+    }
+    return nullptr;
+}
+
+EventSystem::EventSystem(Engine& engine) : _engine(engine) {
+    _queue.reserve(32);
+    _work.reserve(32);
+    _pointers.reserve(4);
+}
+
+Screen& EventSystem::GetScreen() { return _engine.GetScreen(); }
+
+EventSystem::Pointer& EventSystem::PointerFor(int id) {
+    for (auto& p : _pointers)
+        if (p.id == id) return p;
+    _pointers.push_back({});
+    _pointers.back().id = id;
+    return _pointers.back();
+}
+
+SceneObject* EventSystem::TopmostAt(Vec2 world) {
+    _hits.Build(_engine, _sizer);
+    const DrawItem* item = _hits.HitTest(world);
+    return item ? item->object : nullptr;
+}
+
+PointerEvent EventSystem::Event(const Pointer& p, Vec2 screen, Vec2 world) const {
+    PointerEvent e;
+    e.pointerId = p.id;
+    e.screen = screen;
+    e.position = world;
+    e.delta = world - p.lastWorld;
+    e.pressPosition = p.pressWorld;
+    e.pressed = p.press.Get();
+    return e;
+}
+
+void EventSystem::Dispatch() {
+    // Handlers may queue more input (the driver does not, but be safe): take the batch.
+    _work.swap(_queue);
+    for (const PointerInput& in : _work) Handle(in);
+    _work.clear();
+    for (MoveDirection d : _moves) {
+        SceneObject* carrier = nullptr;
+        if (PointerHandler* h = FindHandler(_selected.Get(), Moves, &carrier)) h->OnMove(d);
+    }
+    _moves.clear();
+}
+
+void EventSystem::Handle(const PointerInput& in) {
+    Pointer& p = PointerFor(in.pointerId);
+    const Vec2 world = GetScreen().ScreenToWorld(in.screen);
+    SceneObject* hit = TopmostAt(world);
+    SceneObject* pressCarrier = nullptr;
+
+    switch (in.type) {
+        case PointerInput::Type::Down: {
+            p.down = true;
+            p.dragging = false;
+            p.pressWorld = p.lastWorld = world;
+            PointerHandler* h = FindHandler(hit, Wants, &pressCarrier);
+            p.press = pressCarrier;
+            p.hover = pressCarrier;
+            p.drag = nullptr;
+            if (SceneObject* dc = nullptr; FindHandler(hit, Drags, &dc)) p.drag = dc;
+            if (SceneObject* mc = nullptr; FindHandler(hit, Moves, &mc)) _selected = mc;
+            if (h) h->OnPointerDown(Event(p, in.screen, world));
+            break;
+        }
+        case PointerInput::Type::Move: {
+            if (!p.down) break;
+            PointerEvent e = Event(p, in.screen, world);
+            if (!p.dragging && p.drag && Distance(world, p.pressWorld) >= kDragThreshold) {
+                p.dragging = true;
+                if (PointerHandler* dh = FindHandler(p.drag.Get(), Drags)) dh->OnBeginDrag(e);
+            }
+            if (p.dragging) {
+                if (PointerHandler* dh = FindHandler(p.drag.Get(), Drags)) dh->OnDrag(e);
+            }
+            // Leaving the pressed object (the hit is no longer it or inside it) sends an exit.
+            SceneObject* over = nullptr;
+            FindHandler(hit, Wants, &over);
+            if (p.hover && over != p.hover.Get()) {
+                if (PointerHandler* ph = FindHandler(p.hover.Get(), Wants)) ph->OnPointerExit(e);
+                p.hover = nullptr;
+            } else if (!p.hover && over && over == p.press.Get()) {
+                p.hover = over;
+                if (PointerHandler* ph = FindHandler(over, Wants)) ph->OnPointerEnter(e);
+            }
+            p.lastWorld = world;
+            break;
+        }
+        case PointerInput::Type::Up: {
+            if (!p.down) break;
+            PointerEvent e = Event(p, in.screen, world);
+            p.down = false;
+            PointerHandler* ph = FindHandler(p.press.Get(), Wants);
+            if (ph) ph->OnPointerUp(e);
+            SceneObject* over = nullptr;
+            FindHandler(hit, Wants, &over);
+            if (ph && !p.dragging && over && over == p.press.Get()) {
+                // The handler may have been disabled by its own up event.
+                if (PointerHandler* again = FindHandler(over, Wants)) again->OnPointerClick(e);
+            }
+            if (p.dragging) {
+                if (PointerHandler* dh = FindHandler(p.drag.Get(), Drags)) dh->OnEndDrag(e);
+            }
+            p.dragging = false;
+            p.press = p.drag = p.hover = nullptr;
+            break;
+        }
+    }
+}
+
+}  // namespace ecto

@@ -1,0 +1,19 @@
+#pragma once
+// A UI image: a picture (or a plain colour when sprite is empty) filling its object's UI
+// rectangle. With catchesTouches it is a target for pointer events.
+#include <string>
+
+#include "platform/core/Graphic.h"
+
+namespace ecto {
+
+class Image : public Graphic {
+public:
+    Image() = default;
+    explicit Image(std::string sprite) : sprite(std::move(sprite)) {}
+    std::string sprite;
+    bool catchesTouches = true;
+    bool preserveAspect = false;
+};
+
+}  // namespace ecto

@@ -1,0 +1,12 @@
+// The app's scenes by name. A new skin is one line here: "Scene_" + its skin id and its builder.
+#include "scenes/Scenes.h"
+
+namespace ecto {
+
+void RegisterScenes(Engine& engine) {
+    SceneManager& scenes = engine.Scenes();
+    scenes.Register(kMainSceneName, BuildSceneMain);
+    scenes.Register("Scene_DetectorMain", BuildSceneDetectorMain);
+}
+
+}  // namespace ecto

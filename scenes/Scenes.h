@@ -1,0 +1,17 @@
+#pragma once
+// Every scene the app can load, one builder each.
+#include "platform/core/Engine.h"
+
+namespace ecto {
+
+// The main scene: the main camera, the managers, the overlays. Always loaded.
+void BuildSceneMain(SceneBuild& b);
+// The default skin: the brass-and-glass EMF meter.
+void BuildSceneDetectorMain(SceneBuild& b);
+
+// Registers every scene by name with the engine.
+void RegisterScenes(Engine& engine);
+
+inline constexpr const char* kMainSceneName = "Scene_Main";
+
+}  // namespace ecto
