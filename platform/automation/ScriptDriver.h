@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/EventSystem.h"
 #include "platform/core/Math.h"
 
 namespace ecto {
@@ -85,7 +86,7 @@ private:
     void StepFrame();
     // Sends one pointer event at a screen point and runs the frame that delivers it; the
     // reply gets the point and the name of what lay topmost there before the event.
-    void Touch(int type, Vec2 screen, Reply& r);
+    void Touch(PointerInput::Type type, Vec2 screen, Reply& r);
     void TouchAt(Vec2 screen, Reply& r);  // down and up at one point, one frame
     // Parses the arguments from `first` on as `count` numbers within +-limit; false (and the
     // reply's error) when any is not.

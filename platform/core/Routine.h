@@ -74,11 +74,19 @@ struct WaitEndOfFrame {
     void await_resume() const noexcept {}
 };
 
+// Waits for an operation the routine keeps alive itself (hold the AsyncOp in a local):
+//   auto load = engine.Scenes().LoadAdditive(name);
+//   co_await WaitFor{load};
+// Every awaitable here is trivially destructible on purpose: g++ 12 can destroy a co_await
+// temporary twice, which is harmless only for types like these.
 struct WaitFor {
-    AsyncOp op;
+    AsyncOperation* op;
+    WaitFor(const AsyncOp& o) : op(o.get()) {}
+    template <class T>
+    WaitFor(const std::shared_ptr<T>& o) : op(o.get()) {}
     bool await_ready() const noexcept { return !op || op->IsDone(); }
     void await_suspend(Routine::Handle h) const noexcept {
-        h.promise().wait = {RoutineWait::Kind::Operation, 0, op.get()};
+        h.promise().wait = {RoutineWait::Kind::Operation, 0, op};
     }
     void await_resume() const noexcept {}
 };

@@ -60,11 +60,12 @@ private:
         Vec2 min, size;
         Color color;
         BlendMode blend;
+        bool snap = false;  // whole pixels when upright: text stays sharp
     };
     void DrawItem(const ecto::DrawItem& item);
     void DrawText(const ecto::DrawItem& item);
     void DrawQuad(SDL_Texture* texture, const Quad& q);
-    Vec2 FitAspect(const ecto::DrawItem& item, Vec2& min) const;
+    void SyncAssetRoot();
 
     Engine& _engine;
     SDL_Renderer* _sdl;

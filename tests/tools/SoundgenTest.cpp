@@ -285,10 +285,16 @@ TEST_P(SoundClipTest, HasNoClickAtItsEdgesOrSeam) {
     // Played in a loop, the step from the last sample to the first, and the change of slope
     // there, must look like the steps inside the clip; and the loudness must carry on across
     // the seam no more abruptly than it changes anywhere inside.
-    for (std::size_t order = 1; order <= 2; ++order) {
-      Differences d = DifferencesOf(s, order);
-      EXPECT_LE(d.seam, std::max(8.0, Percentile(d.inside, 0.99))) << "order " << order << " difference at the seam";
-    }
+    // A step may be as large as the larger steps of the clip or of its last and first 10 ms (a
+    // clip can be smooth in one place and busy in another); a click, by its change of slope,
+    // stands out from everything.
+    Differences steps = DifferencesOf(s, 1);
+    constexpr std::size_t kNear = 441;
+    double nearSeam = std::max(*std::max_element(steps.inside.begin(), steps.inside.begin() + kNear),
+                               *std::max_element(steps.inside.end() - kNear, steps.inside.end()));
+    EXPECT_LE(steps.seam, std::max({8.0, Percentile(steps.inside, 0.99), nearSeam})) << "step across the seam";
+    Differences bends = DifferencesOf(s, 2);
+    EXPECT_LE(bends.seam, std::max(8.0, Percentile(bends.inside, 0.99))) << "change of slope across the seam";
     constexpr std::size_t kWindow = 2205;   // 50 ms
     double inside = 0.0;
     for (std::size_t at = kWindow; at + kWindow <= s.size(); at += kWindow) inside = std::max(inside, LoudnessJumpDb(s, at, kWindow));

@@ -300,7 +300,7 @@ Buffer Radio1(RenderContext& ctx) {
   // Up the band: lingering on a man talking, then on past a faint organ.
   double s = ctx.seconds;
   std::vector<Station> stations;
-  stations.push_back({1.6, Babble(s, {.pitchHz = 115, .syllablesPerSecond = 4.8}, ctx.rng), 1.0});
+  stations.push_back({1.6, Babble(s, {.pitchHz = 95, .formantScale = 0.95, .syllablesPerSecond = 4.8}, ctx.rng), 1.0});
   stations.push_back({3.0, MusicSnatch(s, {.rootMidi = 55, .beatsPerMinute = 100, .band = Band::Organ}, ctx.rng), 0.6});
   Curve dial{{0.0, 0.0}, {0.6, 1.3}, {1.5, 1.65}, {1.9, 1.8}, {2.4, 3.1}};
   return Swell(RadioPass(s, dial, std::move(stations), 0.5, ctx.rng), 0.12, 0.3);
@@ -312,8 +312,8 @@ Buffer Radio2(RenderContext& ctx) {
   std::vector<Station> stations;
   stations.push_back({0.0, MusicSnatch(s, {.rootMidi = 57, .beatsPerMinute = 128, .band = Band::Brass}, ctx.rng), 1.0});
   stations.push_back({0.55, Buffer(), 0.8});
-  Curve dial{{0.0, -1.3}, {0.9, -0.15}, {1.9, 0.1}, {2.8, 1.5}};
-  return Swell(RadioPass(s, dial, std::move(stations), 0.45, ctx.rng), 0.15, 0.3);
+  Curve dial{{0.0, -1.3}, {0.8, -0.1}, {2.0, 0.08}, {2.8, 1.5}};
+  return Swell(RadioPass(s, dial, std::move(stations), 0.3, ctx.rng), 0.15, 0.3);
 }
 
 Buffer Radio3(RenderContext& ctx) {
@@ -325,7 +325,7 @@ Buffer Radio3(RenderContext& ctx) {
   stations.push_back({1.9, Buffer(), 1.0});
   stations.push_back({2.9, Babble(s, {.pitchHz = 100, .syllablesPerSecond = 5.0}, ctx.rng), 0.7});
   Curve dial{{0.0, 0.0}, {0.5, 0.8}, {0.8, 1.05}, {1.3, 2.3}, {1.8, 3.6}};
-  return Swell(RadioPass(s, dial, std::move(stations), 0.6, ctx.rng), 0.08, 0.25);
+  return Swell(RadioPass(s, dial, std::move(stations), 0.8, ctx.rng), 0.08, 0.25);
 }
 
 Buffer Radio4(RenderContext& ctx) {
@@ -342,7 +342,7 @@ Buffer Radio4(RenderContext& ctx) {
   Buffer pass = RadioPass(s, dial, std::move(stations), 0.55, ctx.rng);
   // Short-wave fading: the whole signal sinks almost away and comes back, twice.
   for (std::size_t i = 0; i < pass.size(); ++i)
-    pass[i] *= 0.2 + 0.8 * Smoothstep(0.5 + 0.8 * std::sin(kTwoPi * (0.7 * TimeOf(i) + 0.1)));
+    pass[i] *= 0.1 + 0.9 * Smoothstep(0.5 + 0.8 * std::sin(kTwoPi * (0.7 * TimeOf(i) + 0.1)));
   return Swell(std::move(pass), 0.2, 0.35);
 }
 

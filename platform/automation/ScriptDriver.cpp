@@ -1,0 +1,516 @@
+// The automation driver. Sections:
+//   answers      the reply being built, number formatting
+//   the table    every command: name, handler, argument counts, usage
+//   lines        Run, Execute, Dispatch
+//   time         frames, wait, sync, clock
+//   touch, keys  press, tap, down, move, up, drag, key, accel, pause, resume
+//   state        get, tree, pref, events, screenshot
+//   checks       expect, fails, quit
+#include "platform/automation/ScriptDriver.h"
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <climits>
+#include <cmath>
+#include <istream>
+#include <ostream>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/automation/Expectation.h"
+#include "platform/automation/ObjectLookup.h"
+#include "platform/automation/ScriptLine.h"
+#include "platform/core/Button.h"
+#include "platform/core/Engine.h"
+#include "platform/prefs/PrefStore.h"
+
+namespace ecto {
+
+// ---- answers ---------------------------------------------------------------------------------
+
+namespace {
+using Json = nlohmann::ordered_json;
+
+constexpr int64_t kMaxFrames = 1'000'000;
+constexpr double kMaxWaitSeconds = 3600;
+constexpr double kMaxDragSeconds = 60;
+constexpr double kMaxClockShift = 1e10;     // about 300 years either way
+constexpr double kMaxCoordinate = 1e6;      // screen pixels
+constexpr double kMaxAcceleration = 100;    // g
+constexpr size_t kMaxCommandEcho = 32;      // bytes of an unknown command word put in "cmd"
+constexpr size_t kMaxNameBytes = 256;
+constexpr int kMaxTreeDepth = 64;
+
+// Floats come out of the engine with float noise (0.1f is 0.10000000149); four decimals are
+// what a script compares, and they keep answers readable and stable across compilers.
+double Round(double v) {
+    if (!std::isfinite(v)) return v;
+    double r = std::round(v * 1e4) / 1e4;
+    return r == 0 ? 0.0 : r;  // no "-0.0" in answers
+}
+Json Pair(Vec2 v) { return Json::array({Round(v.x), Round(v.y)}); }
+Json NameOrNull(const SceneObject* o) { return o ? Json(o->Name()) : Json(nullptr); }
+// A word for "cmd" and messages, clipped so one silly line cannot make a huge answer.
+std::string Clip(std::string_view word) {
+    return word.size() <= kMaxCommandEcho ? std::string(word) : std::string(word.substr(0, kMaxCommandEcho)) + "...";
+}
+std::string Dump(const Json& j) { return j.dump(-1, ' ', false, Json::error_handler_t::replace); }
+bool EndsWithPng(std::string_view path) {
+    if (path.size() < 5) return false;
+    std::string ext(path.substr(path.size() - 4));
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return ext == ".png";
+}
+double RealSeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+}  // namespace
+
+struct ScriptDriver::Reply {
+    Json body;
+    std::string error;
+    void Fail(std::string message) {
+        if (error.empty()) error = std::move(message);
+    }
+    bool Failed() const { return !error.empty(); }
+};
+
+// ---- the table -------------------------------------------------------------------------------
+
+const std::vector<ScriptDriver::Command>& ScriptDriver::Commands() {
+    static const std::vector<Command> table{
+        {"frames", &ScriptDriver::Frames, 1, 1, "frames N"},
+        {"wait", &ScriptDriver::Wait, 1, 1, "wait SECONDS"},
+        {"sync", &ScriptDriver::Sync, 0, 0, "sync"},
+        {"clock", &ScriptDriver::ClockShift, 1, 1, "clock +SECONDS | clock -SECONDS"},
+        {"press", &ScriptDriver::Press, 1, 1, "press HANDLER"},
+        {"tap", &ScriptDriver::Tap, 1, 1, "tap NAME"},
+        {"down", &ScriptDriver::Down, 2, 2, "down X Y"},
+        {"move", &ScriptDriver::Move, 2, 2, "move X Y"},
+        {"up", &ScriptDriver::Up, 2, 2, "up X Y"},
+        {"drag", &ScriptDriver::Drag, 5, 5, "drag X1 Y1 X2 Y2 SECONDS"},
+        {"key", &ScriptDriver::Key, 1, 1, "key NAME"},
+        {"accel", &ScriptDriver::Accel, 3, 3, "accel X Y Z"},
+        {"pause", &ScriptDriver::Pause, 0, 0, "pause"},
+        {"resume", &ScriptDriver::Resume, 0, 0, "resume"},
+        {"get", &ScriptDriver::Get, 1, 1, "get NAME"},
+        {"tree", &ScriptDriver::Tree, 0, 0, "tree"},
+        {"pref", &ScriptDriver::Pref, 1, 1, "pref KEY"},
+        {"events", &ScriptDriver::Events, 0, 0, "events"},
+        {"screenshot", &ScriptDriver::Screenshot, 1, 1, "screenshot FILE.png"},
+        {"expect", &ScriptDriver::Expect, 3, SIZE_MAX, "expect FIELD OP VALUE"},
+        {"fails", &ScriptDriver::Fails, 1, SIZE_MAX, "fails COMMAND ..."},
+        {"quit", &ScriptDriver::Quit, 0, 0, "quit"},
+    };
+    return table;
+}
+
+// ---- lines -----------------------------------------------------------------------------------
+
+ScriptDriver::ScriptDriver(Engine& engine, DriverHooks hooks) : _engine(engine), _hooks(std::move(hooks)) {
+    _engine.Recorder().SetEnabled(true);
+    if (!_hooks.stepFrame) _hooks.stepFrame = [this] { _engine.Step(); };
+}
+
+int ScriptDriver::Run(std::istream& in, std::ostream& out) {
+    std::string line;
+    bool first = true;
+    char c = 0;
+    bool more = true;
+    while (more && !_quit) {
+        // A bounded read: an overlong line keeps one byte past the limit, so Execute refuses it.
+        line.clear();
+        more = false;
+        while (in.get(c)) {
+            more = true;
+            if (c == '\n') break;
+            if (line.size() <= kMaxLineBytes) line += c;
+        }
+        if (!more) break;
+        if (first && line.rfind("\xEF\xBB\xBF", 0) == 0) line.erase(0, 3);  // an editor's byte order mark
+        first = false;
+        std::string answer = Execute(line);
+        if (!answer.empty()) out << answer << '\n' << std::flush;
+    }
+    return 0;
+}
+
+std::string ScriptDriver::Execute(std::string_view raw) {
+    if (raw.size() > kMaxLineBytes) {
+        std::string_view head = ScriptLine::Trim(raw.substr(0, kMaxCommandEcho + 1));
+        Json j{{"ok", false},
+               {"cmd", Clip(head.substr(0, head.find_first_of(" \t")))},
+               {"error", "the line is longer than " + std::to_string(kMaxLineBytes) + " bytes"}};
+        return _lastAnswer = Dump(j);
+    }
+    std::string_view text = ScriptLine::Trim(raw);
+    if (text.empty() || text.front() == '#') return {};
+    ScriptLine line = ScriptLine::Split(text);
+    if (!line.Error().empty()) {
+        Json j{{"ok", false}, {"cmd", Clip(text.substr(0, text.find_first_of(" \t")))}, {"error", line.Error()}};
+        return _lastAnswer = Dump(j);
+    }
+    return Dispatch(line, false);
+}
+
+std::string ScriptDriver::Dispatch(const ScriptLine& line, bool nested) {
+    Reply r;
+    r.body["ok"] = true;
+    r.body["cmd"] = Clip(line.Command());
+    const auto& table = Commands();
+    auto it = std::find_if(table.begin(), table.end(), [&](const Command& c) { return c.name == line.Command(); });
+    if (it == table.end()) {
+        std::string names;
+        for (const Command& c : table) names += (names.empty() ? "" : ", ") + std::string(c.name);
+        r.Fail("unknown command " + Clip(line.Command()) + " (commands: " + names + ")");
+    } else if (line.Args().size() < it->minArgs || line.Args().size() > it->maxArgs) {
+        r.Fail("usage: " + std::string(it->usage));
+    } else if (nested && (it->name == "fails" || it->name == "quit")) {
+        r.Fail("fails takes a command other than fails or quit");
+    } else {
+        (this->*(it->handler))(line, r);
+    }
+    if (r.Failed()) {
+        r.body["ok"] = false;
+        r.body["error"] = r.error;
+    }
+    std::string answer = Dump(r.body);
+    // Several expects in a row all check the command before them.
+    if (line.Command() != "expect") _lastAnswer = answer;
+    return answer;
+}
+
+bool ScriptDriver::Numbers(const ScriptLine& line, size_t first, size_t count, double limit, double* out, Reply& r) {
+    for (size_t i = 0; i < count; ++i) {
+        const std::string& word = line.Args()[first + i];
+        auto v = ScriptLine::Number(word);
+        if (!v || std::abs(*v) > limit) {
+            r.Fail("argument " + std::to_string(first + i + 1) + " (" + Clip(word) + ") is not a number from " +
+                   std::to_string(static_cast<long long>(-limit)) + " to " + std::to_string(static_cast<long long>(limit)));
+            return false;
+        }
+        out[i] = *v;
+    }
+    return true;
+}
+
+void ScriptDriver::StepFrame() { _hooks.stepFrame(); }
+
+double ScriptDriver::Seconds() const { return _hooks.realTime ? RealSeconds() : _engine.GetClock().Time(); }
+
+// ---- time ------------------------------------------------------------------------------------
+
+void ScriptDriver::Frames(const ScriptLine& line, Reply& r) {
+    auto n = ScriptLine::Whole(line.Args()[0]);
+    if (!n || *n < 1 || *n > kMaxFrames) return r.Fail("N must be a whole number from 1 to " + std::to_string(kMaxFrames));
+    for (int64_t i = 0; i < *n; ++i) StepFrame();
+    r.body["frames"] = *n;
+    r.body["frame"] = _engine.Frame();
+    r.body["time"] = Round(_engine.GetClock().Time());
+}
+
+void ScriptDriver::Wait(const ScriptLine& line, Reply& r) {
+    auto s = ScriptLine::Number(line.Args()[0]);
+    if (!s || *s < 0 || *s > kMaxWaitSeconds)
+        return r.Fail("SECONDS must be a number from 0 to " + std::to_string(static_cast<int>(kMaxWaitSeconds)));
+    // A fixed clock needs at most one frame per frame time (plus the first frame, which has no
+    // time); the bound stops a clock that does not move from looping for ever.
+    const double dt = _engine.GetClock().FixedDt();
+    const int64_t bound = _hooks.realTime ? INT64_MAX : static_cast<int64_t>(std::ceil(*s / dt)) + 2;
+    const double start = Seconds();
+    int64_t frames = 0;
+    while (Seconds() - start < *s - 1e-9 && frames < bound) {
+        StepFrame();
+        ++frames;
+    }
+    if (Seconds() - start < *s - 1e-9) r.Fail("the frame clock did not advance; a real-time engine needs realTime hooks");
+    r.body["seconds"] = Round(*s);
+    r.body["frames"] = frames;
+    r.body["frame"] = _engine.Frame();
+    r.body["time"] = Round(_engine.GetClock().Time());
+}
+
+void ScriptDriver::Sync(const ScriptLine&, Reply& r) {
+    const double start = RealSeconds();
+    int64_t frames = 0;
+    while (_engine.HasPendingAsync() && RealSeconds() - start < _hooks.syncTimeoutSeconds) {
+        StepFrame();
+        ++frames;
+    }
+    r.body["frames"] = frames;
+    r.body["pending"] = _engine.HasPendingAsync();
+    r.body["frame"] = _engine.Frame();
+}
+
+void ScriptDriver::ClockShift(const ScriptLine& line, Reply& r) {
+    double s = 0;
+    if (!Numbers(line, 0, 1, kMaxClockShift, &s, r)) return;
+    _engine.GetClock().ShiftWall(s);
+    r.body["shift"] = Round(s);
+    r.body["utc"] = Round(_engine.GetClock().UtcSeconds());
+}
+
+// ---- touch, keys -----------------------------------------------------------------------------
+
+void ScriptDriver::Touch(PointerInput::Type type, Vec2 screen, Reply& r) {
+    EventSystem& ui = _engine.Ui();
+    SceneObject* hit = ui.TopmostAt(_engine.GetScreen().ScreenToWorld(screen));
+    r.body["x"] = Round(screen.x);
+    r.body["y"] = Round(screen.y);
+    r.body["hit"] = NameOrNull(hit);
+    ui.Queue({type, 0, screen});
+    StepFrame();
+}
+
+void ScriptDriver::TouchAt(Vec2 screen, Reply& r) {
+    EventSystem& ui = _engine.Ui();
+    SceneObject* hit = ui.TopmostAt(_engine.GetScreen().ScreenToWorld(screen));
+    r.body["x"] = Round(screen.x);
+    r.body["y"] = Round(screen.y);
+    r.body["hit"] = NameOrNull(hit);
+    ui.Queue({PointerInput::Type::Down, 0, screen});
+    ui.Queue({PointerInput::Type::Up, 0, screen});
+    StepFrame();
+}
+
+void ScriptDriver::Press(const ScriptLine& line, Reply& r) {
+    const std::string& handler = line.Args()[0];
+    r.body["handler"] = handler;
+    std::string error;
+    ObjectLookup lookup(_engine);
+    Button* button = lookup.FindButton(handler, error);
+    if (!button) return r.Fail(error);
+    SceneObject& object = button->Object();
+    r.body["object"] = object.Name();
+    r.body["path"] = object.Path();
+    auto point = lookup.TouchPoint(object);
+    if (!point) return r.Fail(object.Path() + " has no rectangle or sprite to touch");
+    // Listen on the button for this one frame, to tell a click from a touch that something
+    // covering the button took. The button may be destroyed by its own handler: hold it weakly.
+    bool clicked = false;
+    Ref<Button> held(button);
+    button->onClick.Subscribe(static_cast<const void*>(this), [&clicked] { clicked = true; });
+    TouchAt(_engine.GetScreen().WorldToScreen(*point), r);
+    if (Button* still = held.Get()) still->onClick.Unsubscribe(this);
+    r.body["clicked"] = clicked;
+    if (!clicked) {
+        const Json& hit = r.body["hit"];
+        r.Fail("the touch at the centre of " + object.Name() + " went to " +
+               (hit.is_string() ? hit.get<std::string>() : std::string("nothing that catches touches")) +
+               ", and the button was not clicked");
+    }
+}
+
+void ScriptDriver::Tap(const ScriptLine& line, Reply& r) {
+    std::string error;
+    ObjectLookup lookup(_engine);
+    SceneObject* object = lookup.FindOne(line.Args()[0], error);
+    if (!object) return r.Fail(error);
+    r.body["object"] = object->Name();
+    r.body["path"] = object->Path();
+    auto point = lookup.TouchPoint(*object);
+    if (!point) return r.Fail(object->Path() + " has no rectangle or sprite to touch");
+    TouchAt(_engine.GetScreen().WorldToScreen(*point), r);
+}
+
+void ScriptDriver::Down(const ScriptLine& line, Reply& r) {
+    double p[2];
+    if (Numbers(line, 0, 2, kMaxCoordinate, p, r)) Touch(PointerInput::Type::Down, {float(p[0]), float(p[1])}, r);
+}
+
+void ScriptDriver::Move(const ScriptLine& line, Reply& r) {
+    double p[2];
+    if (Numbers(line, 0, 2, kMaxCoordinate, p, r)) Touch(PointerInput::Type::Move, {float(p[0]), float(p[1])}, r);
+}
+
+void ScriptDriver::Up(const ScriptLine& line, Reply& r) {
+    double p[2];
+    if (Numbers(line, 0, 2, kMaxCoordinate, p, r)) Touch(PointerInput::Type::Up, {float(p[0]), float(p[1])}, r);
+}
+
+void ScriptDriver::Drag(const ScriptLine& line, Reply& r) {
+    double p[4];
+    if (!Numbers(line, 0, 4, kMaxCoordinate, p, r)) return;
+    auto s = ScriptLine::Number(line.Args()[4]);
+    if (!s || *s < 0 || *s > kMaxDragSeconds)
+        return r.Fail("SECONDS must be a number from 0 to " + std::to_string(static_cast<int>(kMaxDragSeconds)));
+    const Vec2 from{float(p[0]), float(p[1])}, to{float(p[2]), float(p[3])};
+    EventSystem& ui = _engine.Ui();
+    auto at = [&](double t) { return from + (to - from) * static_cast<float>(t); };
+    int64_t frames = 1;
+    Touch(PointerInput::Type::Down, from, r);
+    if (_hooks.realTime) {
+        const double start = RealSeconds();
+        double t = 0;
+        do {
+            t = *s > 0 ? std::min(1.0, (RealSeconds() - start) / *s) : 1.0;
+            ui.Queue({PointerInput::Type::Move, 0, at(t)});
+            StepFrame();
+            ++frames;
+        } while (t < 1);
+    } else {
+        // One move per frame, the last one on the end point.
+        const int64_t n = std::max<int64_t>(1, std::llround(*s / _engine.GetClock().FixedDt()));
+        for (int64_t i = 1; i <= n; ++i) {
+            ui.Queue({PointerInput::Type::Move, 0, at(static_cast<double>(i) / static_cast<double>(n))});
+            StepFrame();
+            ++frames;
+        }
+    }
+    ui.Queue({PointerInput::Type::Up, 0, to});
+    StepFrame();
+    r.body.erase("x");
+    r.body.erase("y");
+    r.body["from"] = Pair(from);
+    r.body["to"] = Pair(to);
+    r.body["frames"] = frames + 1;
+}
+
+void ScriptDriver::Key(const ScriptLine& line, Reply& r) {
+    const std::string& name = line.Args()[0];
+    bool printable = std::all_of(name.begin(), name.end(), [](unsigned char c) { return c > 0x20 && c < 0x7f; });
+    if (name.size() > kMaxCommandEcho || !printable) return r.Fail("NAME must be a key name of up to 32 plain characters");
+    static const std::pair<std::string_view, MoveDirection> arrows[] = {
+        {"left", MoveDirection::Left}, {"right", MoveDirection::Right}, {"up", MoveDirection::Up}, {"down", MoveDirection::Down}};
+    auto arrow = std::find_if(std::begin(arrows), std::end(arrows), [&](auto& a) { return a.first == name; });
+    if (arrow != std::end(arrows)) _engine.Ui().QueueMove(arrow->second);
+    else _engine.onKey.Invoke(name);
+    StepFrame();
+    r.body["key"] = name;
+    r.body["navigation"] = arrow != std::end(arrows);
+}
+
+void ScriptDriver::Accel(const ScriptLine& line, Reply& r) {
+    double a[3];
+    if (!Numbers(line, 0, 3, kMaxAcceleration, a, r)) return;
+    _engine.GetInput().SetAcceleration({float(a[0]), float(a[1]), float(a[2])});
+    r.body["acceleration"] = Json::array({Round(a[0]), Round(a[1]), Round(a[2])});
+}
+
+void ScriptDriver::Pause(const ScriptLine&, Reply& r) {
+    _engine.onPause.Invoke(true);
+    StepFrame();
+    r.body["paused"] = true;
+}
+
+void ScriptDriver::Resume(const ScriptLine&, Reply& r) {
+    _engine.onPause.Invoke(false);
+    StepFrame();
+    r.body["paused"] = false;
+}
+
+// ---- state -----------------------------------------------------------------------------------
+
+void ScriptDriver::Get(const ScriptLine& line, Reply& r) {
+    std::string error;
+    SceneObject* object = ObjectLookup(_engine).FindOne(line.Args()[0], error);
+    if (!object) return r.Fail(error);
+    const ObjectState s = ObjectLookup::StateOf(*object);
+    r.body["name"] = s.name;
+    r.body["path"] = s.path;
+    r.body["active"] = s.active;
+    r.body["activeSelf"] = s.activeSelf;
+    r.body["position"] = Pair(s.position);
+    r.body["anchored"] = s.anchored ? Pair(*s.anchored) : Json(nullptr);
+    double rotation = Round(s.rotation);
+    r.body["rotation"] = rotation >= 360 ? 0.0 : rotation;  // 359.99996 rounds up to a full turn
+    r.body["scale"] = Pair(s.scale);
+    r.body["opacity"] = s.opacity ? Json(Round(*s.opacity)) : Json(nullptr);
+    r.body["text"] = s.text ? Json(*s.text) : Json(nullptr);
+    if (s.interactable) r.body["interactable"] = *s.interactable;
+}
+
+namespace {
+Json TreeNode(const SceneObject& o, int depth) {
+    Json node{{"name", o.Name()}, {"active", o.ActiveInHierarchy()}};
+    if (depth >= kMaxTreeDepth) {
+        node["truncated"] = true;  // answers stay shallow enough to print and parse safely
+        return node;
+    }
+    Json children = Json::array();
+    for (const SceneObject* ch : o.Children())
+        if (!ch->DestroyQueued()) children.push_back(TreeNode(*ch, depth + 1));
+    node["children"] = std::move(children);
+    return node;
+}
+}  // namespace
+
+void ScriptDriver::Tree(const ScriptLine&, Reply& r) {
+    Json scenes = Json::array();
+    for (const SceneManager::Record* rec : _engine.Scenes().Loaded()) {
+        Json objects = Json::array();
+        for (const SceneObject* root : rec->roots)
+            if (!root->DestroyQueued()) objects.push_back(TreeNode(*root, 1));
+        scenes.push_back(Json{{"name", rec->name}, {"objects", std::move(objects)}});
+    }
+    r.body["scenes"] = std::move(scenes);
+}
+
+void ScriptDriver::Pref(const ScriptLine& line, Reply& r) {
+    const std::string& key = line.Args()[0];
+    if (key.size() > kMaxNameBytes) return r.Fail("KEY is longer than " + std::to_string(kMaxNameBytes) + " bytes");
+    r.body["key"] = key;
+    const PrefStore& prefs = _engine.Prefs();
+    // The store reads a key of another type as the default, so two reads with different
+    // defaults that agree tell the stored type exactly.
+    if (!prefs.HasKey(key)) {
+        r.body["value"] = nullptr;
+        r.body["type"] = nullptr;
+    } else if (int32_t i = prefs.GetInt(key, INT32_MIN); i == prefs.GetInt(key, INT32_MAX)) {
+        r.body["value"] = i;
+        r.body["type"] = "int";
+    } else if (float f = prefs.GetFloat(key, 0.0f); f == prefs.GetFloat(key, 1.0f) || std::isnan(f)) {
+        r.body["value"] = std::isfinite(f) ? Json(static_cast<double>(f)) : Json(nullptr);
+        r.body["type"] = "float";
+    } else {
+        r.body["value"] = prefs.GetString(key, "");
+        r.body["type"] = "string";
+    }
+}
+
+void ScriptDriver::Events(const ScriptLine&, Reply& r) {
+    Json events = Json::array();
+    for (const std::string& text : _engine.Recorder().Take()) {
+        Json e = Json::parse(text, nullptr, false);
+        // The recorder's lines are the app's own; one that is not JSON is passed on as text.
+        events.push_back(e.is_discarded() ? Json(text) : std::move(e));
+    }
+    r.body["count"] = events.size();
+    r.body["events"] = std::move(events);
+}
+
+void ScriptDriver::Screenshot(const ScriptLine& line, Reply& r) {
+    const std::string& file = line.Args()[0];
+    r.body["file"] = file;
+    if (!EndsWithPng(file)) return r.Fail("FILE must end in .png");
+    if (!_hooks.screenshot) return r.Fail("this run cannot take screenshots");
+    if (!_hooks.screenshot(file)) r.Fail("could not write the screenshot " + file);
+}
+
+// ---- checks ----------------------------------------------------------------------------------
+
+void ScriptDriver::Expect(const ScriptLine& line, Reply& r) {
+    if (_lastAnswer.empty()) return r.Fail("nothing to check yet: expect follows the command it checks");
+    std::string error;
+    Expectation e = Expectation::Parse(line.Rest(), error);
+    if (!error.empty()) return r.Fail(error);
+    r.body["field"] = e.Field();
+    Expectation::Outcome o = e.Check(_lastAnswer);
+    r.body["actual"] = o.actualJson.empty() ? Json(nullptr) : Json::parse(o.actualJson, nullptr, false);
+    if (!o.passed) r.Fail(o.message);
+}
+
+void ScriptDriver::Fails(const ScriptLine& line, Reply& r) {
+    ScriptLine inner = ScriptLine::Split(line.Rest());
+    std::string answer = inner.Error().empty() ? Dispatch(inner, true) : std::string();
+    if (answer.empty()) return r.Fail(inner.Error());
+    Json j = Json::parse(answer, nullptr, false);
+    const bool innerOk = j.is_object() && j.value("ok", false);
+    r.body["answer"] = std::move(j);
+    if (innerOk) r.Fail("expected " + Clip(inner.Command()) + " to fail, but it succeeded");
+}
+
+void ScriptDriver::Quit(const ScriptLine&, Reply&) { _quit = true; }
+
+}  // namespace ecto

@@ -1,0 +1,55 @@
+#pragma once
+// Turns SDL events into the engine's input: pointers for the event system, navigation moves,
+// key names, the window's size and the app's pause and resume notices. The window feeds it
+// every event; tests feed it hand-made SDL_Event values, no display needed.
+//
+// Implemented:
+//   - mouse (left button) as pointer 0, in window pixels
+//   - touch screens: each finger its own pointer (1, 2, ...) while it is down; trackpad
+//     fingers and touches SDL made up from the mouse are left out
+//   - arrow keys (with key repeat) as navigation moves
+//   - every other key press (no repeats) as engine.onKey with a plain name: "A".."Z", "0".."9",
+//     "F1".."F12", "Escape" (also Android's back key), "Enter", "Space", "Backspace", "Tab",
+//     else SDL's own key name
+//   - window resize to engine.GetScreen(); minimise, focus loss and the app going to the
+//     background as onPause(true), their end as onPause(false), once per change
+//   - pointers still down when the window is paused are released off screen, so nothing clicks
+// Missing:
+//   - mouse wheel, text input (IME) and game controller buttons are not translated
+#include <cstdint>
+
+#include <SDL_events.h>
+
+namespace ecto {
+
+class Engine;
+
+class InputTranslator {
+public:
+    // What the window itself should do about an event.
+    enum class Command { None, Quit, ToggleHelp, ToggleFullscreen };
+    static constexpr int kMaxFingers = 10;
+
+    explicit InputTranslator(Engine& engine) : _engine(engine) {}
+    Command Handle(const SDL_Event& e);
+    bool Paused() const { return _minimised || _unfocused || _background; }
+
+private:
+    void HandleWindow(const SDL_WindowEvent& w);
+    Command HandleKey(const SDL_KeyboardEvent& k);
+    void HandleFinger(const SDL_TouchFingerEvent& f);
+    void SetPause(bool minimised, bool unfocused, bool background);
+    void ReleaseAll();
+    int FingerSlot(int64_t finger, bool claim);
+
+    Engine& _engine;
+    bool _mouseDown = false;
+    struct Finger {
+        int64_t id = 0;
+        bool down = false;
+    };
+    Finger _fingers[kMaxFingers];
+    bool _minimised = false, _unfocused = false, _background = false;
+};
+
+}  // namespace ecto
