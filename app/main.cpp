@@ -1,16 +1,20 @@
 // Ectometer's entry point: reads the command line and the configuration, opens the preference
-// store, builds the engine with the app's scenes, and runs frames headless (for scripts, tests
-// and screenshots) or in the window.
+// store, builds the engine with the app's scenes, and runs frames in the window, or headless
+// (for scripts, tests and screenshots). A script drives either.
 #include <cstdio>
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <random>
 
+#include "platform/automation/ScriptDriver.h"
 #include "platform/config/CommandLine.h"
 #include "platform/config/Config.h"
 #include "platform/core/Engine.h"
 #include "platform/os/Paths.h"
 #include "platform/prefs/PrefStore.h"
+#include "platform/sdl/OffscreenRenderer.h"
+#include "platform/sdl/Window.h"
 #include "scenes/Scenes.h"
 
 #ifndef ECTO_VERSION
@@ -27,24 +31,69 @@ uint64_t ChooseSeed(const CommandLineOptions& o) {
     return (static_cast<uint64_t>(rd()) << 32) ^ rd();
 }
 
-std::unique_ptr<Engine> MakeEngine(const CommandLineOptions& o, std::unique_ptr<Config> config) {
-    EngineDef def{.seed = ChooseSeed(o), .fixedDt = o.fixedDt, .realTime = !o.headless};
+std::unique_ptr<Engine> MakeEngine(const CommandLineOptions& o, std::unique_ptr<Config> config, bool realTime) {
+    EngineDef def{.seed = ChooseSeed(o), .fixedDt = o.fixedDt, .realTime = realTime};
     auto engine = std::make_unique<Engine>(def);
     engine->SetAssetRoot(DefaultAssetRoot());
     engine->SetConfig(std::move(config));
     std::string dir = o.prefsDir.empty() ? DefaultPrefsDir() : o.prefsDir;
     engine->SetPrefs(std::make_unique<PrefStore>(PrefStore::Open(dir, engine->GetLog())));
-    RegisterScenes(*engine);
-    engine->Scenes().LoadNow(kMainSceneName);
     return engine;
 }
 
-// Headless: a fixed frame time, for as many frames or seconds as asked (10 s by default).
+void StartApp(Engine& engine) {
+    RegisterScenes(engine);
+    engine.Scenes().LoadNow(kMainSceneName);
+}
+
+// How many frames a run without a script lasts: --frames, --seconds, or forever (0) in the
+// window and 10 s headless.
+uint64_t FrameBudget(const CommandLineOptions& o, double dt, bool window) {
+    if (o.frames) return *o.frames;
+    if (o.seconds) return static_cast<uint64_t>(*o.seconds / dt + 0.5);
+    return window ? 0 : static_cast<uint64_t>(10.0 / dt + 0.5);
+}
+
+int RunScript(Engine& engine, const CommandLineOptions& o, DriverHooks hooks) {
+    ScriptDriver driver(engine, std::move(hooks));
+    if (o.script == "-") return driver.Run(std::cin, std::cout);
+    std::ifstream in(o.script);
+    if (!in) {
+        std::fprintf(stderr, "ectometer: cannot read the script %s\n", o.script.c_str());
+        return 2;
+    }
+    return driver.Run(in, std::cout);
+}
+
 int RunHeadless(Engine& engine, const CommandLineOptions& o) {
-    uint64_t frames = o.frames ? *o.frames
-                      : static_cast<uint64_t>((o.seconds ? *o.seconds : 10.0) / engine.GetClock().FixedDt() + 0.5);
-    for (uint64_t i = 0; i < frames; ++i) engine.Step();
-    return 0;
+    OffscreenRenderer renderer(engine);
+    engine.Ui().SetSpriteSizer(renderer.Sizer());
+    StartApp(engine);
+    int status = 0;
+    if (!o.script.empty()) {
+        status = RunScript(engine, o, {.stepFrame = [&] { engine.Step(); },
+                                       .screenshot = [&](const std::string& p) { return renderer.Screenshot(p); }});
+    } else {
+        for (uint64_t i = 0, n = FrameBudget(o, engine.GetClock().FixedDt(), false); i < n; ++i) engine.Step();
+    }
+    if (!o.screenshot.empty() && !renderer.Screenshot(o.screenshot)) status = status ? status : 1;
+    return status;
+}
+
+int RunWindow(Engine& engine, const CommandLineOptions& o, Window& window) {
+    engine.Ui().SetSpriteSizer(window.Sizer());
+    StartApp(engine);
+    int status = 0;
+    if (!o.script.empty()) {
+        status = RunScript(engine, o, {.stepFrame = [&] { window.RunFrame(); },
+                                       .screenshot = [&](const std::string& p) { return window.Screenshot(p); },
+                                       .realTime = true});
+    } else {
+        uint64_t n = FrameBudget(o, 1.0 / 60, true);
+        for (uint64_t i = 0; (n == 0 || i < n) && window.RunFrame(); ++i) {}
+    }
+    if (!o.screenshot.empty() && !window.Screenshot(o.screenshot)) status = status ? status : 1;
+    return status;
 }
 
 }  // namespace
@@ -57,13 +106,24 @@ int main(int argc, char** argv) {
         return *cl.exitStatus;
     }
     const CommandLineOptions& o = cl.options;
-    auto config = std::make_unique<Config>();
-    if (ConfigResult r = config->Load(o.configFile, o.sets); !r.Ok()) {
+    auto loadConfig = [&]() {
+        auto config = std::make_unique<Config>();
+        ConfigResult r = config->Load(o.configFile, o.sets);
         for (auto& e : r.errors) std::fprintf(stderr, "ectometer: %s\n", e.c_str());
-        return 2;
+        return r.Ok() ? std::move(config) : nullptr;
+    };
+    auto config = loadConfig();
+    if (!config) return 2;
+    if (o.headless) {
+        auto engine = MakeEngine(o, std::move(config), false);
+        return RunHeadless(*engine, o);
     }
-    auto engine = MakeEngine(o, std::move(config));
-    if (!o.headless)
-        engine->GetLog().Write("The window is not built yet: running headless instead");
-    return RunHeadless(*engine, o);
+    auto engine = MakeEngine(o, std::move(config), true);
+    std::string error;
+    std::unique_ptr<Window> window = Window::Open(*engine, {}, &error);
+    if (window) return RunWindow(*engine, o, *window);
+    std::fprintf(stderr, "ectometer: no window could be opened (%s); running headless instead\n", error.c_str());
+    engine.reset();
+    auto headless = MakeEngine(o, loadConfig(), false);
+    return RunHeadless(*headless, o);
 }

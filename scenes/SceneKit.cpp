@@ -67,6 +67,17 @@ Button& MakeButton(SceneBuild& b, SceneObject& parent, std::string name, std::st
     return btn;
 }
 
+Button& MakeFaceButton(SceneBuild& b, SceneObject& parent, std::string name, std::string sprite, Vec2 at,
+                       Vec2 pictureSize, float faceRadius) {
+    SceneObject& o = MakeRect(b, parent, std::move(name), at, {2 * faceRadius, 2 * faceRadius});
+    Image& hit = o.Add<Image>();
+    hit.color = Color::White(0);
+    hit.catchesTouches = true;
+    Button& btn = o.Add<Button>();
+    if (!sprite.empty()) btn.targetGraphic = &MakeImage(b, o, "Picture", std::move(sprite), {}, pictureSize);
+    return btn;
+}
+
 OpacityGroup& MakeGroupFade(SceneBuild& b, SceneObject& parent, std::string name, Vec2 at, Vec2 size, float alpha) {
     OpacityGroup& g = MakeRect(b, parent, std::move(name), at, size).Add<OpacityGroup>();
     g.alpha = alpha;

@@ -43,6 +43,11 @@ Text& MakeText(SceneBuild& b, SceneObject& parent, std::string name, std::string
                float fontSize, Color color = {});
 // An image that is a button; the button tints its image while pressed.
 Button& MakeButton(SceneBuild& b, SceneObject& parent, std::string name, std::string sprite, Vec2 at, Vec2 size);
+// A round button whose touch area is its face: a clear square of 2 x faceRadius catches the
+// touches and the picture (shadow and glow included) is drawn on a child named "Picture", which
+// the press tints. With an empty sprite there is no picture: add the looks as children.
+Button& MakeFaceButton(SceneBuild& b, SceneObject& parent, std::string name, std::string sprite, Vec2 at,
+                       Vec2 pictureSize, float faceRadius);
 OpacityGroup& MakeGroupFade(SceneBuild& b, SceneObject& parent, std::string name, Vec2 at, Vec2 size, float alpha = 1);
 
 // A world sprite (drawn under the camera, before every canvas).

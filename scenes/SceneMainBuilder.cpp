@@ -1,9 +1,279 @@
-// Placeholder until the main scene lands: a camera only.
+// The main scene, loaded at start and never unloaded: the main camera that renders every
+// scene, the managers (kept across scene loads under "Manager"), the main controller, and the
+// overlays drawn above any detector (detector canvases use sort orders 0-20):
+//
+//   100 Canvas_Overlay   the sound button, in the top-left corner left free by every skin
+//   110 Canvas_PopUps    the rate suggestion, the sound switches, the OK pop-up
+//   120 Canvas_Loader    the loading overlay
+//   130 Canvas_Messages  the on-screen message log (config key message_log)
+//
+// Every pop-up puts a dimmed, touch-catching backdrop under its content, so that nothing below
+// it can be pressed while it shows.
+#include <string>
+
+#include "app/EntertainmentNotice.h"
+#include "app/Manager.h"
+#include "app/ManagerApp.h"
+#include "app/SceneMain.h"
+#include "platform/config/Config.h"
+#include "platform/core/Template.h"
 #include "scenes/SceneKit.h"
 #include "scenes/Scenes.h"
+#include "services/ManagerAds.h"
+#include "services/ManagerPlugin.h"
+#include "services/ManagerServer.h"
+#include "services/ManagerSocial.h"
+#include "sound/ManagerSounds.h"
+#include "ui/LoaderDotsPulse.h"
+#include "ui/ManagerMessage.h"
+#include "ui/ManagerPopUps.h"
+#include "ui/PopUpLoader.h"
+#include "ui/PopUpOk.h"
+#include "ui/PopUpSound.h"
+#include "ui/RowMessage.h"
+#include "ui/RowStack.h"
 
 namespace ecto {
 
-void BuildSceneMain(SceneBuild& b) { kit::MakeCamera(b, "Main Camera"); }
+namespace {
+
+constexpr const char* kAndroidAppID = "app.korvane.ectometer";
+constexpr const char* kSettingsID = "ectometer";
+
+// Every clip a detector plays, by name.
+const char* const kSoundNames[] = {
+    "emf_on_sound",   "emf_off_sound", "emf_bg_sound",   "emf_bip1_sound", "sovietswitch1",    "sovietswitch2",
+    "soviet_beep_0",  "soviet_beep_1", "soviet_beep_2",  "background_SPE", "spe_beep_0",       "spe_beep_1",
+    "background_radio", "wheel",       "radio_1",        "radio_2",        "radio_3",          "radio_4",
+    "noise_1",        "noise_2",       "noise_3",        "noise_4",        "noise_5",          "noise_6",
+    "noise_7",        "noise_8",       "noise_9",        "noise_10",       "noise_11",         "noise_12",
+    "noise_13",       "noise_14",      "noise_15",
+};
+
+constexpr Color kDim{0, 0, 0, 0.6f};
+constexpr Color kCaptionDark{0.17f, 0.10f, 0.02f, 1};
+constexpr Color kTextLight{0.93f, 0.97f, 0.95f, 1};
+constexpr Vec2 kFrameAt{0, 60};
+constexpr Vec2 kFrameSize{860, 620};
+constexpr Vec2 kCloseAt{370, 310};  // the frame's top-right corner
+
+// ---- managers --------------------------------------------------------------------------------
+
+void BuildSoundLibrary(SceneBuild& b, ManagerSounds& sounds) {
+    Engine& engine = b.GetEngine();
+    for (const char* name : kSoundNames) {
+        DataSound d = DataSound::Create(engine.Audio().LoadClip(name), 1.0f);
+        if (!d.sound) {
+            // Kept without a clip, so that playing it stays quiet instead of logging every beep.
+            engine.GetLog().Write(std::string("No audio file - ") + name);
+            d.soundName = name;
+        }
+        sounds.arraySounds.push_back(std::move(d));
+    }
+}
+
+SceneObject& BuildManagers(SceneBuild& b) {
+    SceneObject& manager = kit::MakeGroup(b, nullptr, "Manager");
+    manager.Add<Manager>();
+    kit::MakeGroup(b, &manager, "ManagerApp").Add<ManagerApp>();
+    BuildSoundLibrary(b, kit::MakeGroup(b, &manager, "ManagerSounds").Add<ManagerSounds>());
+    ManagerServer& server = kit::MakeGroup(b, &manager, "ManagerServer").Add<ManagerServer>();
+    server.androidAppID = kAndroidAppID;
+    server.settingsID = kSettingsID;
+    kit::MakeGroup(b, &manager, "ManagerPlugin").Add<ManagerPlugin>();
+    kit::MakeGroup(b, &manager, "ManagerSocial").Add<ManagerSocial>();
+    kit::MakeGroup(b, &manager, "ManagerAds").Add<ManagerAds>();
+    return manager;
+}
+
+// Binds a button to a handler of a component elsewhere in the scene, held weakly.
+template <class T>
+void BindTo(Button& button, std::string handler, T& target, void (T::*method)()) {
+    button.Bind(std::move(handler), [ref = Ref<T>(&target), method] {
+        if (T* t = ref.Get()) (t->*method)();
+    });
+}
+
+// ---- pop-up parts ----------------------------------------------------------------------------
+
+// GO_Content (shown and hidden) over CG_Content (faded), with the backdrop and the frame.
+OpacityGroup& MakePopUpContent(SceneBuild& b, PopUpBase& popUp, SceneObject& root, bool frame) {
+    SceneObject& content = kit::MakeStretched(b, root, "GO_Content");
+    SceneObject& fade = kit::MakeStretched(b, content, "CG_Content");
+    OpacityGroup& group = fade.Add<OpacityGroup>();
+    Image& back = kit::MakeImage(b, fade, "Image_Back", "", {0, 0}, {0, 0}, {kDim.r, kDim.g, kDim.b, popUp.backOpacity});
+    back.Object().transform.SetAnchors({0, 0}, {1, 1});
+    back.catchesTouches = true;
+    if (frame) kit::MakeImage(b, fade, "Image_Frame", "ui/popup_frame", kFrameAt, kFrameSize);
+    popUp.GO_Content = &content;
+    popUp.CG_Content = &group;
+    return group;
+}
+
+// A wide brass button with a dark caption.
+Button& MakeWideButton(SceneBuild& b, SceneObject& parent, std::string name, Vec2 at, const std::string& caption,
+                       Text** captionOut = nullptr) {
+    Button& button = kit::MakeButton(b, parent, std::move(name), "ui/button_wide", at, {420, 130});
+    Text& text = kit::MakeText(b, button.Object(), "Text_Caption", caption, {0, 4}, {380, 100}, 52, kCaptionDark);
+    text.bold = true;
+    if (captionOut) *captionOut = &text;
+    return button;
+}
+
+// The OK pop-up as its template builds it (also for every copy made at run time).
+void BuildPopUpOk(SceneObject& root) {
+    SceneBuild b(root.GetEngine(), root.Scene());
+    root.SetActive(false);  // its creation step must see the wiring below
+    root.transform.MakeRect({.anchorMin = {0, 0}, .anchorMax = {1, 1}, .sizeDelta = {0, 0}});
+    PopUpOk& popUp = root.Add<PopUpOk>();
+    OpacityGroup& group = MakePopUpContent(b, popUp, root, true);
+    SceneObject& fade = group.Object();
+    Text& message = kit::MakeText(b, fade, "Text_Message", "", {0, 150}, {740, 330}, 46, kTextLight);
+    Text* caption = nullptr;
+    Button& ok = MakeWideButton(b, fade, "Button_Close", {0, -140}, "OK", &caption);
+    caption->Object().SetName("Text_Ok");
+    ok.Bind("Button_Close", [&popUp] { popUp.Button_Close(); });
+    popUp.Text_Message = &message;
+    popUp.Text_Ok = caption;
+    popUp.AddButtonToList(ok.Object());
+    root.SetActive(true);
+}
+
+// ---- overlays --------------------------------------------------------------------------------
+
+void BuildSuggest(SceneBuild& b, SceneObject& canvas, SceneMain& main) {
+    SceneObject& root = kit::MakeStretched(b, canvas, "PopUp_Suggest");
+    PopUpBase& popUp = root.Add<PopUpBase>();
+    SceneObject& fade = MakePopUpContent(b, popUp, root, true).Object();
+    kit::MakeText(b, fade, "Text_Title", "Enjoying Ectometer?", {0, 260}, {740, 80}, 56, kTextLight).bold = true;
+    kit::MakeText(b, fade, "Text_Message", "If the show entertains you, a rating in the store helps us a lot.",
+                  {0, 110}, {740, 200}, 44, kTextLight);
+    Button& rate = MakeWideButton(b, fade, "Button_Rate", {0, -140}, "Rate");
+    BindTo(rate, "Trigget_ButtonClick_Rate", main, &SceneMain::Trigget_ButtonClick_Rate);
+    Button& close = kit::MakeButton(b, fade, "Button_Close", "ui/button_close", kCloseAt, {110, 110});
+    close.Bind("Trigger_ButtonClose", [&popUp] { popUp.Trigger_ButtonClose(true); });
+    popUp.AddButtonToList(rate.Object());
+    popUp.AddButtonToList(close.Object());
+    main.PopUp_Suggest = &popUp;
+}
+
+// One labelled switch row of the sound pop-up.
+Button& MakeSwitchRow(SceneBuild& b, SceneObject& parent, const std::string& key, const std::string& label, float y,
+                      Ref<Image>& look) {
+    Text& text = kit::MakeText(b, parent, "Text_" + key, label, {-110, y}, {460, 90}, 46, kTextLight);
+    text.align = TextAlign::Left;
+    Button& sw = kit::MakeButton(b, parent, "Button_" + key, PopUpSound::kSpriteOn, {250, y}, {170, 90});
+    look = sw.Object().Get<Image>();
+    return sw;
+}
+
+PopUpSound& BuildSoundSwitches(SceneBuild& b, SceneObject& canvas) {
+    SceneObject& root = kit::MakeStretched(b, canvas, "PopUp_Sound");
+    PopUpSound& popUp = root.Add<PopUpSound>();
+    SceneObject& fade = MakePopUpContent(b, popUp, root, true).Object();
+    kit::MakeText(b, fade, "Text_Title", "Sound", {0, 270}, {600, 80}, 56, kTextLight).bold = true;
+    Button& all = MakeSwitchRow(b, fade, "SwitchAll", "All sound", 150, popUp.Image_SwitchAll);
+    all.Bind("Trigger_Click_SwitchAll", [&popUp] { popUp.Trigger_Click_SwitchAll(); });
+    Button& fx = MakeSwitchRow(b, fade, "SwitchEffects", "Effects", 20, popUp.Image_SwitchEffects);
+    fx.Bind("Trigger_Click_SwitchEffects", [&popUp] { popUp.Trigger_Click_SwitchEffects(); });
+    Button& bg = MakeSwitchRow(b, fade, "SwitchBackgrounds", "Background loops", -110, popUp.Image_SwitchBackgrounds);
+    bg.Bind("Trigger_Click_SwitchBackgrounds", [&popUp] { popUp.Trigger_Click_SwitchBackgrounds(); });
+    Button& close = kit::MakeButton(b, fade, "Button_Close", "ui/button_close", kCloseAt, {110, 110});
+    close.Bind("Trigger_ButtonClose", [&popUp] { popUp.Trigger_ButtonClose(true); });
+    for (Button* button : {&all, &fx, &bg, &close}) popUp.AddButtonToList(button->Object());
+    return popUp;
+}
+
+// The sound button sits in the top-left 140 x 140 units that every skin leaves free.
+void BuildSoundButton(SceneBuild& b, SceneObject& canvas, PopUpSound& popUp) {
+    Button& sound = kit::MakeButton(b, canvas, "Button_Sound", "ui/sound_button", {-470, 890}, {110, 110});
+    BindTo(sound, "Trigger_ButtonClick_Sound", popUp, &PopUpSound::Trigger_ButtonClick_Sound);
+}
+
+void BuildLoader(SceneBuild& b, SceneObject& canvas) {
+    SceneObject& root = kit::MakeStretched(b, canvas, "PopUpLoader");
+    PopUpLoader& loader = root.Add<PopUpLoader>();
+    SceneObject& fade = MakePopUpContent(b, loader, root, false).Object();
+    loader.Text_Message = &kit::MakeText(b, fade, "Text_Message", "Loading", {0, 40}, {800, 100}, 60, kTextLight);
+    SceneObject& dots = kit::MakeRect(b, fade, "LoaderDots", {0, -60}, {200, 40});
+    LoaderDotsPulse& pulse = dots.Add<LoaderDotsPulse>();
+    for (int i = 0; i < 3; ++i)
+        pulse.dots.emplace_back(&kit::MakeImage(b, dots, "Image_Dot" + std::to_string(i), "ui/loader_dot",
+                                                {static_cast<float>(i - 1) * 70, 0}, {40, 40}));
+    loader.LoaderDots = &dots;
+}
+
+// ---- message log -----------------------------------------------------------------------------
+
+void BuildMessageRow(SceneObject& root) {
+    SceneBuild b(root.GetEngine(), root.Scene());
+    RowMessage& row = root.Add<RowMessage>();
+    row.Image_Back = &kit::MakeImage(b, root, "Image_Back", "", {0, 0}, {0, 0});
+    row.Image_Back->Object().transform.SetAnchors({0, 0}, {1, 1});
+    Text& text = kit::MakeText(b, root, "Text_Message", "", {0, 0}, {-24, 0}, 28, {0.1f, 0.1f, 0.1f, 1});
+    text.Object().transform.SetAnchors({0, 0}, {1, 1});
+    text.align = TextAlign::Left;
+    row.Text_Message = &text;
+}
+
+Button& MakeLogButton(SceneBuild& b, SceneObject& parent, std::string name, const std::string& caption) {
+    // Top-right corner: a debugging aid, off unless the config asks for it.
+    Button& button = kit::MakeButton(b, parent, std::move(name), "", {470, 890}, {110, 110});
+    button.Object().Get<Image>()->color = {0.1f, 0.1f, 0.1f, 0.8f};
+    kit::MakeText(b, button.Object(), "Text_Caption", caption, {0, 0}, {110, 110}, 34, kTextLight);
+    return button;
+}
+
+void BuildMessageLog(SceneBuild& b, SceneObject& canvas) {
+    SceneObject& root = kit::MakeStretched(b, canvas, "ManagerMessage");
+    ManagerMessage& log = root.Add<ManagerMessage>();
+    log.enableMessaging = b.GetEngine().GetConfig().GetBool("message_log");
+    Image& panel = kit::MakeImage(b, root, "Panel_Message", "", {0, 380}, {1020, 760}, {0.05f, 0.05f, 0.05f, 0.85f});
+    SceneObject& rows = kit::MakeRect(b, panel.Object(), "GO_ContainerRow", {0, 0}, {980, 720});
+    rows.Add<RowStack>();
+    SceneObject& templ = kit::MakeRect(b, panel.Object(), "templateMessageRow", {0, 0}, {980, 50});
+    templ.Add<Template>(BuildMessageRow);
+    BuildMessageRow(templ);
+    templ.SetActive(false);
+    log.Panel_FrameRate = &kit::MakeRect(b, panel.Object(), "Panel_FrameRate", {400, 350}, {160, 40});
+    log.Panel_Message = &panel.Object();
+    log.GO_ContainerRow = &rows;
+    log.templateMessageRow = &templ;
+    Button& show = MakeLogButton(b, root, "Button_Show", "LOG");
+    Button& hide = MakeLogButton(b, root, "Button_Hide", "X");
+    show.Bind("Button_Click", [&log, &show] { log.Button_Click(&show); });
+    hide.Bind("Button_Click", [&log, &hide] { log.Button_Click(&hide); });
+    log.Button_Show = &show;
+    log.Button_Hide = &hide;
+}
+
+// The OK pop-up's template lives with the managers; the scene's own OK pop-up is its first copy.
+void BuildPopUps(SceneBuild& b, SceneObject& managers, SceneObject& canvas) {
+    SceneObject& holder = kit::MakeGroup(b, &managers, "ManagerPopUps");
+    ManagerPopUps& popUps = holder.Add<ManagerPopUps>();
+    SceneObject& templ = kit::MakeGroup(b, &holder, "templatePopUpOk");
+    templ.Add<Template>(BuildPopUpOk);
+    templ.SetActive(false);
+    popUps.templatePopUpOk = &templ;
+    b.GetEngine().Clone(templ, &canvas).SetName("PopUpOk");
+}
+
+}  // namespace
+
+void BuildSceneMain(SceneBuild& b) {
+    Camera& camera = *kit::MakeCamera(b, "mainCamera").Get<Camera>();
+    SceneObject& managers = BuildManagers(b);
+    SceneMain& main = kit::MakeGroup(b, nullptr, "SceneMain").Add<SceneMain>();
+    main.mainCamera = &camera;
+    kit::MakeGroup(b, nullptr, "EntertainmentNotice").Add<EntertainmentNotice>();
+
+    SceneObject& overlay = kit::MakeCanvas(b, "Canvas_Overlay", 100, &camera);
+    SceneObject& popUps = kit::MakeCanvas(b, "Canvas_PopUps", 110, &camera);
+    BuildSuggest(b, popUps, main);
+    BuildSoundButton(b, overlay, BuildSoundSwitches(b, popUps));
+    BuildPopUps(b, managers, popUps);
+    BuildLoader(b, kit::MakeCanvas(b, "Canvas_Loader", 120, &camera));
+    BuildMessageLog(b, kit::MakeCanvas(b, "Canvas_Messages", 130, &camera));
+}
 
 }  // namespace ecto

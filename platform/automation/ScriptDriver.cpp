@@ -13,7 +13,10 @@
 #include <chrono>
 #include <climits>
 #include <cmath>
+#include <iomanip>
 #include <istream>
+#include <locale>
+#include <sstream>
 #include <ostream>
 
 #include <nlohmann/json.hpp>
@@ -38,18 +41,41 @@ constexpr double kMaxDragSeconds = 60;
 constexpr double kMaxClockShift = 1e10;     // about 300 years either way
 constexpr double kMaxCoordinate = 1e6;      // screen pixels
 constexpr double kMaxAcceleration = 100;    // g
-constexpr size_t kMaxCommandEcho = 32;      // bytes of an unknown command word put in "cmd"
+constexpr size_t kMaxCommandEcho = 32;      // bytes of a word echoed in "cmd" or a message
 constexpr size_t kMaxNameBytes = 256;
 constexpr int kMaxTreeDepth = 64;
 
 // Floats come out of the engine with float noise (0.1f is 0.10000000149); four decimals are
-// what a script compares, and they keep answers readable and stable across compilers.
+// what a script compares, and they keep answers readable and stable across compilers. Whole
+// values are written as whole numbers (270, not 270.0).
 double Round(double v) {
     if (!std::isfinite(v)) return v;
     double r = std::round(v * 1e4) / 1e4;
     return r == 0 ? 0.0 : r;  // no "-0.0" in answers
 }
-Json Pair(Vec2 v) { return Json::array({Round(v.x), Round(v.y)}); }
+Json Num(double v) {
+    const double r = Round(v);
+    if (std::isfinite(r) && r == std::floor(r) && std::abs(r) < 9e15) return static_cast<int64_t>(r);
+    return r;  // the JSON library writes NaN and infinity as null
+}
+// A stored float as the shortest decimal that reads back as the same float (0.1f is 0.1), so
+// a preference shows the value the app wrote, not float noise and not a rounded one.
+Json ShortestFloat(float f) {
+    if (!std::isfinite(f)) return nullptr;
+    // Streams in the classic locale: the decimal point is a point whatever the user's locale.
+    for (int digits = 6; digits <= 9; ++digits) {
+        std::ostringstream out;
+        out.imbue(std::locale::classic());
+        out << std::setprecision(digits) << static_cast<double>(f);
+        std::istringstream in(out.str());
+        in.imbue(std::locale::classic());
+        double back = 0;
+        in >> back;
+        if (static_cast<float>(back) == f || digits == 9) return back;
+    }
+    return nullptr;
+}
+Json Pair(Vec2 v) { return Json::array({Num(v.x), Num(v.y)}); }
 Json NameOrNull(const SceneObject* o) { return o ? Json(o->Name()) : Json(nullptr); }
 // A word for "cmd" and messages, clipped so one silly line cannot make a huge answer.
 std::string Clip(std::string_view word) {
@@ -151,10 +177,10 @@ std::string ScriptDriver::Execute(std::string_view raw) {
         Json j{{"ok", false}, {"cmd", Clip(text.substr(0, text.find_first_of(" \t")))}, {"error", line.Error()}};
         return _lastAnswer = Dump(j);
     }
-    return Dispatch(line, false);
+    return Dispatch(line);
 }
 
-std::string ScriptDriver::Dispatch(const ScriptLine& line, bool nested) {
+std::string ScriptDriver::Dispatch(const ScriptLine& line) {
     Reply r;
     r.body["ok"] = true;
     r.body["cmd"] = Clip(line.Command());
@@ -166,8 +192,6 @@ std::string ScriptDriver::Dispatch(const ScriptLine& line, bool nested) {
         r.Fail("unknown command " + Clip(line.Command()) + " (commands: " + names + ")");
     } else if (line.Args().size() < it->minArgs || line.Args().size() > it->maxArgs) {
         r.Fail("usage: " + std::string(it->usage));
-    } else if (nested && (it->name == "fails" || it->name == "quit")) {
-        r.Fail("fails takes a command other than fails or quit");
     } else {
         (this->*(it->handler))(line, r);
     }
@@ -207,7 +231,7 @@ void ScriptDriver::Frames(const ScriptLine& line, Reply& r) {
     for (int64_t i = 0; i < *n; ++i) StepFrame();
     r.body["frames"] = *n;
     r.body["frame"] = _engine.Frame();
-    r.body["time"] = Round(_engine.GetClock().Time());
+    r.body["time"] = Num(_engine.GetClock().Time());
 }
 
 void ScriptDriver::Wait(const ScriptLine& line, Reply& r) {
@@ -225,10 +249,10 @@ void ScriptDriver::Wait(const ScriptLine& line, Reply& r) {
         ++frames;
     }
     if (Seconds() - start < *s - 1e-9) r.Fail("the frame clock did not advance; a real-time engine needs realTime hooks");
-    r.body["seconds"] = Round(*s);
+    r.body["seconds"] = Num(*s);
     r.body["frames"] = frames;
     r.body["frame"] = _engine.Frame();
-    r.body["time"] = Round(_engine.GetClock().Time());
+    r.body["time"] = Num(_engine.GetClock().Time());
 }
 
 void ScriptDriver::Sync(const ScriptLine&, Reply& r) {
@@ -247,8 +271,8 @@ void ScriptDriver::ClockShift(const ScriptLine& line, Reply& r) {
     double s = 0;
     if (!Numbers(line, 0, 1, kMaxClockShift, &s, r)) return;
     _engine.GetClock().ShiftWall(s);
-    r.body["shift"] = Round(s);
-    r.body["utc"] = Round(_engine.GetClock().UtcSeconds());
+    r.body["shift"] = Num(s);
+    r.body["utc"] = Num(_engine.GetClock().UtcSeconds());
 }
 
 // ---- touch, keys -----------------------------------------------------------------------------
@@ -256,8 +280,8 @@ void ScriptDriver::ClockShift(const ScriptLine& line, Reply& r) {
 void ScriptDriver::Touch(PointerInput::Type type, Vec2 screen, Reply& r) {
     EventSystem& ui = _engine.Ui();
     SceneObject* hit = ui.TopmostAt(_engine.GetScreen().ScreenToWorld(screen));
-    r.body["x"] = Round(screen.x);
-    r.body["y"] = Round(screen.y);
+    r.body["x"] = Num(screen.x);
+    r.body["y"] = Num(screen.y);
     r.body["hit"] = NameOrNull(hit);
     ui.Queue({type, 0, screen});
     StepFrame();
@@ -266,8 +290,8 @@ void ScriptDriver::Touch(PointerInput::Type type, Vec2 screen, Reply& r) {
 void ScriptDriver::TouchAt(Vec2 screen, Reply& r) {
     EventSystem& ui = _engine.Ui();
     SceneObject* hit = ui.TopmostAt(_engine.GetScreen().ScreenToWorld(screen));
-    r.body["x"] = Round(screen.x);
-    r.body["y"] = Round(screen.y);
+    r.body["x"] = Num(screen.x);
+    r.body["y"] = Num(screen.y);
     r.body["hit"] = NameOrNull(hit);
     ui.Queue({PointerInput::Type::Down, 0, screen});
     ui.Queue({PointerInput::Type::Up, 0, screen});
@@ -385,7 +409,7 @@ void ScriptDriver::Accel(const ScriptLine& line, Reply& r) {
     double a[3];
     if (!Numbers(line, 0, 3, kMaxAcceleration, a, r)) return;
     _engine.GetInput().SetAcceleration({float(a[0]), float(a[1]), float(a[2])});
-    r.body["acceleration"] = Json::array({Round(a[0]), Round(a[1]), Round(a[2])});
+    r.body["acceleration"] = Json::array({Num(a[0]), Num(a[1]), Num(a[2])});
 }
 
 void ScriptDriver::Pause(const ScriptLine&, Reply& r) {
@@ -413,10 +437,9 @@ void ScriptDriver::Get(const ScriptLine& line, Reply& r) {
     r.body["activeSelf"] = s.activeSelf;
     r.body["position"] = Pair(s.position);
     r.body["anchored"] = s.anchored ? Pair(*s.anchored) : Json(nullptr);
-    double rotation = Round(s.rotation);
-    r.body["rotation"] = rotation >= 360 ? 0.0 : rotation;  // 359.99996 rounds up to a full turn
+    r.body["rotation"] = Round(s.rotation) >= 360 ? Num(0) : Num(s.rotation);  // 359.99996 rounds to a full turn
     r.body["scale"] = Pair(s.scale);
-    r.body["opacity"] = s.opacity ? Json(Round(*s.opacity)) : Json(nullptr);
+    r.body["opacity"] = s.opacity ? Num(*s.opacity) : Json(nullptr);
     r.body["text"] = s.text ? Json(*s.text) : Json(nullptr);
     if (s.interactable) r.body["interactable"] = *s.interactable;
 }
@@ -461,7 +484,7 @@ void ScriptDriver::Pref(const ScriptLine& line, Reply& r) {
         r.body["value"] = i;
         r.body["type"] = "int";
     } else if (float f = prefs.GetFloat(key, 0.0f); f == prefs.GetFloat(key, 1.0f) || std::isnan(f)) {
-        r.body["value"] = std::isfinite(f) ? Json(static_cast<double>(f)) : Json(nullptr);
+        r.body["value"] = ShortestFloat(f);
         r.body["type"] = "float";
     } else {
         r.body["value"] = prefs.GetString(key, "");
@@ -503,8 +526,11 @@ void ScriptDriver::Expect(const ScriptLine& line, Reply& r) {
 
 void ScriptDriver::Fails(const ScriptLine& line, Reply& r) {
     ScriptLine inner = ScriptLine::Split(line.Rest());
-    std::string answer = inner.Error().empty() ? Dispatch(inner, true) : std::string();
-    if (answer.empty()) return r.Fail(inner.Error());
+    if (!inner.Error().empty()) return r.Fail(inner.Error());
+    // Quitting is no failure to expect, and a failure of a failure says nothing new.
+    if (inner.Command() == "fails" || inner.Command() == "quit")
+        return r.Fail("fails takes a command other than fails or quit");
+    std::string answer = Dispatch(inner);
     Json j = Json::parse(answer, nullptr, false);
     const bool innerOk = j.is_object() && j.value("ok", false);
     r.body["answer"] = std::move(j);

@@ -54,7 +54,7 @@ private:
         std::string_view usage;
     };
     static const std::vector<Command>& Commands();
-    std::string Dispatch(const ScriptLine& line, bool nested);
+    std::string Dispatch(const ScriptLine& line);
 
     // Time.
     void Frames(const ScriptLine& line, Reply& r);

@@ -48,9 +48,9 @@ struct TweenOptions {
     bool hasEase = false;  // false: the facility's default easing
     int loops = 1;         // -1 repeats forever
     LoopType loopType = LoopType::Restart;
-    std::function<void(float)> onUpdate;  // the value (Number) or the eased progress
-    std::function<void()> onLoop;         // at the end of every loop, the last one included
-    std::function<void()> onComplete;     // once, after the last loop; never on a kill
+    std::function<void(float)> onUpdate{};  // the value (Number) or the eased progress
+    std::function<void()> onLoop{};       // at the end of every loop, the last one included
+    std::function<void()> onComplete{};   // once, after the last loop; never on a kill
 };
 
 inline TweenOptions WithEase(Ease e, TweenOptions o = {}) { o.ease = e; o.hasEase = true; return o; }

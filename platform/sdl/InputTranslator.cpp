@@ -104,8 +104,12 @@ int InputTranslator::FingerSlot(int64_t finger, bool claim) {
 
 void InputTranslator::HandleFinger(const SDL_TouchFingerEvent& f) {
     if (f.touchId == SDL_MOUSE_TOUCHID) return;
-    const SDL_TouchDeviceType type = SDL_GetTouchDeviceType(f.touchId);
-    if (type == SDL_TOUCH_DEVICE_INDIRECT_ABSOLUTE || type == SDL_TOUCH_DEVICE_INDIRECT_RELATIVE) return;
+    // Trackpads move the cursor; only a touch screen touches the window. (SDL keeps its touch
+    // devices with the video system; without it there are none to ask about.)
+    if (SDL_WasInit(SDL_INIT_VIDEO)) {
+        const SDL_TouchDeviceType type = SDL_GetTouchDeviceType(f.touchId);
+        if (type == SDL_TOUCH_DEVICE_INDIRECT_ABSOLUTE || type == SDL_TOUCH_DEVICE_INDIRECT_RELATIVE) return;
+    }
     const int slot = FingerSlot(f.fingerId, f.type == SDL_FINGERDOWN);
     if (slot < 0) return;
     // Finger positions are fractions of the window.

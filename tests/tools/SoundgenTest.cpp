@@ -12,8 +12,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <system_error>
 #include <numbers>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -36,8 +38,13 @@ struct WavClip {
 };
 
 std::vector<std::uint8_t> ReadBytes(const std::filesystem::path& path) {
+  std::error_code error;
+  auto size = std::filesystem::file_size(path, error);
+  if (error) return {};
+  std::vector<std::uint8_t> bytes(size);
   std::ifstream file(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size));
+  return bytes;
 }
 
 std::uint32_t Le(const std::vector<std::uint8_t>& b, std::size_t at, int bytes) {
@@ -88,9 +95,10 @@ double Mean(const std::vector<std::int16_t>& s) {
   return s.empty() ? 0.0 : sum / static_cast<double>(s.size()) / kFullScale;
 }
 
+// Over `count` samples from `from`, wrapping round the end as a loop does.
 double Rms(const std::vector<std::int16_t>& s, std::size_t from, std::size_t count) {
   double sum = 0.0;
-  for (std::size_t i = from; i < from + count; ++i) sum += static_cast<double>(s[i]) * s[i];
+  for (std::size_t i = from; i < from + count; ++i) sum += static_cast<double>(s[i % s.size()]) * s[i % s.size()];
   return std::sqrt(sum / static_cast<double>(count)) / kFullScale;
 }
 
@@ -124,14 +132,10 @@ Differences DifferencesOf(const std::vector<std::int16_t>& s, std::size_t order)
 
 // Change of loudness between the `window` samples before `at` and those from `at` on, looping.
 double LoudnessJumpDb(const std::vector<std::int16_t>& s, std::size_t at, std::size_t window) {
-  auto rms = [&s](std::size_t from, std::size_t count) {
-    double sum = 0.0;
-    for (std::size_t i = from; i < from + count; ++i) sum += static_cast<double>(s[i % s.size()]) * s[i % s.size()];
-    return std::sqrt(sum / static_cast<double>(count)) / kFullScale;
-  };
-  return std::abs(Db(rms(at + s.size() - window, window)) - Db(rms(at, window)));
+  return std::abs(Db(Rms(s, at + s.size() - window, window)) - Db(Rms(s, at, window)));
 }
 
+// In-place radix-2 transform; the size must be a power of two.
 void Fft(std::vector<std::complex<double>>& a) {
   const std::size_t n = a.size();
   for (std::size_t i = 1, j = 0; i < n; ++i) {
@@ -154,11 +158,12 @@ void Fft(std::vector<std::complex<double>>& a) {
 }
 
 // Energy per octave band (50 Hz .. Nyquist) in dB relative to the clip's total: the timbre.
-std::vector<double> SpectralProfile(const std::vector<std::int16_t>& s) {
+std::vector<double> BandProfile(const std::vector<std::int16_t>& s) {
   static constexpr double kEdges[] = {50, 100, 200, 400, 800, 1600, 3200, 6400, 12800, 22050};
   constexpr std::size_t kFrame = 2048;
   std::vector<double> power(kFrame / 2, 0.0);
-  for (std::size_t start = 0; start + kFrame <= s.size(); start += kFrame) {
+  // Every other frame is plenty for an average over a whole clip.
+  for (std::size_t start = 0; start + kFrame <= s.size(); start += 2 * kFrame) {
     std::vector<std::complex<double>> frame(kFrame);
     for (std::size_t i = 0; i < kFrame; ++i) {
       double hann = 0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * static_cast<double>(i) / kFrame);
@@ -204,10 +209,10 @@ Character Describe(const std::vector<std::int16_t>& s) {
     var += (e - mean) * (e - mean);
     quiet += e < 0.1 ? 1.0 : 0.0;
   }
-  return {SpectralProfile(s), std::sqrt(var / static_cast<double>(env.size())) / mean, quiet / static_cast<double>(env.size())};
+  return {BandProfile(s), std::sqrt(var / static_cast<double>(env.size())) / mean, quiet / static_cast<double>(env.size())};
 }
 
-double SpectralDistanceDb(const Character& a, const Character& b) {
+double TimbreDistanceDb(const Character& a, const Character& b) {
   double sum = 0.0;
   for (std::size_t i = 0; i < a.profile.size(); ++i) sum += (a.profile[i] - b.profile[i]) * (a.profile[i] - b.profile[i]);
   return std::sqrt(sum / static_cast<double>(a.profile.size()));
@@ -243,6 +248,8 @@ constexpr Expected kSounds[] = {
     {"noise_13", Kind::Loop, 2.0, 5.0},            {"noise_14", Kind::Loop, 2.0, 5.0},
     {"noise_15", Kind::Loop, 2.0, 5.0},
 };
+
+void PrintTo(const Expected& expected, std::ostream* os) { *os << expected.name; }
 
 std::filesystem::path PathOf(const std::string& name) { return kSoundDir / (name + ".wav"); }
 
@@ -282,12 +289,10 @@ TEST_P(SoundClipTest, HasNoClickAtItsEdgesOrSeam) {
     EXPECT_LE(std::abs(s.front()), 64) << "first sample";
     EXPECT_LE(std::abs(s.back()), 64) << "last sample";
   } else {
-    // Played in a loop, the step from the last sample to the first, and the change of slope
-    // there, must look like the steps inside the clip; and the loudness must carry on across
-    // the seam no more abruptly than it changes anywhere inside.
-    // A step may be as large as the larger steps of the clip or of its last and first 10 ms (a
-    // clip can be smooth in one place and busy in another); a click, by its change of slope,
-    // stands out from everything.
+    // Played in a loop, the step from the last sample to the first must look like the larger
+    // steps of the clip or of its last and first 10 ms (a clip can be smooth in one place and
+    // busy in another); a click also stands out by its change of slope; and the loudness must
+    // carry on across the seam no more abruptly than it changes anywhere inside.
     Differences steps = DifferencesOf(s, 1);
     constexpr std::size_t kNear = 441;
     double nearSeam = std::max(*std::max_element(steps.inside.begin(), steps.inside.begin() + kNear),
@@ -321,11 +326,11 @@ void ExpectAllDistinct(const std::vector<std::string>& names) {
     for (std::size_t b = a + 1; b < names.size(); ++b) {
       EXPECT_NE(bytes[a], bytes[b]) << names[a] << " and " << names[b] << " are the same file";
       // Alike in timbre is fine if the shape in time differs, and the other way round.
-      double spectral = SpectralDistanceDb(characters[a], characters[b]);
+      double timbre = TimbreDistanceDb(characters[a], characters[b]);
       double shape = std::abs(characters[a].variation - characters[b].variation) +
                      std::abs(characters[a].quietShare - characters[b].quietShare);
-      EXPECT_TRUE(spectral > 2.0 || shape > 0.15)
-          << names[a] << " and " << names[b] << " sound alike: spectra " << spectral << " dB apart, envelopes " << shape;
+      EXPECT_TRUE(timbre > 2.0 || shape > 0.15)
+          << names[a] << " and " << names[b] << " sound alike: band profiles " << timbre << " dB apart, envelopes " << shape;
     }
   }
 }

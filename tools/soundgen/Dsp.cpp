@@ -187,6 +187,9 @@ Curve::Curve(std::initializer_list<std::pair<double, double>> points) : _points(
 
 Curve::Curve(std::vector<std::pair<double, double>> points) : _points(std::move(points)) {
   assert(!_points.empty() && "a curve needs at least one point");
+  assert(std::is_sorted(_points.begin(), _points.end(),
+                        [](const auto& a, const auto& b) { return a.first < b.first; }) &&
+         "curve points must be in time order");
 }
 
 double Curve::operator()(double t) const {
@@ -386,6 +389,14 @@ void NormalizePeak(Buffer& buffer, double peak) {
   assert(current > 0.0 && "a recipe rendered silence");
   if (current <= 0.0) return;
   for (double& x : buffer) x *= peak / current;
+}
+
+void NormalizeRms(Buffer& buffer, double rms) {
+  double power = 0.0;
+  for (double x : buffer) power += x * x;
+  if (power <= 0.0) return;
+  double current = std::sqrt(power / static_cast<double>(buffer.size()));
+  for (double& x : buffer) x *= rms / current;
 }
 
 void CrossfadeLoop(Buffer& buffer, std::size_t loopLength) {

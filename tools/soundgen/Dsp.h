@@ -222,6 +222,7 @@ void RemoveMean(Buffer& buffer);
 void BlockDc(Buffer& buffer);
 void FadeEdges(Buffer& buffer, double inSeconds, double outSeconds);
 void NormalizePeak(Buffer& buffer, double peak);
+void NormalizeRms(Buffer& buffer, double rms);   // leaves silence (and an empty buffer) alone
 // Closes a loop of `loopLength` samples from a render that runs on past it: the overhang is
 // faded in over the head while the head fades out, with gains chosen from how alike the two are,
 // so tones (alike) keep their level and noise (unlike) keeps its power.

@@ -224,6 +224,17 @@ Buffer MusicSnatch(double seconds, const MusicShape& shape, Rng& rng) {
   return out;
 }
 
+namespace {
+// The warmth of a receiver's output valve, then the set's own audio band.
+void ValveOutput(Buffer& buffer) {
+  Biquad low, lower, high;
+  high.SetHighPass(200.0, 0.7071);
+  low.SetLowPass(4200.0, 0.7071);
+  lower.SetLowPass(5500.0, 0.7071);
+  for (double& x : buffer) x = lower.Process(low.Process(SoftClip(high.Process(x), 1.4)));
+}
+}  // namespace
+
 Buffer RadioPass(double seconds, const Curve& dial, std::vector<Station> stations, double staticLevel, Rng& rng) {
   struct Tuner {
     Oscillator whistle;
@@ -243,13 +254,7 @@ Buffer RadioPass(double seconds, const Curve& dial, std::vector<Station> station
   OnePole flutter;
   flutter.SetCutoff(14.0);
   // Stations arrive at broadcast loudness, whatever their raw level.
-  for (Station& st : stations) {
-    double power = 0.0;
-    for (double x : st.audio) power += x * x;
-    double rms = st.audio.empty() ? 0.0 : std::sqrt(power / static_cast<double>(st.audio.size()));
-    if (rms > 0.0)
-      for (double& x : st.audio) x *= 0.3 / rms;
-  }
+  for (Station& st : stations) NormalizeRms(st.audio, 0.3);
   Buffer out(n, 0.0);
   for (std::size_t i = 0; i < n; ++i) {
     double t = TimeOf(i);
@@ -279,12 +284,7 @@ Buffer RadioPass(double seconds, const Curve& dial, std::vector<Station> station
     v += staticLevel * (1.0 - 0.75 * clarity) * (hiss * flicker + crackle[i]);
     out[i] = v;
   }
-  // The warmth of the output valve, then the set's own audio band.
-  Biquad low, lower, high;
-  high.SetHighPass(200.0, 0.7071);
-  low.SetLowPass(4200.0, 0.7071);
-  lower.SetLowPass(5500.0, 0.7071);
-  for (double& x : out) x = lower.Process(low.Process(SoftClip(high.Process(x), 1.4)));
+  ValveOutput(out);
   return out;
 }
 

@@ -51,7 +51,7 @@ Buffer EmfOn(RenderContext& ctx) {
   AddHit(out, 0.002, 0.8, {{180, 0.018, 0.6}, {1250, 0.006, 0.35}, {3400, 0.003, 0.25}}, ctx.rng, 0.0012, 4200);
   // The circuit spins up: a pulse wave sweeping up fast and settling, its filter opening with
   // it, the whirr quickening as it goes.
-  Oscillator main, sub, whirr;
+  Oscillator core, sub, whirr;
   Svf tone;
   constexpr double kStart = 0.03, kRise = 0.38;
   for (std::size_t i = SampleCount(kStart); i < out.size(); ++i) {
@@ -62,7 +62,7 @@ Buffer EmfOn(RenderContext& ctx) {
     double env = Smoothstep(t / 0.04) * (t < kRise ? 1.0 : ExpDecay(t - kRise, 0.07));
     double wobble = 0.8 + 0.2 * whirr.Sine(25.0 + 55.0 * rise);
     if (i % 16 == 0) tone.Set(2.5 * hz + 300.0, 1.3);
-    double v = 0.6 * main.Pulse(hz, 0.35) + 0.5 * sub.Sine(0.5 * hz);
+    double v = 0.6 * core.Pulse(hz, 0.35) + 0.5 * sub.Sine(0.5 * hz);
     out[i] += 0.6 * env * wobble * tone.Process(v).low;
   }
   // A clean 'ready' ping at the top of the sweep.
@@ -81,7 +81,7 @@ Buffer EmfOff(RenderContext& ctx) {
   AddHit(out, 0.002, 0.8, {{140, 0.02, 0.7}, {900, 0.008, 0.35}, {2600, 0.003, 0.2}}, ctx.rng, 0.0015, 2800);
   // The circuit winds down like a discharging capacitor: the pitch falls exponentially, the
   // whirr slows and the filter closes.
-  Oscillator main, sub, whirr;
+  Oscillator core, sub, whirr;
   Svf tone;
   constexpr double kStart = 0.02;
   for (std::size_t i = SampleCount(kStart); i < out.size(); ++i) {
@@ -91,7 +91,7 @@ Buffer EmfOff(RenderContext& ctx) {
     double env = Smoothstep(t / 0.015) * (0.25 + 0.75 * fall) * ExpDecay(t, 0.2);
     double wobble = 0.8 + 0.2 * whirr.Sine(8.0 + 50.0 * fall);
     if (i % 16 == 0) tone.Set(2.2 * hz + 200.0, 1.3);
-    double v = 0.6 * main.Pulse(hz, 0.35) + 0.5 * sub.Sine(0.5 * hz);
+    double v = 0.6 * core.Pulse(hz, 0.35) + 0.5 * sub.Sine(0.5 * hz);
     out[i] += 0.6 * env * wobble * tone.Process(v).low;
   }
   Saturate(out, 1.5);
@@ -175,11 +175,11 @@ Buffer SovietBeep(RenderContext& ctx, double hz) {
   Oscillator osc;
   Biquad housing, top;
   housing.SetPeak(2600.0, 2.0, 8.0);
-  top.SetLowPass(5000.0, 0.7071);
-  double held = ctx.seconds - 0.02;
+  top.SetLowPass(4000.0, 0.7071);
+  double held = ctx.seconds - 0.03;
   for (std::size_t i = 0; i < out.size(); ++i) {
     double t = TimeOf(i);
-    double env = Adsr(t, held, {0.004, 0.03, 0.85, 0.015});
+    double env = Adsr(t, held, {0.004, 0.03, 0.85, 0.025});
     double settle = 1.0 - 0.04 * ExpDecay(t, 0.008);
     double ripple = 1.0 + 0.03 * std::sin(kTwoPi * 100.0 * t);
     double v = SoftClip(0.5 * osc.Pulse(hz * settle, 0.42) * ripple, 1.8);
@@ -194,7 +194,7 @@ Buffer SovietBeepHigh(RenderContext& ctx) { return SovietBeep(ctx, 1240.0); }
 
 // ---- Two-winged scanner
 
-Buffer SpeDrone(RenderContext& ctx) {
+Buffer ScannerDrone(RenderContext& ctx) {
   Buffer out(ctx.CountWithOverhang(), 0.0);
   const double loop = ctx.seconds, pulseHz = ctx.Fit(2.0);
   // Two saws a quarter hertz apart and a fifth, through a resonant filter that opens on every
@@ -222,7 +222,7 @@ Buffer SpeDrone(RenderContext& ctx) {
   return out;
 }
 
-Buffer SpePing(RenderContext& ctx) {
+Buffer ScannerPing(RenderContext& ctx) {
   Buffer dry(ctx.Count(), 0.0);
   // Sonar: a pure ping with a faint bell partial, then the water answering with a soft echo.
   for (std::size_t i = 0; i < dry.size(); ++i) {
@@ -241,7 +241,7 @@ Buffer SpePing(RenderContext& ctx) {
   return Swell(std::move(out), 0.001, 0.15);
 }
 
-Buffer SpeChirp(RenderContext& ctx) {
+Buffer ScannerChirp(RenderContext& ctx) {
   Buffer out(ctx.Count(), 0.0);
   // Two quick upward chirps, the second higher: the soft 'bee-dip' of a digital readout.
   struct Chirp {
@@ -600,6 +600,7 @@ Buffer VoiceFragments(RenderContext& ctx) {
     out[i] = phoneLow.Process(phoneHigh.Process(v + 0.04 * ctx.rng.Bipolar() * (1.0 - 0.7 * gate)));
   }
   CrossfadeLoop(out, ctx.Count());
+  Saturate(out, 2.5);   // sparse scraps: squash the peaks so the loop is not far quieter than the rest
   return out;
 }
 
@@ -634,6 +635,7 @@ Buffer Scraping(RenderContext& ctx) {
     out[i] = dull.Process(4.0 * ring + grain.Process(x));
   }
   FoldLoop(out, ctx.Count());
+  Saturate(out, 2.5);   // sparse strokes: squash the peaks so the loop is not far quieter than the rest
   return out;
 }
 
@@ -680,6 +682,7 @@ Buffer Knocking(RenderContext& ctx) {
   wall.SetCutoff(2500.0);
   Reverb hall(1.4, 1.5, 3000.0);
   ProcessLooped(out, [&wall, &hall](double x) { return 0.7 * wall.LowPass(x) + 0.5 * hall.Process(x); });
+  Saturate(out, 2.5);   // sparse knocks: squash the peaks so the loop is not far quieter than the rest
   return out;
 }
 
@@ -739,6 +742,7 @@ Buffer TickingEcho(RenderContext& ctx) {
     echo.Write(x + 0.5 * tone.LowPass(e));
     return x + 0.7 * e;
   });
+  Saturate(out, 3.0);   // sparse ticks: squash the peaks so the loop is not far quieter than the rest
   return out;
 }
 
@@ -787,9 +791,9 @@ constexpr SoundRecipe kRecipes[] = {
     {"soviet_beep_0", SoundKind::Effect, 0.17, SovietBeepLow},
     {"soviet_beep_1", SoundKind::Effect, 0.15, SovietBeepMid},
     {"soviet_beep_2", SoundKind::Effect, 0.13, SovietBeepHigh},
-    {"background_SPE", SoundKind::Loop, 4.0, SpeDrone},
-    {"spe_beep_0", SoundKind::Effect, 0.38, SpePing},
-    {"spe_beep_1", SoundKind::Effect, 0.16, SpeChirp},
+    {"background_SPE", SoundKind::Loop, 4.0, ScannerDrone},
+    {"spe_beep_0", SoundKind::Effect, 0.38, ScannerPing},
+    {"spe_beep_1", SoundKind::Effect, 0.16, ScannerChirp},
     {"background_radio", SoundKind::Loop, 3.5, RadioHiss},
     {"wheel", SoundKind::Effect, 0.03, Wheel},
     {"radio_1", SoundKind::Effect, 2.4, Radio1},

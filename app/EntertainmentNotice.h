@@ -1,0 +1,22 @@
+#pragma once
+// On the first start, tells the user in the OK pop-up that Ectometer is entertainment: it
+// simulates its readings and detects nothing. Once the user has closed it, it never shows again.
+#include "platform/core/Component.h"
+
+namespace ecto {
+
+class EntertainmentNotice : public Component {
+public:
+    static constexpr const char* kKeyShown = "EntertainmentNoticeShown";
+    static constexpr const char* kCaption = "OK";
+    static constexpr const char* kMessage =
+        "Just for fun! Ectometer simulates its readings and detects nothing: no ghosts, no spirits, "
+        "no fields. Enjoy the show.";
+
+    void OnFirstFrame() override;
+
+private:
+    void Closed();
+};
+
+}  // namespace ecto

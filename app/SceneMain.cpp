@@ -1,0 +1,200 @@
+#include "app/SceneMain.h"
+
+#include <cassert>
+
+#include "app/Common.h"
+#include "app/ManagerApp.h"
+#include "app/ProductEnum.h"
+#include "detectors/core/DataParamsMainDevice.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Singleton.h"
+#include "platform/prefs/PrefStore.h"
+#include "services/ManagerAds.h"
+#include "services/ManagerServer.h"
+#include "services/ManagerSocial.h"
+#include "ui/PopUpLoader.h"
+
+namespace ecto {
+
+namespace {
+constexpr size_t kTweenCapacity = 300, kSequenceCapacity = 100;
+}
+
+SceneMain* SceneMain::Instance() { return Singleton<SceneMain>::Get(); }
+
+void SceneMain::OnCreate() {
+    if (!Singleton<SceneMain>::Register(*this)) return;
+    Engine& engine = GetEngine();
+    engine.Tweens().Reserve(kTweenCapacity, kSequenceCapacity);
+    engine.NumberTweens().Reserve(kTweenCapacity, kSequenceCapacity);
+    DataParamsMainDevice::Init(engine.Prefs());
+    engine.onPause.Subscribe(*this, [this](bool paused) { OnAppPause(paused); }, "OnAppPause");
+    if (!openUrl) {
+        openUrl = [this](const std::string& url) {
+            GetEngine().GetLog().Write("Not opened (opening addresses is not built yet): " + url);
+        };
+    }
+}
+
+void SceneMain::OnDestroyed() {
+    // The tuning record keeps the store it was loaded from; this store goes with the engine.
+    if (Instance() == this) DataParamsMainDevice::Detach();
+}
+
+void SceneMain::OnFirstFrame() {
+    if (ManagerServer* server = ManagerServer::Instance()) server->InitContent();
+    ManagerApp* app = ManagerApp::Instance();
+    assert(app && "the main scene needs a ManagerApp: it holds the current skin");
+    std::string skin = app->currentSelectedSkin;
+    if (!GetEngine().Scenes().IsRegistered(ProductEnum::SceneName(skin))) {
+        // A stored skin this build cannot show (hand-edited or from a newer build): show the
+        // default one rather than nothing.
+        std::string fallback = ProductEnum::SkinID(ProductEnum::GetProduct(app->arrayProducts.front())->ProductID());
+        GetEngine().GetLog().Write("Stored skin \"" + skin + "\" has no scene in this build; showing \"" + fallback +
+                                   "\" instead");
+        app->SetCurrentSkin(fallback);
+        skin = fallback;
+    }
+    StartLoadSkin(std::move(skin));
+}
+
+void SceneMain::StartLoadSkin(std::string skinName) { GetEngine().StartRoutine(*this, LoadSkin(std::move(skinName))); }
+
+bool SceneMain::SceneExists(const std::string& sceneName, const std::string& what) const {
+    if (GetEngine().Scenes().IsRegistered(sceneName)) return true;
+    GetEngine().GetLog().Write(what + " is not shown: its scene \"" + sceneName + "\" is not built yet");
+    return false;
+}
+
+bool SceneMain::HasAuraDetector() const { return GetEngine().Prefs().GetInt(kKeyHasAuraDetector, 0) == 1; }
+
+void SceneMain::HideLoader() {
+    if (PopUpLoader* loader = PopUpLoader::Instance()) loader->Hide(false);
+}
+
+// ---- detector scenes -------------------------------------------------------------------------
+
+Routine SceneMain::LoadSkin(std::string skinName) {
+    Engine& engine = GetEngine();
+    const std::string sceneName = ProductEnum::SceneName(skinName);
+    if (!SceneExists(sceneName, "Skin \"" + skinName + "\"")) {
+        HideLoader();
+        co_return;
+    }
+    const uint32_t load = ++_skinLoads;
+    if (SceneBase* old = sceneSkin.Get()) {
+        old->callBackSkin.Unsubscribe(static_cast<const Slotted*>(this));
+        old->DeleteScene();
+        SceneHandle previous = currentSkinScene;
+        sceneSkin.Reset();
+        engine.Scenes().Unload(previous);  // not waited for
+    }
+    auto op = engine.Scenes().LoadAdditive(sceneName);
+    co_await WaitFor{op};
+    if (load != _skinLoads) {
+        // Another skin was chosen while this one loaded: that load replaces this one.
+        engine.Scenes().Unload(op->scene);
+        co_return;
+    }
+    SceneObject* controllerObject = engine.Find(sceneName);
+    SceneBase* controller = controllerObject ? controllerObject->Get<SceneBase>() : nullptr;
+    if (!controller) {
+        engine.GetLog().Write("Skin \"" + skinName + "\" is not shown: its scene has no object \"" + sceneName +
+                              "\" with a scene controller");
+        engine.Scenes().Unload(op->scene);
+        HideLoader();
+        co_return;
+    }
+    Camera* camera = mainCamera.Get();
+    assert(camera && "SceneMain.mainCamera must be the main scene's camera: every detector renders through it");
+    sceneSkin = controller;
+    controller->SetNewCamera(*camera);
+    currentSkinScene = op->scene;
+    controller->callBackSkin.Subscribe(*this, [this](std::string action) { CallBackSkin(action); }, "CallBackSkin");
+    HideLoader();
+}
+
+void SceneMain::CallBackSkin(const std::string& action) {
+    if (action == "GoToShop") {
+        OpenShop();
+    } else if (action == "Rate") {
+        if (!HasAuraDetector())
+            if (PopUpBase* suggest = PopUp_Suggest.Get()) suggest->Activate(false);
+    } else if (action == "Share") {
+        if (ManagerSocial* social = ManagerSocial::Instance()) social->ShareFacebook();
+    }
+}
+
+// ---- skin selector ---------------------------------------------------------------------------
+
+void SceneMain::OpenShop() {
+    if (SceneShopBase* shop = sceneShop.Get()) {
+        shop->Activate();
+        return;
+    }
+    if (!SceneExists(kShopScene, "The skin selector")) return;
+    if (GetEngine().Routines().IsRunning(_loadShop)) return;  // already on its way
+    PopUpLoader::Message("Loading", true);
+    _loadShop = GetEngine().StartRoutine(*this, LoadShop());
+}
+
+Routine SceneMain::LoadShop() {
+    Engine& engine = GetEngine();
+    auto op = engine.Scenes().LoadAdditive(kShopScene);
+    co_await WaitFor{op};
+    SceneObject* o = engine.Find(kShopObject);
+    SceneShopBase* shop = o ? o->Get<SceneShopBase>() : nullptr;
+    if (!shop) {
+        engine.GetLog().Write(std::string("The skin selector is not shown: its scene has no object \"") + kShopObject +
+                              "\" with a selector");
+        engine.Scenes().Unload(op->scene);
+        HideLoader();
+        co_return;
+    }
+    Camera* camera = mainCamera.Get();
+    assert(camera && "SceneMain.mainCamera must be the main scene's camera: the selector renders through it");
+    sceneShop = shop;
+    shop->callBackSelectSkin.Subscribe(
+        *this, [this](std::string skinID, bool isTemp) { CallBackSelectSkin(skinID, isTemp); }, "CallBackSelectSkin");
+    shop->SetNewCamera(*camera);
+    shop->Activate();
+    HideLoader();
+}
+
+void SceneMain::CallBackSelectSkin(const std::string& skinID, bool /*isTemp*/) {
+    _shotInterstitialCount = _shotInterstitialCount + 1 > kInterstitialCycle ? 1 : _shotInterstitialCount + 1;
+    if (ManagerAds* ads = ManagerAds::Instance()) ads->ShowInterstitial("Interstitial" + std::to_string(_shotInterstitialCount));
+    if (skinID.empty()) return;  // Back: nothing chosen
+    if (!SceneExists(ProductEnum::SceneName(skinID), "Skin \"" + skinID + "\"")) return;
+    PopUpLoader::Message("Loading", true);
+    ManagerApp* app = ManagerApp::Instance();
+    assert(app && "the main scene needs a ManagerApp: it holds the current skin");
+    app->SetCurrentSkin(skinID);
+    if (SceneShopBase* shop = sceneShop.Get()) shop->SyncRow();
+    StartLoadSkin(skinID);
+}
+
+// ---- rate suggestion -------------------------------------------------------------------------
+
+void SceneMain::Trigget_ButtonClick_Rate() {
+    if (PopUpBase* suggest = PopUp_Suggest.Get()) suggest->Hide(false);
+    Engine& engine = GetEngine();
+    ManagerServer* server = ManagerServer::Instance();
+    if (!server || server->androidAppID.empty()) {
+        engine.GetLog().Write("The store page is not opened: the scene sets no store id (ManagerServer.androidAppID)");
+        return;
+    }
+    if (!HasAuraDetector()) _timeStamp = Common::TimeCurrent(engine.GetClock());
+    const std::string url = "market://details?id=" + server->androidAppID;
+    engine.Recorder().Record(JsonLine().Str("type", "url").Str("url", url).Done());
+    openUrl(url);
+}
+
+void SceneMain::OnAppPause(bool pauseStatus) {
+    if (pauseStatus || _timeStamp <= 0) return;
+    if (Common::SecondsElapsed(GetEngine().GetClock(), _timeStamp) > kStoreVisitSeconds)
+        GetEngine().Prefs().SetInt(kKeyHasAuraDetector, 1);
+    _timeStamp = 0;
+}
+
+}  // namespace ecto

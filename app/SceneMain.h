@@ -1,0 +1,73 @@
+#pragma once
+// The entry point of the app's own logic, in the main scene (never unloaded). It prepares the
+// value tweens when created; on its first frame it starts the settings request and loads the
+// current skin's detector scene; then it routes the detector's requests ("Rate", "Share",
+// "GoToShop"), opens the skin selector, swaps detector scenes when the user picks another
+// skin, and runs the suggestion to rate the app.
+//
+// Skins whose scene is not registered yet (and the selector, until "Scene_Shop" exists) are
+// refused with one log line; the detector on screen keeps running.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "app/SceneBase.h"
+#include "app/SceneShopBase.h"
+#include "platform/core/Camera.h"
+#include "platform/core/Component.h"
+#include "platform/core/Routine.h"
+#include "platform/core/SceneManager.h"
+#include "ui/PopUpBase.h"
+
+namespace ecto {
+
+class SceneMain : public Component {
+public:
+    static constexpr const char* kKeyHasAuraDetector = "HasAuraDetector";
+    static constexpr const char* kShopScene = "Scene_Shop";
+    static constexpr const char* kShopObject = "SceneShop";
+    // A store visit counts once the user stayed away longer than this.
+    static constexpr int32_t kStoreVisitSeconds = 9;
+    static constexpr int32_t kInterstitialCycle = 5;
+
+    static SceneMain* Instance();
+
+    SceneHandle currentSkinScene;
+    Ref<SceneBase> sceneSkin;
+    Ref<Camera> mainCamera;
+    Ref<SceneShopBase> sceneShop;
+    Ref<PopUpBase> PopUp_Suggest;
+    // Opens a URL and leaves the app (the store page); the platform's opener by default.
+    std::function<void(const std::string& url)> openUrl;
+
+    // Replaces the current detector scene by the scene of `skinName`.
+    Routine LoadSkin(std::string skinName);
+    void CallBackSkin(const std::string& action);
+    void OpenShop();
+    Routine LoadShop();
+    // `isTemp` has no effect: a chosen skin is always saved.
+    void CallBackSelectSkin(const std::string& skinID, bool isTemp);
+    void Trigget_ButtonClick_Rate();
+    // Subscribed to the engine's pause notices; `pauseStatus` is true on pausing.
+    void OnAppPause(bool pauseStatus);
+
+    int32_t TimeStamp() const { return _timeStamp; }
+    int32_t ShotInterstitialCount() const { return _shotInterstitialCount; }
+
+    void OnCreate() override;
+    void OnFirstFrame() override;
+    void OnDestroyed() override;
+
+private:
+    void StartLoadSkin(std::string skinName);
+    bool SceneExists(const std::string& sceneName, const std::string& what) const;
+    bool HasAuraDetector() const;
+    static void HideLoader();
+
+    int32_t _timeStamp = 0;  // when the user left for the store page; 0: no visit pending
+    int32_t _shotInterstitialCount = 0;
+    uint32_t _skinLoads = 0;  // the latest LoadSkin wins over one still waiting for its scene
+    RoutineHandle _loadShop{};
+};
+
+}  // namespace ecto

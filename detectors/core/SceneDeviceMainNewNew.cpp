@@ -1,0 +1,355 @@
+#include "detectors/core/SceneDeviceMainNewNew.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <cstdlib>
+
+#include "detectors/core/DataParamsMainDevice.h"
+#include "detectors/core/NotificationBadge.h"
+#include "platform/core/Engine.h"
+#include "services/ManagerAds.h"
+#include "sound/ManagerSounds.h"
+
+namespace ecto {
+
+namespace {
+// Sound names, made once so a live frame's beep builds no string.
+const std::string kSoundOn = "emf_on_sound";
+const std::string kSoundOff = "emf_off_sound";
+const std::string kSoundHum = "emf_bg_sound";
+const std::string kSoundBeep = "emf_bip1_sound";
+
+constexpr float kReadingMin = -50, kReadingMax = 50;
+constexpr double kUprightAngle = 315;  // z angle of reading 0
+constexpr double kDegreesPerUnit = 0.9;
+constexpr float kImpulseMax = 1.5f, kImpulseMin = -0.9f;
+constexpr float kStartShowSeconds = 2.3f;
+constexpr float kWarmUpSeconds = 4;
+constexpr float kDirectionSeconds = 10;
+constexpr int kDirectionFlipOdds = 15;  // of a draw 1..99
+constexpr int kGainFrames = 15;
+constexpr float kMotionThreshold = 0.03f;
+constexpr float kAuraGain = 2.5f, kAuraTremble = 1.5f;
+constexpr float kSwingBackSeconds = 0.25f;
+constexpr float kLedStepSeconds = 0.1f, kBlinkGapSeconds = 0.61f;
+constexpr float kBlinkInSeconds = 0.15f, kBlinkHoldSeconds = 0.1f, kBlinkOutSeconds = 0.15f;
+constexpr float kLedOffSeconds = 0.2f;
+// Each switch-on makes two blink chains per LED and three blinks per chain.
+constexpr size_t kShowSequences = SceneDeviceMainNewNew::kLeds * 2 * 4;
+}  // namespace
+
+SceneDeviceMainNewNew::SceneDeviceMainNewNew() { _arraySeq.reserve(kShowSequences); }
+
+// ---- life and power ------------------------------------------------------------------------
+
+void SceneDeviceMainNewNew::OnFirstFrame() { NotificationBadge::Setup(GetEngine(), CG_Notification.Get()); }
+
+void SceneDeviceMainNewNew::SetNewCamera(Camera& camera) {
+    if (SceneObject* cam = GO_Camera.Get()) GetEngine().Destroy(*cam);
+    if (Canvas* c = Canvas_Background.Get()) c->renderCamera = &camera;
+    if (Canvas* c = Canvas_Buttons.Get()) c->renderCamera = &camera;
+    Init();
+}
+
+void SceneDeviceMainNewNew::Remove() { GetEngine().Destroy(Object()); }
+
+void SceneDeviceMainNewNew::Init() {
+    AssertWired();
+    deviceState = DeviceState::OFF;
+    DeviceBase::TurnOff();
+    ResetParams();
+}
+
+void SceneDeviceMainNewNew::ResetParams() {
+    Random& random = GetEngine().GetRandom();
+    ArrowAngle(kReadingMin);
+    _prevRandNumber = random.Range(1, 1000);
+    for (int i = 0; i < kLeds; ++i) SetLedOpacity(i, 0);
+    _arrowRotation = 0;
+    _startAnimation = true;
+    _startAnimationPlaying = false;
+    _gravity = DataParamsMainDevice::gravity0();
+    _multiplier = DataParamsMainDevice::multiplier0();
+    _beepDelay = DataParamsMainDevice::beepdelay0();
+    _timer = 0;
+    _prevRotaiton = 0;
+    _currentRotation = 0;
+    _accelerationMultiplier = DataParamsMainDevice::accelerometerpower2();
+    _activeTimer = kWarmUpSeconds;
+    _direcitonTimer = kDirectionSeconds;
+    _active = true;
+    _aura = 1;
+    isOn = false;
+    _auraOn = false;
+    if (SceneObject* glow = _spriteButtonGlow.Get()) glow->SetActive(false);
+}
+
+void SceneDeviceMainNewNew::TurnOn() {
+    if (deviceState != DeviceState::OFF) return;
+    ResetParams();
+    if (ButtonOnOff* button = Button_OnOff.Get()) button->TurnOn();
+    ManagerSounds::PlayBackground(kSoundHum);
+    ManagerSounds::PlayEffect(kSoundOn, false);
+    deviceState = DeviceState::ON;
+}
+
+void SceneDeviceMainNewNew::TurnOff() {
+    _auraOn = false;
+    if (deviceState == DeviceState::OFF) return;
+    Engine& engine = GetEngine();
+    TweenSystem& tweens = engine.Tweens();
+    engine.GetLog().Write("---------");
+    if (SceneObject* aura = _spriteArrowSmall.Get()) {
+        tweens.KillTarget(*aura);
+        tweens.Start(Rotate(*aura, 0, kSwingBackSeconds, RotateMode::Shortest));
+    }
+    if (SceneObject* glow = _spriteButtonGlow.Get()) glow->SetActive(false);
+    ManagerSounds::StopSound(kSoundHum);
+    ManagerSounds::PlayEffect(kSoundOff, false);
+    DeviceBase::TurnOff();
+    if (ButtonOnOff* button = Button_OnOff.Get()) button->TurnOff();
+    DiodeOff();
+    _realAngle = minAngle;
+    if (SceneObject* arrow = _spriteArrow.Get()) {
+        tweens.KillTarget(*arrow);
+        tweens.Start(Rotate(*arrow, 360, kSwingBackSeconds, RotateMode::Shortest));
+    }
+    _startAnimation = true;
+    deviceState = DeviceState::OFF;
+}
+
+float SceneDeviceMainNewNew::ArrowAngle() const {
+    // In double, so readings on the band edges (-40, -20, 0, 20, 40) come back exactly.
+    return static_cast<float>((kUprightAngle - _realAngle) / kDegreesPerUnit);
+}
+
+void SceneDeviceMainNewNew::ArrowAngle(float v) {
+    _realAngle = static_cast<float>(kUprightAngle - kDegreesPerUnit * v);
+    if (SceneObject* arrow = _spriteArrow.Get()) arrow->transform.SetRotation(_realAngle);
+}
+
+float SceneDeviceMainNewNew::ArrowLittleAngle() const {
+    const SceneObject* aura = _spriteArrowSmall.Get();
+    return aura ? aura->transform.Rotation() : 0;
+}
+
+void SceneDeviceMainNewNew::ArrowLittleAngle(float v) {
+    if (SceneObject* aura = _spriteArrowSmall.Get()) aura->transform.SetRotation(v);
+}
+
+int SceneDeviceMainNewNew::BandOf(float reading) {
+    if (reading > 40) return 5;
+    if (reading > 20) return 4;
+    if (reading > 0) return 3;
+    if (reading > -20) return 2;
+    if (reading > -40) return 1;
+    return 0;
+}
+
+// ---- the per-frame update ------------------------------------------------------------------
+
+void SceneDeviceMainNewNew::OnFrame() {
+    if (deviceState != DeviceState::ON) return;
+    const float dt = GetEngine().GetClock().DeltaTime();
+    UpdateDirection(dt);
+    if (_startAnimation) DiodeSequence();
+    if (_startAnimationPlaying) return;  // frozen during the start-up show
+    ClampImpulse();
+    UpdateBeep(dt);
+    DiodeOn();
+    ArrowAngle(MoveNeedle(ArrowAngle()));
+    Kick();
+    UpdateWarmUp(dt);
+    UpdateMotion();
+    UpdateAura();
+}
+
+// The aura needle may change sides only while the main needle is in the lower half, where the
+// aura needle is not deflected, so it never jumps across its face.
+void SceneDeviceMainNewNew::UpdateDirection(float dt) {
+    _direcitonTimer -= dt;
+    if (_direcitonTimer >= 0) return;
+    _direcitonTimer = kDirectionSeconds;
+    const int draw = GetEngine().GetRandom().Range(1, 100);
+    if (draw <= kDirectionFlipOdds && ArrowAngle() < 0) _aura = -_aura;
+}
+
+void SceneDeviceMainNewNew::ClampImpulse() {
+    if (_arrowRotation > kImpulseMax) _arrowRotation = kImpulseMax;
+    else if (_arrowRotation <= kImpulseMin) _arrowRotation = kImpulseMin;
+}
+
+void SceneDeviceMainNewNew::UpdateBeep(float dt) {
+    _timer += dt;
+    if (_timer < _beepDelay) return;
+    ManagerSounds::PlayEffect(kSoundBeep, false);
+    _timer = 0;
+}
+
+// Noise and impulse move the reading; gravity pulls the impulse down; at the bottom stop the
+// needle trembles just above it instead of resting.
+float SceneDeviceMainNewNew::MoveNeedle(float reading) {
+    Random& random = GetEngine().GetRandom();
+    const float noise = random.Range(-1.0f, 1.0f);
+    float v = std::min(reading + _arrowRotation * _accelerationMultiplier + noise, kReadingMax);
+    _arrowRotation -= _gravity;
+    if (v < kReadingMin) v = kReadingMin + random.Range(1.0f, 2.5f);
+    return v;
+}
+
+// Two successive draws that fall close together kick the impulse up, the closer the harder.
+void SceneDeviceMainNewNew::Kick() {
+    _randNumber = GetEngine().GetRandom().Range(1, 1000);
+    const int32_t limit = DataParamsMainDevice::differencelimit();
+    const int32_t d = std::abs(_randNumber - _prevRandNumber);
+    if (d < limit) _arrowRotation += _multiplier * static_cast<float>(limit - d);
+    _prevRandNumber = _randNumber;
+    ++_frameCounter;
+}
+
+void SceneDeviceMainNewNew::UpdateWarmUp(float dt) {
+    if (!_active) return;
+    _activeTimer -= dt;
+    if (_activeTimer <= 0) {
+        _active = false;
+        _activeTimer = 0.5f;
+    }
+}
+
+// Every 15th frame after the warm-up, the change of z between two frames decides whether the
+// phone counts as moving (strong gain) or still (weak gain).
+void SceneDeviceMainNewNew::UpdateMotion() {
+    _prevRotaiton = _currentRotation;
+    _currentRotation = GetEngine().GetInput().Acceleration().z;
+    if (_frameCounter < kGainFrames || _active) return;
+    const bool moving = std::abs(_prevRotaiton - _currentRotation) > kMotionThreshold;
+    _accelerationMultiplier =
+        moving ? DataParamsMainDevice::accelerometerpower2() : DataParamsMainDevice::accelerometerpower1();
+    _frameCounter = 0;
+}
+
+void SceneDeviceMainNewNew::UpdateAura() {
+    if (!_auraOn) return;
+    const float reading = ArrowAngle();
+    const float tremble = GetEngine().GetRandom().Range(-kAuraTremble, kAuraTremble);
+    ArrowLittleAngle(reading > 0 ? tremble + reading * kAuraGain * static_cast<float>(_aura) : tremble);
+}
+
+// ---- LEDs ----------------------------------------------------------------------------------
+
+void SceneDeviceMainNewNew::DiodeOn() {
+    const int band = BandOf(ArrowAngle());
+    // A zero in the set means "keep what the band before had".
+    if (float g = DataParamsMainDevice::Gravity(band); g != 0) _gravity = g;
+    if (float m = DataParamsMainDevice::Multiplier(band); m != 0) _multiplier = m;
+    _beepDelay = DataParamsMainDevice::BeepDelay(band);
+    for (int i = 0; i < kLeds; ++i) SetLedOpacity(i, i < band ? 1.0f : 0.0f);
+}
+
+void SceneDeviceMainNewNew::DiodeSequence() {
+    _startAnimation = false;
+    _startAnimationPlaying = true;
+    for (int i = 0; i < kLeds; ++i) {
+        const float delay = static_cast<float>(i) * kLedStepSeconds;
+        if (SpriteRenderer* body = _arrayDiodeOn[i].Get()) DiodAnimate(*body, delay);
+        if (SpriteRenderer* glow = _arrayDiodeGlow[i].Get()) DiodAnimate(*glow, delay);
+    }
+    TweenSystem& tweens = GetEngine().Tweens();
+    tweens.Kill(_sStarting);
+    _sStarting = tweens.NewSequence(*this);
+    tweens.AppendInterval(_sStarting, kStartShowSeconds);
+    tweens.AppendCallback(_sStarting, [this] { _startAnimationPlaying = false; });
+}
+
+// Three blinks, each started 0.61 s after the one before (a blink lasts 0.4 s).
+void SceneDeviceMainNewNew::DiodAnimate(SpriteRenderer& sp, float delay) {
+    TweenSystem& tweens = GetEngine().Tweens();
+    tweens.KillTarget(sp);
+    SequenceHandle s = tweens.NewSequence(sp);
+    Ref<SpriteRenderer> led = &sp;
+    auto blink = [this, led] {
+        if (SpriteRenderer* target = led.Get()) DiodBlink(*target);
+    };
+    tweens.AppendInterval(s, delay);
+    tweens.AppendCallback(s, blink);
+    tweens.AppendInterval(s, kBlinkGapSeconds);
+    tweens.AppendCallback(s, blink);
+    tweens.AppendInterval(s, kBlinkGapSeconds);
+    tweens.AppendCallback(s, blink);
+    _arraySeq.push_back(s);
+}
+
+void SceneDeviceMainNewNew::DiodBlink(SpriteRenderer& sp) {
+    TweenSystem& tweens = GetEngine().Tweens();
+    SequenceHandle s = tweens.NewSequence(sp);
+    tweens.Append(s, Fade(sp, 1, kBlinkInSeconds));
+    tweens.AppendInterval(s, kBlinkHoldSeconds);
+    tweens.Append(s, Fade(sp, 0, kBlinkOutSeconds));
+    _arraySeq.push_back(s);
+}
+
+void SceneDeviceMainNewNew::DiodeOff() {
+    TweenSystem& tweens = GetEngine().Tweens();
+    tweens.Kill(_sStarting);
+    _sStarting = {};
+    for (SequenceHandle s : _arraySeq) tweens.Kill(s);
+    _arraySeq.clear();
+    for (int i = 0; i < kLeds; ++i) {
+        for (SpriteRenderer* sp : {_arrayDiodeGlow[i].Get(), _arrayDiodeOn[i].Get()}) {
+            if (!sp) continue;
+            tweens.KillTarget(*sp);
+            tweens.Start(Fade(*sp, 0, kLedOffSeconds));
+        }
+    }
+}
+
+void SceneDeviceMainNewNew::SetLedOpacity(int index, float alpha) {
+    if (SpriteRenderer* body = _arrayDiodeOn[index].Get()) body->color = Color::White(alpha);
+    if (SpriteRenderer* glow = _arrayDiodeGlow[index].Get()) glow->color = Color::White(alpha);
+}
+
+void SceneDeviceMainNewNew::AssertWired() const {
+    assert(_arrayDiodeOn.size() >= kLeds && _arrayDiodeGlow.size() >= kLeds &&
+           "SceneDeviceMainNewNew needs five LED bodies (_arrayDiodeOn) and five halos (_arrayDiodeGlow)");
+    assert(_spriteArrow && _spriteArrowSmall && _spriteButtonGlow && Button_OnOff && CG_Notification &&
+           "SceneDeviceMainNewNew needs _spriteArrow, _spriteArrowSmall, _spriteButtonGlow, Button_OnOff and "
+           "CG_Notification set in the scene");
+}
+
+// ---- click handlers ------------------------------------------------------------------------
+
+void SceneDeviceMainNewNew::Trigget_Click_ButtonOnOff() {
+    if (deviceState == DeviceState::OFF) {
+        TurnOn();
+        return;
+    }
+    if (ManagerAds* ads = ManagerAds::Instance()) ads->ShowInterstitial("StaticInterstitial");
+    TurnOff();
+}
+
+void SceneDeviceMainNewNew::Trigger_Click_ButtonAuraOnOff() {
+    _auraOn = !_auraOn;
+    SceneObject* glow = _spriteButtonGlow.Get();
+    if (!glow) return;
+    if (!_auraOn) GetEngine().Tweens().KillTarget(*glow);
+    glow->SetActive(_auraOn);
+}
+
+void SceneDeviceMainNewNew::Trigget_Click_ButtonSugest() {
+    TurnOff();
+    callBackSkin.Invoke("Rate");
+}
+
+void SceneDeviceMainNewNew::Trigget_Click_ButtonShare() {
+    TurnOff();
+    callBackSkin.Invoke("Share");
+}
+
+void SceneDeviceMainNewNew::Trigget_Click_ButtonGoToShop() {
+    TurnOff();
+    callBackSkin.Invoke("GoToShop");
+    NotificationBadge::Dismiss(GetEngine(), CG_Notification.Get());
+}
+
+}  // namespace ecto

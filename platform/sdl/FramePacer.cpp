@@ -1,0 +1,30 @@
+#include "platform/sdl/FramePacer.h"
+
+#include <SDL.h>
+
+namespace ecto {
+
+namespace {
+// Sleeping for less than this is not worth it: SDL_Delay wakes late by about a millisecond,
+// which would push a vsync-paced frame past the display's next refresh.
+constexpr double kMinSleep = 0.002;
+}  // namespace
+
+FramePacer::FramePacer() : _frequency(SDL_GetPerformanceFrequency()) {}
+
+double FramePacer::BeginFrame() {
+    const uint64_t now = SDL_GetPerformanceCounter();
+    const double dt = _first ? 0.0 : static_cast<double>(now - _start) / static_cast<double>(_frequency);
+    _first = false;
+    _start = now;
+    return dt;
+}
+
+void FramePacer::EndFrame(int targetFps) {
+    if (targetFps <= 0) return;
+    const double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - _start) / static_cast<double>(_frequency);
+    const double remaining = 1.0 / targetFps - elapsed;
+    if (remaining > kMinSleep) SDL_Delay(static_cast<Uint32>(remaining * 1000.0));
+}
+
+}  // namespace ecto

@@ -1,0 +1,153 @@
+#include "platform/sdl/Window.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include "platform/core/Engine.h"
+#include "platform/sdl/Accelerometer.h"
+#include "platform/sdl/InputTranslator.h"
+#include "platform/sdl/Renderer.h"
+#include "platform/sdl/SdlAudio.h"
+
+namespace ecto {
+
+const std::vector<std::string>& Window::HelpLines() {
+    static const std::vector<std::string> lines = {
+        "Ectometer keys",
+        "Left mouse, touch: press and drag",
+        "Arrow keys: move the selection",
+        "S (hold): shake the phone",
+        "Right mouse drag: shake and tilt",
+        "F11: fullscreen on / off",
+        "F1: this help on / off",
+    };
+    return lines;
+}
+
+Window::Window(Engine& engine) : _engine(engine) {}
+
+std::unique_ptr<Window> Window::Open(Engine& engine, const WindowOptions& opts, std::string* error) {
+    std::unique_ptr<Window> w(new Window(engine));
+    std::string why;
+    if (!w->Create(opts, why)) {
+        engine.GetLog().Write("Cannot open the window: " + why);
+        if (error) *error = why;
+        return nullptr;
+    }
+    return w;
+}
+
+bool Window::Create(const WindowOptions& opts, std::string& error) {
+    // Art is drawn at reference scale and shrunk to the window: linear filtering keeps it smooth.
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    // A click that focuses the window is a click, as a tap on a phone would be.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error = std::string("SDL video did not start: ") + SDL_GetError();
+        return false;
+    }
+    _videoStarted = true;
+    Uint32 flags = SDL_WINDOW_RESIZABLE | (opts.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    _window = SDL_CreateWindow(opts.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, opts.width, opts.height, flags);
+    if (!_window) {
+        error = std::string("no window: ") + SDL_GetError();
+        return false;
+    }
+    _fullscreen = opts.fullscreen;
+    _sdl = SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED | (opts.vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
+    if (!_sdl) _sdl = SDL_CreateRenderer(_window, -1, opts.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    if (!_sdl) _sdl = SDL_CreateRenderer(_window, -1, 0);
+    if (!_sdl) {
+        error = std::string("no renderer: ") + SDL_GetError();
+        return false;
+    }
+    SetIcon();
+
+    int w = opts.width, h = opts.height;
+    SDL_GetWindowSize(_window, &w, &h);
+    _engine.GetScreen().SetSize(w, h);
+    _renderer = std::make_unique<Renderer>(_engine, _sdl);
+    _sizer = [this](const std::string& sprite) { return _renderer->Sizer()(sprite); };
+    _engine.Ui().SetSpriteSizer(_sizer);
+    _input = std::make_unique<InputTranslator>(_engine);
+    _accel = std::make_unique<Accelerometer>(_engine.GetLog());
+    _accel->SetWindowSize(w, h);
+
+    if (!dynamic_cast<SdlAudio*>(&_engine.Audio())) {
+        // Without a device SdlAudio::Open has said so once; the engine's silent audio stays.
+        if (auto audio = SdlAudio::Open(_engine.GetLog(), _engine.AssetRoot())) _engine.SetAudio(std::move(audio));
+    }
+    return true;
+}
+
+Window::~Window() {
+    _engine.Ui().SetSpriteSizer({});
+    _renderer.reset();
+    _accel.reset();
+    if (_sdl) SDL_DestroyRenderer(_sdl);
+    if (_window) SDL_DestroyWindow(_window);
+    if (_videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+void Window::SetIcon() {
+    const std::string file = _engine.AssetRoot() + "/art/ui/app_icon.png";
+    SDL_Surface* icon = IMG_Load(file.c_str());
+    if (!icon) {
+        _engine.GetLog().Write("No window icon: " + file + " (" + IMG_GetError() + ")");
+        return;
+    }
+    SDL_SetWindowIcon(_window, icon);
+    SDL_FreeSurface(icon);
+}
+
+void Window::SetFullscreen(bool on) {
+    if (SDL_SetWindowFullscreen(_window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        _engine.GetLog().Write(std::string("Fullscreen switch failed: ") + SDL_GetError());
+        return;
+    }
+    _fullscreen = on;
+}
+
+bool Window::RunFrame() {
+    const double dt = _pacer.BeginFrame();
+    bool quit = false;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        _accel->Handle(e);
+        switch (_input->Handle(e)) {
+            case InputTranslator::Command::Quit: quit = true; break;
+            case InputTranslator::Command::ToggleHelp: _help = !_help; break;
+            case InputTranslator::Command::ToggleFullscreen: SetFullscreen(!_fullscreen); break;
+            case InputTranslator::Command::None: break;
+        }
+        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+            _accel->SetWindowSize(e.window.data1, e.window.data2);
+    }
+    if (quit) return false;
+    // A simulated accelerometer at rest is written once, so a value the automation driver set
+    // stands until the user shakes.
+    const bool shaking = _accel->Shaking();
+    if (shaking || _wasShaking || _accel->GetSource() != Accelerometer::Source::Simulated)
+        _engine.GetInput().SetAcceleration(_accel->Read());
+    _wasShaking = shaking;
+
+    _engine.Step(dt);
+    if (!(SDL_GetWindowFlags(_window) & SDL_WINDOW_MINIMIZED)) {
+        DrawFrame();
+        SDL_RenderPresent(_sdl);
+    }
+    _pacer.EndFrame(_engine.GetClock().TargetFrameRate());
+    return true;
+}
+
+void Window::DrawFrame() {
+    _renderer->Draw();
+    if (_help) _renderer->DrawOverlay(HelpLines());
+}
+
+bool Window::Screenshot(const std::string& pngPath) {
+    DrawFrame();
+    return _renderer->SavePng(pngPath);
+}
+
+}  // namespace ecto

@@ -1,0 +1,89 @@
+#pragma once
+// The desktop window: a portrait, resizable, letterboxed view of the engine that turns mouse,
+// touch, keys and sensors into the engine's input, runs one engine frame per RunFrame, draws
+// it and presents it. Opening it also installs SDL2_mixer audio into the engine.
+//
+// Implemented:
+//   - portrait 540 x 960 by default, resizable, letterboxed; F11 toggles fullscreen (desktop
+//     resolution); title "Ectometer"; icon "<asset root>/art/ui/app_icon.png"
+//   - vsync where the renderer offers it, and a cap at the clock's target frame rate always
+//   - input through InputTranslator (pointers, touch, arrows, keys, pause notices) and
+//     Accelerometer (sensor, controller, or the simulated shake on S / right drag)
+//   - F1 toggles a key help panel drawn over the frame (not a scene object)
+//   - screenshots of what the window shows, help panel included
+//   - SdlAudio installed into the engine; without a device the engine keeps its silent audio
+//   - while minimised, frames still run (the app gets its pause notice) but nothing is drawn
+// Missing:
+//   - high-DPI output: the window works in its own pixel units (SDL_WINDOW_ALLOW_HIGHDPI off)
+//   - no window position or size remembered between runs
+//   - the clock's mode is the app's choice (EngineDef.realTime); the window does not switch it
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/DrawList.h"
+#include "platform/sdl/FramePacer.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+
+namespace ecto {
+
+class Engine;
+class Renderer;
+class InputTranslator;
+class Accelerometer;
+
+struct WindowOptions {
+    int width = 540, height = 960;
+    bool fullscreen = false;
+    std::string title = "Ectometer";
+    bool vsync = true;  // benchmarks turn it off to measure frames back to back
+};
+
+class Window {
+public:
+    // Opens the window, or returns nullptr with the reason in *error (and one log line).
+    static std::unique_ptr<Window> Open(Engine& engine, const WindowOptions& opts, std::string* error);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // Pumps events into the engine, runs one engine frame, draws, presents and waits for the
+    // next frame. False once the user closed the window (the frame is then not run).
+    bool RunFrame();
+    // Draws the current state and writes it to a PNG without presenting it.
+    bool Screenshot(const std::string& pngPath);
+
+    void SetFullscreen(bool on);
+    bool IsFullscreen() const { return _fullscreen; }
+    void ShowHelp(bool on) { _help = on; }
+    bool HelpShown() const { return _help; }
+    // The key help, one line each, as the F1 panel shows it.
+    static const std::vector<std::string>& HelpLines();
+
+    const DrawList::SpriteSizer& Sizer() const { return _sizer; }
+    Renderer& GetRenderer() { return *_renderer; }
+    SDL_Window* Handle() { return _window; }
+
+private:
+    explicit Window(Engine& engine);
+    bool Create(const WindowOptions& opts, std::string& error);
+    void SetIcon();
+    void DrawFrame();
+
+    Engine& _engine;
+    SDL_Window* _window = nullptr;
+    SDL_Renderer* _sdl = nullptr;
+    std::unique_ptr<Renderer> _renderer;
+    std::unique_ptr<InputTranslator> _input;
+    std::unique_ptr<Accelerometer> _accel;
+    DrawList::SpriteSizer _sizer;
+    FramePacer _pacer;
+    bool _videoStarted = false;
+    bool _fullscreen = false;
+    bool _help = false;
+    bool _wasShaking = false;
+};
+
+}  // namespace ecto

@@ -1,0 +1,115 @@
+#include "detectors/core/DataParamsMainDevice.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/json/JsonValue.h"
+#include "platform/prefs/PrefStore.h"
+
+namespace ecto {
+namespace {
+
+using P = DataParamsMainDevice;
+
+// Each test gets its own empty store and leaves the record at its defaults.
+class DataParamsTest : public ::testing::Test {
+protected:
+    PrefStore prefs = PrefStore::InMemory();
+    void TearDown() override { P::Detach(); }
+
+    size_t StoredParamKeys() const {
+        size_t n = 0;
+        for (const char* name : {"version", "gravity0", "gravity5", "beepdelay0", "beepdelay5", "multiplier0",
+                                 "multiplier5", "differencelimit", "sensitivity", "accelerometerpower1",
+                                 "accelerometerpower2"})
+            n += prefs.HasKey(std::string("maindeviceparams_") + name);
+        return n;
+    }
+};
+
+TEST_F(DataParamsTest, EmptyStoreGivesTheDefaultsAndWritesNothing) {
+    P::Init(prefs);
+    EXPECT_EQ(prefs.KeyCount(), 0u);
+    EXPECT_EQ(P::version(), 0);
+    EXPECT_FLOAT_EQ(P::gravity0(), 0.04f);
+    EXPECT_FLOAT_EQ(P::gravity3(), 0);
+    EXPECT_FLOAT_EQ(P::beepdelay0(), 1);
+    EXPECT_FLOAT_EQ(P::beepdelay5(), 0.2f);
+    EXPECT_FLOAT_EQ(P::multiplier0(), 0.004f);
+    EXPECT_FLOAT_EQ(P::multiplier5(), 0);
+    EXPECT_EQ(P::differencelimit(), 150);
+    EXPECT_FLOAT_EQ(P::sensitivity(), 0.03f);
+    EXPECT_FLOAT_EQ(P::accelerometerpower1(), 0.2f);
+    EXPECT_FLOAT_EQ(P::accelerometerpower2(), 0.5f);
+}
+
+TEST_F(DataParamsTest, AStoredVersionZeroIsAStoredSetAndMissingKeysReadAsZero) {
+    prefs.SetInt("maindeviceparams_version", 0);
+    prefs.SetFloat("maindeviceparams_gravity0", 0.07f);
+    prefs.SetInt("maindeviceparams_differencelimit", 90);
+    P::Init(prefs);
+    EXPECT_EQ(P::version(), 0);
+    EXPECT_FLOAT_EQ(P::gravity0(), 0.07f);
+    EXPECT_EQ(P::differencelimit(), 90);
+    EXPECT_FLOAT_EQ(P::beepdelay2(), 0) << "a key missing from a stored set reads as 0, not as the default";
+    EXPECT_FLOAT_EQ(P::accelerometerpower2(), 0);
+}
+
+TEST_F(DataParamsTest, ASetterStoresAtOnce) {
+    P::Init(prefs);
+    P::gravity0(0.05f);
+    P::differencelimit(120);
+    P::version(7);
+    EXPECT_FLOAT_EQ(P::gravity0(), 0.05f);
+    EXPECT_FLOAT_EQ(prefs.GetFloat("maindeviceparams_gravity0", -1), 0.05f);
+    EXPECT_EQ(prefs.GetInt("maindeviceparams_differencelimit", -1), 120);
+    EXPECT_EQ(prefs.GetInt("maindeviceparams_version", -1), 7);
+
+    // The next start finds the stored set.
+    P::Detach();
+    P::Init(prefs);
+    EXPECT_FLOAT_EQ(P::gravity0(), 0.05f);
+    EXPECT_EQ(P::version(), 7);
+}
+
+TEST_F(DataParamsTest, ServerSetReplacesAndStoresEveryParameterButTheVersion) {
+    P::Init(prefs);
+    auto parsed = JsonValue::Parse(R"({"version": 4, "gravity0": 0.02, "gravity1": 0.1, "gravity2": 0.11,
+        "gravity3": 0.12, "gravity4": 0.13, "gravity5": 0.14, "beepdelay0": 0.9, "beepdelay1": 0.7,
+        "beepdelay2": 0.5, "beepdelay3": 0.45, "beepdelay4": 0.3, "beepdelay5": 0.1, "multiplier0": 0.005,
+        "multiplier1": 0.001, "multiplier2": 0.0045, "multiplier4": 0.0015, "multiplier5": 0.0012,
+        "differencelimit": 170.9, "sensitivity": "high", "accelerometerpower1": 0.25,
+        "accelerometerpower2": 0.6})");
+    ASSERT_TRUE(parsed.Ok()) << parsed.error;
+    P::SetServerData(parsed.value);
+
+    EXPECT_EQ(P::version(), 0) << "the settings exchange sets the version itself";
+    EXPECT_FALSE(prefs.HasKey("maindeviceparams_version"));
+    EXPECT_FLOAT_EQ(P::gravity5(), 0.14f);
+    EXPECT_FLOAT_EQ(P::beepdelay5(), 0.1f);
+    EXPECT_FLOAT_EQ(P::accelerometerpower2(), 0.6f);
+    EXPECT_EQ(P::differencelimit(), 170) << "read as an integer";
+    EXPECT_FLOAT_EQ(P::sensitivity(), 0) << "not a number: 0";
+    EXPECT_FLOAT_EQ(P::multiplier3(), 0) << "missing: 0";
+    EXPECT_TRUE(prefs.HasKey("maindeviceparams_multiplier3"));
+    EXPECT_FLOAT_EQ(prefs.GetFloat("maindeviceparams_multiplier3", -1), 0);
+    EXPECT_FLOAT_EQ(prefs.GetFloat("maindeviceparams_beepdelay5", -1), 0.1f);
+    EXPECT_EQ(StoredParamKeys(), 10u);
+}
+
+TEST_F(DataParamsTest, BandLookupsFollowTheFields) {
+    P::Init(prefs);
+    P::gravity4(0.3f);
+    P::beepdelay1(0.55f);
+    P::multiplier2(0.006f);
+    EXPECT_FLOAT_EQ(P::Gravity(4), 0.3f);
+    EXPECT_FLOAT_EQ(P::Gravity(0), 0.04f);
+    EXPECT_FLOAT_EQ(P::BeepDelay(1), 0.55f);
+    EXPECT_FLOAT_EQ(P::BeepDelay(5), 0.2f);
+    EXPECT_FLOAT_EQ(P::Multiplier(2), 0.006f);
+    EXPECT_FLOAT_EQ(P::Multiplier(5), 0);
+}
+
+}  // namespace
+}  // namespace ecto

@@ -1,0 +1,222 @@
+// The drawing path, through OffscreenRenderer's screenshots: each check reads one pixel of the
+// written PNG where a feature shows (a pivot, a rotation's direction, a mirror, a fade, an
+// additive glow, a group's opacity, text alignment, the letterbox), so a fault in taking the
+// item matrix apart or in the colour maths shows as a wrong colour at a named point. The
+// pictures are made by the test itself; the fonts come from the build's assets.
+#include "platform/sdl/OffscreenRenderer.h"
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <ostream>
+#include <string>
+
+#include "platform/core/Camera.h"
+#include "platform/core/Canvas.h"
+#include "platform/core/Image.h"
+#include "platform/core/OpacityGroup.h"
+#include "platform/core/SpriteRenderer.h"
+#include "platform/core/Text.h"
+#include "platform/sdl/Renderer.h"
+#include "tests/support/TestEngine.h"
+
+namespace ecto {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Rgb {
+    int r = 0, g = 0, b = 0;
+};
+std::ostream& operator<<(std::ostream& os, const Rgb& c) { return os << "(" << c.r << ", " << c.g << ", " << c.b << ")"; }
+
+constexpr Rgb kBackground{0, 0, 128};
+constexpr Rgb kBlack{0, 0, 0};
+constexpr Rgb kRed{255, 0, 0};
+constexpr Rgb kBlue{0, 0, 255};
+constexpr Rgb kYellow{255, 255, 0};
+
+// A picture made of a colour function over its pixels (ARGB).
+void WritePng(const fs::path& file, int w, int h, const std::function<Uint32(int x, int y)>& colour) {
+    fs::create_directories(file.parent_path());
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(s, nullptr) << SDL_GetError();
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) static_cast<Uint32*>(s->pixels)[y * (s->pitch / 4) + x] = colour(x, y);
+    ASSERT_EQ(IMG_SavePNG(s, file.string().c_str()), 0) << IMG_GetError();
+    SDL_FreeSurface(s);
+}
+
+// A screenshot read back from its PNG.
+class Shot {
+public:
+    explicit Shot(const std::string& file) {
+        SDL_Surface* loaded = IMG_Load(file.c_str());
+        if (loaded) _s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(loaded);
+    }
+    ~Shot() { SDL_FreeSurface(_s); }
+    bool Valid() const { return _s != nullptr; }
+    int Width() const { return _s ? _s->w : 0; }
+    Rgb At(int x, int y) const {
+        const auto* p = static_cast<const Uint8*>(_s->pixels) + y * _s->pitch + x * 4;
+        return {p[0], p[1], p[2]};
+    }
+
+private:
+    SDL_Surface* _s = nullptr;
+};
+
+testing::AssertionResult Near(const Shot& shot, int x, int y, Rgb want, int tolerance = 8) {
+    const Rgb got = shot.At(x, y);
+    if (std::abs(got.r - want.r) <= tolerance && std::abs(got.g - want.g) <= tolerance && std::abs(got.b - want.b) <= tolerance)
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is " << got << ", want " << want;
+}
+
+// 540 x 960 pixels show the 1080 x 1920 layout at half scale: unit (x, y) is pixel
+// (270 + x / 2, 480 - y / 2).
+struct RendererTest : ::testing::Test {
+    test::TestEngine t;
+    Engine& e = t.engine;
+    fs::path root;
+    Text* label = nullptr;
+
+    RendererTest() {
+        std::string pattern = (fs::temp_directory_path() / "ecto-sdl-XXXXXX").string();
+        root = mkdtemp(pattern.data());
+        e.SetAssetRoot(root.string());
+        // A bar, red on its left half and blue on its right, so rotations and mirrors show.
+        WritePng(root / "art/test/bar.png", 80, 20, [](int x, int) { return x < 40 ? 0xFFFF0000u : 0xFF0000FFu; });
+        WritePng(root / "art/test/white.png", 40, 40, [](int, int) { return 0xFFFFFFFFu; });
+        WritePng(root / "art/test/red.png", 60, 60, [](int, int) { return 0xFFFF0000u; });
+        WritePng(root / "art/test/green.png", 60, 60, [](int, int) { return 0xFF00FF00u; });
+        const fs::path fonts = fs::path(ECTO_TEST_ASSET_DIR) / "fonts";
+        fs::create_directories(root / "fonts");
+        for (const char* f : {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf"}) {
+            std::error_code ec;
+            fs::copy_file(fonts / f, root / "fonts" / f, ec);
+            EXPECT_FALSE(ec) << "no built font " << (fonts / f) << ": build ecto_fonts (platform/sdl/fonts.cmake)";
+        }
+        e.Scenes().Register("Scene_Draw", [this](SceneBuild& b) { Build(b); });
+        e.Scenes().LoadNow("Scene_Draw");
+        e.Step();
+    }
+    ~RendererTest() override { fs::remove_all(root); }
+
+    static SceneObject& Sprite(SceneBuild& b, const char* name, const char* art, Vec2 at, Vec2 pivot = {0.5f, 0.5f}) {
+        SceneObject& o = b.Create(name);
+        o.Add<SpriteRenderer>(art, pivot);
+        o.transform.SetLocalPosition(at);
+        return o;
+    }
+    static SceneObject& Rect(SceneBuild& b, const char* name, SceneObject* parent, Vec2 at, Vec2 size) {
+        SceneObject& o = b.Create(name, parent);
+        o.transform.MakeRect({.anchoredPosition = at, .sizeDelta = size});
+        return o;
+    }
+
+    void Build(SceneBuild& b) {
+        b.Create("Camera").Add<Camera>().background = {0, 0, 128 / 255.0f, 1};
+        // Pivot at the bar's left end, turned a quarter counter-clockwise: it rises from
+        // (-300, 400), red first, then blue.
+        Sprite(b, "Rotated", "test/bar", {-300, 400}, {0, 0.5f}).transform.SetLocalRotation(90);
+        // Mirrored left to right about its centre at (300, 400): blue left, red right.
+        Sprite(b, "Mirrored", "test/bar", {300, 400}).transform.SetLocalScale({-1, 1});
+        Sprite(b, "Faded", "test/white", {-300, 0}).Get<SpriteRenderer>()->color.a = 0.5f;
+        Sprite(b, "Red", "test/red", {0, 0});
+        // Drawn after Red (higher order) and 20 units to its right, adding light.
+        auto& glow = *Sprite(b, "Glow", "test/green", {20, 0}).Get<SpriteRenderer>();
+        glow.blend = BlendMode::Additive;
+        glow.sortingOrder = 1;
+        Sprite(b, "Missing", "test/nope", {300, 0});
+
+        SceneObject& canvas = b.Create("Canvas");
+        canvas.Add<Canvas>();
+        canvas.transform.MakeRect({});
+        canvas.transform.SetRootSize({1080, 1920});
+        SceneObject& group = Rect(b, "CG_Panel", &canvas, {0, 0}, {1080, 1920});
+        group.Add<OpacityGroup>().alpha = 0.5f;
+        Rect(b, "Fill_Half", &group, {300, -400}, {100, 100}).Add<Image>();
+        Rect(b, "Fill_Quarter", &group, {300, -600}, {100, 100}).Add<Image>().color.a = 0.5f;
+        // Two full blocks, left-aligned in a 500-unit rectangle spanning x -450..50.
+        label = &Rect(b, "Text_Label", &canvas, {-200, -400}, {500, 150}).Add<Text>("\u2588\u2588", 100);
+        label->align = TextAlign::Left;
+        label->color = {1, 1, 0, 1};
+    }
+
+    std::string ShotPath(const char* name) const { return (root / name).string(); }
+};
+
+TEST_F(RendererTest, DrawsTheListWithItsPlacementColourAndBlending) {
+    OffscreenRenderer off(e);
+    ASSERT_TRUE(off.IsValid());
+    ASSERT_TRUE(off.Screenshot(ShotPath("a.png")));
+    Shot s(ShotPath("a.png"));
+    ASSERT_TRUE(s.Valid());
+
+    // Rotated about its pivot: origin pixel (120, 280), 40 px up, 10 px wide.
+    EXPECT_TRUE(Near(s, 120, 275, kRed));
+    EXPECT_TRUE(Near(s, 120, 246, kBlue));
+    EXPECT_TRUE(Near(s, 120, 290, kBackground));  // nothing below the pivot
+    EXPECT_TRUE(Near(s, 132, 265, kBackground));  // nor beside the bar
+    // Mirrored: centred on pixel (420, 280).
+    EXPECT_TRUE(Near(s, 405, 280, kBlue));
+    EXPECT_TRUE(Near(s, 435, 280, kRed));
+    // Half-faded white over the background.
+    EXPECT_TRUE(Near(s, 120, 480, {128, 128, 191}));
+    // The additive glow: yellow over the red square, background plus green beside it.
+    EXPECT_TRUE(Near(s, 275, 480, kYellow));
+    EXPECT_TRUE(Near(s, 290, 480, {0, 255, 128}));
+    EXPECT_TRUE(Near(s, 259, 480, kRed));
+    // A missing picture draws nothing.
+    EXPECT_TRUE(Near(s, 420, 480, kBackground));
+    // The opacity group halves its white fill, and multiplies a half-transparent one to a quarter.
+    EXPECT_TRUE(Near(s, 420, 680, {128, 128, 191}));
+    EXPECT_TRUE(Near(s, 420, 780, {64, 64, 160}));
+    // Left-aligned text starts at the rectangle's left edge (pixel 45) and stops well short of
+    // its right edge (pixel 295).
+    EXPECT_TRUE(Near(s, 52, 680, kYellow));
+    EXPECT_TRUE(Near(s, 280, 680, kBackground));
+    EXPECT_TRUE(Near(s, 40, 680, kBackground));
+}
+
+TEST_F(RendererTest, LetterboxesAWideOutputAndKeepsTheMappingCentred) {
+    OffscreenRenderer off(e, 640, 960);  // 100 px wider than the layout: 50 px bars each side
+    ASSERT_TRUE(off.Screenshot(ShotPath("wide.png")));
+    Shot s(ShotPath("wide.png"));
+    ASSERT_TRUE(s.Valid());
+    EXPECT_EQ(s.Width(), 640);
+    EXPECT_TRUE(Near(s, 20, 480, kBlack));
+    EXPECT_TRUE(Near(s, 620, 480, kBlack));
+    EXPECT_TRUE(Near(s, 60, 480, kBackground));
+    EXPECT_TRUE(Near(s, 170, 480, {128, 128, 191}));  // the faded square, 50 px further right
+    // The engine's screen follows, so pointer pixels map the way the picture shows.
+    EXPECT_EQ(e.GetScreen().WorldToScreen({-300, 0}).x, 170);
+}
+
+TEST_F(RendererTest, RendersTextOnlyWhenItChangesAndReportsAMissingPictureOnce) {
+    OffscreenRenderer off(e);
+    off.Draw();
+    TextCache& texts = off.GetRenderer()->Texts();
+    const int64_t first = texts.RenderCount();
+    EXPECT_EQ(first, 1);
+    off.Draw();
+    off.Draw();
+    EXPECT_EQ(texts.RenderCount(), first);
+    label->text = "changed";
+    off.Draw();
+    EXPECT_EQ(texts.RenderCount(), first + 1);
+
+    int missing = 0;
+    for (const std::string& line : e.GetLog().Lines()) missing += line.find("art/test/nope.png") != std::string::npos;
+    EXPECT_EQ(missing, 1);
+}
+
+}  // namespace
+}  // namespace ecto
