@@ -34,6 +34,8 @@ uint64_t ChooseSeed(const CommandLineOptions& o) {
 std::unique_ptr<Engine> MakeEngine(const CommandLineOptions& o, std::unique_ptr<Config> config, bool realTime) {
     EngineDef def{.seed = ChooseSeed(o), .fixedDt = o.fixedDt, .realTime = realTime};
     auto engine = std::make_unique<Engine>(def);
+    // A script reads the outside calls of the whole run, start-up included.
+    if (!o.script.empty()) engine->Recorder().SetEnabled(true);
     engine->SetAssetRoot(DefaultAssetRoot());
     engine->SetConfig(std::move(config));
     std::string dir = o.prefsDir.empty() ? DefaultPrefsDir() : o.prefsDir;

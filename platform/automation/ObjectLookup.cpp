@@ -126,7 +126,11 @@ ObjectState ObjectLookup::StateOf(const SceneObject& o) {
     else if (auto* txt = o.Get<Text>()) s.opacity = txt->Alpha();
     else if (auto* group = o.Get<OpacityGroup>()) s.opacity = group->alpha;
     if (auto* txt = o.Get<Text>()) s.text = txt->text;
-    if (auto* b = o.Get<Button>()) s.interactable = b->IsInteractable();
+    if (auto* b = o.Get<Button>()) {
+        s.interactable = b->IsInteractable();
+        for (const auto& binding : b->onClick.Bindings())
+            if (!binding.name.empty()) s.handlers.push_back(binding.name);
+    }
     return s;
 }
 

@@ -28,6 +28,7 @@ struct ObjectState {
     std::optional<float> opacity;
     std::optional<std::string> text;
     std::optional<bool> interactable;  // objects with a button
+    std::vector<std::string> handlers;  // the names bound to its button's click, in order
 };
 
 class ObjectLookup {

@@ -441,7 +441,10 @@ void ScriptDriver::Get(const ScriptLine& line, Reply& r) {
     r.body["scale"] = Pair(s.scale);
     r.body["opacity"] = s.opacity ? Num(*s.opacity) : Json(nullptr);
     r.body["text"] = s.text ? Json(*s.text) : Json(nullptr);
-    if (s.interactable) r.body["interactable"] = *s.interactable;
+    if (s.interactable) {
+        r.body["interactable"] = *s.interactable;
+        r.body["handlers"] = s.handlers;  // what `press` takes, for whoever writes the script
+    }
 }
 
 namespace {

@@ -13,8 +13,12 @@ class EventRecorder {
 public:
     bool Enabled() const { return _enabled; }
     void SetEnabled(bool on) { _enabled = on; }
+    // Keeps the newest events when nobody reads them for a long time (a windowed demo).
+    static constexpr size_t kMaxEvents = 20000;
     void Record(std::string jsonObject) {
-        if (_enabled) _events.push_back(std::move(jsonObject));
+        if (!_enabled) return;
+        if (_events.size() >= kMaxEvents) _events.erase(_events.begin(), _events.begin() + kMaxEvents / 10);
+        _events.push_back(std::move(jsonObject));
     }
     std::vector<std::string> Take() { return std::exchange(_events, {}); }
     const std::vector<std::string>& Events() const { return _events; }

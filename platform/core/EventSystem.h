@@ -40,6 +40,7 @@ public:
     SceneObject* TopmostAt(Vec2 world);
     Screen& GetScreen();
     void SetSpriteSizer(DrawList::SpriteSizer s) { _sizer = std::move(s); }
+    const DrawList::SpriteSizer& Sizer() const { return _sizer; }
 
 private:
     struct Pointer {

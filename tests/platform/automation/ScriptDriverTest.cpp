@@ -181,6 +181,7 @@ TEST_F(ScriptDriverTest, GetReportsAnObjectsState) {
     EXPECT_EQ(label["text"], "Hello");
     EXPECT_EQ(label["opacity"], 0.5);
     EXPECT_FALSE(label.contains("interactable"));
+    EXPECT_FALSE(label.contains("handlers"));
 
     Json content = Ok("get PopUp_Suggest/GO_Content");
     EXPECT_EQ(content["position"], Json::array({100, -250}));  // through its parent
@@ -200,6 +201,7 @@ TEST_F(ScriptDriverTest, GetReportsAnObjectsState) {
     Json button = Ok("get Hidden");
     EXPECT_EQ(button["activeSelf"], false);
     EXPECT_EQ(button["interactable"], false);
+    EXPECT_EQ(button["handlers"], Json::array({"Click_Hidden"}));
 }
 
 TEST_F(ScriptDriverTest, NamesMatchTheEndOfAPathByWholeNames) {
