@@ -178,7 +178,7 @@ void WireShared(Meter& meter, EmfMeterArt& art) {
     meter.Canvas_Background = art.background;
     meter.Canvas_Buttons = art.buttons;
     meter.CG_Notification = art.badge;
-    ButtonOnOff& onOff = art.power->Object().template Add<ButtonOnOff>();
+    ButtonOnOff& onOff = art.power->Object().Add<ButtonOnOff>();
     onOff.Image_Passive = art.powerPassive;
     onOff.Image_Active = art.powerActive;
     meter.Button_OnOff = &onOff;

@@ -159,11 +159,11 @@ void BuildSuggest(SceneBuild& b, SceneObject& canvas, SceneMain& main) {
 
 // One labelled switch row of the sound pop-up.
 Button& MakeSwitchRow(SceneBuild& b, SceneObject& parent, const std::string& key, const std::string& label, float y,
-                      Ref<Image>& look) {
+                      Ref<Button>& field) {
     Text& text = kit::MakeText(b, parent, "Text_" + key, label, {-110, y}, {460, 90}, 46, kTextLight);
     text.align = TextAlign::Left;
     Button& sw = kit::MakeButton(b, parent, "Button_" + key, PopUpSound::kSpriteOn, {250, y}, {170, 90});
-    look = sw.Object().Get<Image>();
+    field = &sw;
     return sw;
 }
 
@@ -172,11 +172,11 @@ PopUpSound& BuildSoundSwitches(SceneBuild& b, SceneObject& canvas) {
     PopUpSound& popUp = root.Add<PopUpSound>();
     SceneObject& fade = MakePopUpContent(b, popUp, root, true).Object();
     kit::MakeText(b, fade, "Text_Title", "Sound", {0, 270}, {600, 80}, 56, kTextLight).bold = true;
-    Button& all = MakeSwitchRow(b, fade, "SwitchAll", "All sound", 150, popUp.Image_SwitchAll);
+    Button& all = MakeSwitchRow(b, fade, "SwitchAll", "All sound", 150, popUp.Button_SwitchAll);
     all.Bind("Trigger_Click_SwitchAll", [&popUp] { popUp.Trigger_Click_SwitchAll(); });
-    Button& fx = MakeSwitchRow(b, fade, "SwitchEffects", "Effects", 20, popUp.Image_SwitchEffects);
+    Button& fx = MakeSwitchRow(b, fade, "SwitchEffects", "Effects", 20, popUp.Button_SwitchEffects);
     fx.Bind("Trigger_Click_SwitchEffects", [&popUp] { popUp.Trigger_Click_SwitchEffects(); });
-    Button& bg = MakeSwitchRow(b, fade, "SwitchBackgrounds", "Background loops", -110, popUp.Image_SwitchBackgrounds);
+    Button& bg = MakeSwitchRow(b, fade, "SwitchBackgrounds", "Background loops", -110, popUp.Button_SwitchBackgrounds);
     bg.Bind("Trigger_Click_SwitchBackgrounds", [&popUp] { popUp.Trigger_Click_SwitchBackgrounds(); });
     Button& close = kit::MakeButton(b, fade, "Button_Close", "ui/button_close", kCloseAt, {110, 110});
     close.Bind("Trigger_ButtonClose", [&popUp] { popUp.Trigger_ButtonClose(true); });

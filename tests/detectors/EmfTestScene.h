@@ -3,6 +3,7 @@
 // library holds the EMF meter's four sounds as silent clips, the advertising manager), handed
 // the main camera as the main controller does. The event recorder is on, so a test reads the
 // sounds and ad requests of what it did from the recorded events.
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -14,6 +15,7 @@
 #include "detectors/core/DataParamsMainDevice.h"
 #include "platform/config/Config.h"
 #include "platform/core/Button.h"
+#include "platform/prefs/PrefStore.h"
 #include "scenes/SceneKit.h"
 #include "scenes/Scenes.h"
 #include "services/ManagerAds.h"
@@ -38,11 +40,14 @@ public:
     Camera* mainCamera = nullptr;
     SceneObject* controller = nullptr;
 
-    explicit EmfTestScene(const std::string& model = "SceneDeviceMainNewNew") {
+    // `before` runs on the preference store before the scene loads.
+    explicit EmfTestScene(const std::string& model = "SceneDeviceMainNewNew",
+                          const std::function<void(PrefStore&)>& before = {}) {
         auto config = std::make_unique<Config>();
         EXPECT_TRUE(config->ApplyOverride("emf_model=" + model).Ok());
         e.SetConfig(std::move(config));
         e.Recorder().SetEnabled(true);
+        if (before) before(e.Prefs());
         DataParamsMainDevice::Init(e.Prefs());
         e.Scenes().Register("Scene_TestMain", [this](SceneBuild& b) {
             mainCamera = kit::MakeCamera(b, "Main Camera").Get<Camera>();

@@ -89,6 +89,7 @@ TEST_F(ItemDiodTest, WorksWithoutABody) {
     led->FadeIn(0.1f);
     s.t.Seconds(0.2);
     EXPECT_FLOAT_EQ(Glow(), 1);
+    led->SetActiveOpacity(1);
     led->LightOff(false, 0);
     EXPECT_FLOAT_EQ(Glow(), 0);
 }

@@ -75,7 +75,7 @@ TEST_F(ItemDiodsTest, TurnOnDiodsLightsTheFirstN) {
 
 TEST_F(ItemDiodsTest, RepeatingTurnOnDiodsStartsNoFades) {
     row->TurnOnDiods(3);
-    EXPECT_EQ(s.e.Tweens().ActiveTweens(), 10u) << "every LED fades its body and halo";
+    EXPECT_EQ(s.e.Tweens().ActiveTweens(), 6u) << "three LEDs fade in their bodies and halos; the others are off";
     s.t.Seconds(0.2);
     row->TurnOnDiods(3);
     EXPECT_EQ(s.e.Tweens().ActiveTweens(), 0u);
@@ -84,18 +84,22 @@ TEST_F(ItemDiodsTest, RepeatingTurnOnDiodsStartsNoFades) {
 TEST_F(ItemDiodsTest, StartUpWaveBlinksEachLedThreeTimesOnTime) {
     row->Activate();
     auto blinks = Watch(3.0);
-    const double frame = 1.0 / 60, period = leds[0]->TotalTime() + 0.3;  // 0.65 s
+    // A blink shows from the frame after it starts, and a routine's wait ends on a frame: the
+    // wave lands up to two frames after its nominal times.
+    const double frame = 1.0 / 60, late = 2.5 * frame, period = leds[0]->TotalTime() + 0.3;  // 0.65 s
     for (int i = 0; i < kLeds; ++i) {
         ASSERT_EQ(blinks[i].starts.size(), 3u) << "led " << i;
         ASSERT_EQ(blinks[i].ends.size(), 3u) << "led " << i;
-        for (int k = 0; k < 3; ++k)
-            EXPECT_NEAR(blinks[i].starts[k], 0.1 * i + k * period, 2 * frame) << "led " << i << " blink " << k;
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_NEAR(blinks[i].starts[k], 0.1 * i + k * period, late) << "led " << i << " blink " << k;
+            EXPECT_NEAR(blinks[i].starts[k] - blinks[0].starts[0], 0.1 * i + k * period, 1.5 * frame) << "led " << i;
+        }
         EXPECT_EQ(leds[i]->repeats, 3);
         EXPECT_FALSE(leds[i]->isOn) << "the wave changes only the opacity";
     }
     // The last blink of the wave: the third of LED 4, from 1.7 s to 2.05 s.
-    EXPECT_NEAR(blinks[4].starts[2], 1.7, 2 * frame);
-    EXPECT_NEAR(blinks[4].ends[2], 2.05, 2 * frame);
+    EXPECT_NEAR(blinks[4].starts[2], 1.7, late);
+    EXPECT_NEAR(blinks[4].ends[2], 2.05, late);
     EXPECT_EQ(s.e.NumberTweens().ActiveTweens(), 0u) << "the blink timers end by their own count";
 }
 

@@ -1,0 +1,142 @@
+// The live EMF meter (the default skin, server-tuned model): the cost of its per-frame update,
+// logic only, against a 5 microsecond goal, with the heap allocations of steady frames; and
+// the frames per second of the whole app headless (main scene and detector, drawing off)
+// with the meter live, against a goal of 20,000.
+//
+//   cmake --build build --target ectometer_bench && build/ectometer_bench --benchmark_filter=Emf
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "app/SceneBase.h"
+#include "bench/AllocationCounter.h"
+#include "detectors/core/DataParamsMainDevice.h"
+#include "detectors/core/SceneDeviceMainNewNew.h"
+#include "platform/config/Config.h"
+#include "platform/core/Button.h"
+#include "platform/core/Engine.h"
+#include "platform/os/Paths.h"
+#include "scenes/SceneKit.h"
+#include "scenes/Scenes.h"
+#include "sound/ManagerSounds.h"
+
+namespace ecto {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr double kUpdateGoalNs = 5000;
+constexpr double kAppGoalFps = 20000;
+
+// Presses the button bound to `handler`, as a touch would.
+bool Press(Engine& engine, const char* handler) {
+    bool pressed = false;
+    engine.ForEachObject([&](SceneObject& o) {
+        if (Button* b = o.Get<Button>(); !pressed && b && b->IsInteractable() && b->onClick.HasHandler(handler)) {
+            b->onClick.Invoke();
+            pressed = true;
+        }
+    });
+    return pressed;
+}
+
+// A phone waved about: z swings by 0.4 g every few frames, so the gain keeps being re-decided.
+void Wave(Engine& engine, int64_t frame) {
+    engine.GetInput().SetAcceleration({0, 0, (frame / 7) % 2 ? -0.6f : -1.0f});
+}
+
+// Only the detector scene beside a main camera and a sound manager with the meter's sounds.
+struct MeterOnly {
+    Engine engine{EngineDef{.seed = 3, .echoLog = false}};
+    SceneDeviceMainNewNew* meter = nullptr;
+
+    MeterOnly() {
+        engine.SetAssetRoot(DefaultAssetRoot());
+        DataParamsMainDevice::Init(engine.Prefs());
+        Camera* camera = nullptr;
+        engine.Scenes().Register("Scene_BenchMain", [&](SceneBuild& b) {
+            camera = kit::MakeCamera(b, "Main Camera").Get<Camera>();
+            ManagerSounds& sounds = kit::MakeGroup(b, nullptr, "ManagerSounds").Add<ManagerSounds>();
+            for (const char* name : {"emf_on_sound", "emf_off_sound", "emf_bg_sound", "emf_bip1_sound"}) {
+                DataSound d = DataSound::Create(engine.Audio().LoadClip(name), 1.0f);
+                d.soundName = name;
+                sounds.arraySounds.push_back(std::move(d));
+            }
+        });
+        engine.Scenes().Register("Scene_DetectorMain", BuildSceneDetectorMain);
+        engine.Scenes().LoadNow("Scene_BenchMain");
+        engine.Scenes().LoadNow("Scene_DetectorMain");
+        SceneObject* controller = engine.Find("Scene_DetectorMain");
+        controller->Get<SceneBase>()->SetNewCamera(*camera);
+        meter = controller->Get<SceneDeviceMainNewNew>();
+        engine.Step();
+        Press(engine, "Trigget_Click_ButtonOnOff");
+        Press(engine, "Trigger_Click_ButtonAuraOnOff");
+        // Past the start-up show and the warm-up, and every sound player made.
+        for (int i = 0; i < 60 * 10; ++i) {
+            Wave(engine, engine.Frame());
+            engine.Step();
+        }
+        // From here the benchmark calls the update itself, once per frame.
+        meter->SetEnabled(false);
+    }
+    ~MeterOnly() { DataParamsMainDevice::Detach(); }
+};
+
+void BM_EmfMeterLiveUpdate(benchmark::State& state) {
+    MeterOnly m;
+    Clock::duration update{};
+    int64_t frames = 0;
+    size_t allocations = 0;
+    for (auto _ : state) {
+        Wave(m.engine, m.engine.Frame());
+        AllocationCounter counter;
+        auto t0 = Clock::now();
+        m.meter->OnFrame();
+        auto t1 = Clock::now();
+        m.engine.Step();  // the rest of the frame: sound players, tweens, clocks
+        allocations += counter.Count();
+        update += t1 - t0;
+        ++frames;
+    }
+    benchmark::DoNotOptimize(m.meter->_arrowRotation);
+    const double ns = std::chrono::duration<double, std::nano>(update).count() / static_cast<double>(frames);
+    state.counters["update_ns_per_frame"] = ns;
+    state.counters["ratio_to_5us_goal"] = ns / kUpdateGoalNs;
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
+}
+BENCHMARK(BM_EmfMeterLiveUpdate);
+
+// The whole app as `ectometer --headless` runs it, with the EMF meter live.
+void BM_EmfAppHeadlessFps(benchmark::State& state) {
+    Engine engine(EngineDef{.seed = 3, .echoLog = false});
+    engine.SetAssetRoot(DefaultAssetRoot());
+    engine.SetConfig(std::make_unique<Config>());
+    RegisterScenes(engine);
+    engine.Scenes().LoadNow(kMainSceneName);
+    for (int i = 0; i < 120 && !engine.Find("Scene_DetectorMain"); ++i) engine.Step();
+    for (int i = 0; i < 120; ++i) engine.Step();  // the first start's notice fades in
+    Press(engine, "Button_Close");
+    for (int i = 0; i < 120; ++i) engine.Step();
+    if (!Press(engine, "Trigget_Click_ButtonOnOff")) state.SkipWithError("the EMF meter's power button is not there");
+    for (int i = 0; i < 60 * 8; ++i) engine.Step();
+    auto* meter = engine.Find("Scene_DetectorMain")->Get<SceneDeviceMainNewNew>();
+    if (!meter || meter->deviceState != DeviceState::ON) state.SkipWithError("the EMF meter is not live");
+
+    int64_t frames = 0;
+    auto t0 = Clock::now();
+    for (auto _ : state) {
+        Wave(engine, engine.Frame());
+        engine.Step();
+        ++frames;
+    }
+    const double seconds = std::chrono::duration<double>(Clock::now() - t0).count();
+    const double fps = static_cast<double>(frames) / seconds;
+    state.counters["frames_per_second"] = fps;
+    state.counters["ratio_to_20k_goal"] = fps / kAppGoalFps;
+}
+BENCHMARK(BM_EmfAppHeadlessFps);
+
+}  // namespace
+}  // namespace ecto
