@@ -8,6 +8,7 @@
 #include "detectors/core/DataParamsMainDevice.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Singleton.h"
+#include "platform/os/UrlOpener.h"
 #include "platform/prefs/PrefStore.h"
 #include "services/ManagerAds.h"
 #include "services/ManagerServer.h"
@@ -29,11 +30,7 @@ void SceneMain::OnCreate() {
     engine.NumberTweens().Reserve(kTweenCapacity, kSequenceCapacity);
     DataParamsMainDevice::Init(engine.Prefs());
     engine.onPause.Subscribe(*this, [this](bool paused) { OnAppPause(paused); }, "OnAppPause");
-    if (!openUrl) {
-        openUrl = [this](const std::string& url) {
-            GetEngine().GetLog().Write("Not opened (opening addresses is not built yet): " + url);
-        };
-    }
+    if (!openUrl) openUrl = [this](const std::string& url) { OpenUrl(url, GetEngine().GetLog()); };
 }
 
 void SceneMain::OnDestroyed() {

@@ -37,7 +37,8 @@ public:
     Ref<Camera> mainCamera;
     Ref<SceneShopBase> sceneShop;
     Ref<PopUpBase> PopUp_Suggest;
-    // Opens a URL and leaves the app (the store page); the platform's opener by default.
+    // Opens a URL and leaves the app (the store page); the platform's opener by default, which
+    // logs a "market://" address rather than opening it on a desktop.
     std::function<void(const std::string& url)> openUrl;
 
     // Replaces the current detector scene by the scene of `skinName`.

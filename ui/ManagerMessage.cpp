@@ -56,6 +56,7 @@ void ManagerMessage::AddRow(std::string_view message, Message_Type type) {
         return;
     }
     SceneObject& row = GetEngine().Clone(*templ, container);
+    row.SetName("RowMessage");  // the copy would otherwise carry the template's name
     row.SetActive(true);
     if (RowMessage* r = row.Get<RowMessage>()) r->SetMessage(message, type);
 }

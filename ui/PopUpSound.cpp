@@ -1,12 +1,15 @@
 #include "ui/PopUpSound.h"
 
+#include "platform/core/Image.h"
+#include "platform/core/SceneObject.h"
 #include "sound/ManagerSounds.h"
 
 namespace ecto {
 
 namespace {
-void Look(const Ref<Image>& image, bool on) {
-    if (Image* img = image.Get()) img->sprite = on ? PopUpSound::kSpriteOn : PopUpSound::kSpriteOff;
+void Look(const Ref<Button>& button, bool on) {
+    Button* b = button.Get();
+    if (Image* img = b ? b->Object().Get<Image>() : nullptr) img->sprite = on ? PopUpSound::kSpriteOn : PopUpSound::kSpriteOff;
 }
 }  // namespace
 
@@ -16,9 +19,9 @@ void PopUpSound::Activate(bool animation) {
 }
 
 void PopUpSound::SyncSwitches() {
-    Look(Image_SwitchAll, ManagerSounds::SoundsOn());
-    Look(Image_SwitchEffects, ManagerSounds::SoundOnEffects());
-    Look(Image_SwitchBackgrounds, ManagerSounds::SoundOnBackgrounds());
+    Look(Button_SwitchAll, ManagerSounds::SoundsOn());
+    Look(Button_SwitchEffects, ManagerSounds::SoundOnEffects());
+    Look(Button_SwitchBackgrounds, ManagerSounds::SoundOnBackgrounds());
 }
 
 void PopUpSound::Trigger_Click_SwitchAll() {

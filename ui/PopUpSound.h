@@ -2,7 +2,7 @@
 // The sound switches a person can reach: all sound, effects and background loops, each a
 // switch whose look shows the stored state. The master switch sets both others to its own
 // value; the two others then change on their own.
-#include "platform/core/Image.h"
+#include "platform/core/Button.h"
 #include "ui/PopUpBase.h"
 
 namespace ecto {
@@ -12,9 +12,10 @@ public:
     static constexpr const char* kSpriteOn = "ui/switch_on";
     static constexpr const char* kSpriteOff = "ui/switch_off";
 
-    Ref<Image> Image_SwitchAll;
-    Ref<Image> Image_SwitchEffects;
-    Ref<Image> Image_SwitchBackgrounds;
+    // The switches; each shows its state through the image on the button's object.
+    Ref<Button> Button_SwitchAll;
+    Ref<Button> Button_SwitchEffects;
+    Ref<Button> Button_SwitchBackgrounds;
 
     // Shows the switches as they are stored.
     void Activate(bool animation) override;

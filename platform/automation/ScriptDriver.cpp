@@ -257,11 +257,13 @@ void ScriptDriver::Wait(const ScriptLine& line, Reply& r) {
 
 void ScriptDriver::Sync(const ScriptLine&, Reply& r) {
     const double start = RealSeconds();
+    // At least one frame: work that first frames start (the first skin load, the settings
+    // request) is not pending until a frame has run.
     int64_t frames = 0;
-    while (_engine.HasPendingAsync() && RealSeconds() - start < _hooks.syncTimeoutSeconds) {
+    do {
         StepFrame();
         ++frames;
-    }
+    } while (_engine.HasPendingAsync() && RealSeconds() - start < _hooks.syncTimeoutSeconds);
     r.body["frames"] = frames;
     r.body["pending"] = _engine.HasPendingAsync();
     r.body["frame"] = _engine.Frame();

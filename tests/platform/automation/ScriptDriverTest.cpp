@@ -303,7 +303,7 @@ TEST_F(ScriptDriverTest, SyncRunsUntilAsyncWorkIsDoneOrGivesUp) {
     EXPECT_GE(j["frames"], 1);
     Ok("get LaterRoot");
 
-    EXPECT_EQ(Ok("sync")["frames"], 0);  // nothing pending: no frame
+    EXPECT_EQ(Ok("sync")["frames"], 1);  // nothing pending: one frame, for work a frame would start
     stuck = true;
     j = Ok("sync");
     EXPECT_EQ(j["pending"], true);
