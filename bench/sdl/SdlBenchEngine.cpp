@@ -2,12 +2,14 @@
 // engine, Window and Renderer. Run by ecto_sdl_bench, which compares the two.
 //
 //   ecto_sdl_bench_engine startup ASSETS         a=first present (CLOCK_MONOTONIC ns)
-//   ecto_sdl_bench_engine frames ASSETS N        a=CPU ns over N frames, b=wall ns
+//   ecto_sdl_bench_engine frames ASSETS N        a=CPU ns over N frames, b=wall ns,
+//                                                allocs=heap allocations over those frames
 //   ecto_sdl_bench_engine idle ASSETS SECONDS    a=CPU ns, b=wall ns, at 60 fps with vsync
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "bench/AllocationCounter.h"
 #include "bench/sdl/BenchReport.h"
 #include "bench/sdl/DemoScenes.h"
 #include "platform/core/Engine.h"
@@ -49,8 +51,12 @@ int main(int argc, char** argv) {
         const long n = static_cast<long>(amount > 0 ? amount : 600);
         for (int i = 0; i < kWarmupFrames; ++i) window->RunFrame();
         const int64_t cpu0 = ProcessCpuNs(), wall0 = MonotonicNs();
+        AllocationCounter allocations;
         for (long i = 0; i < n; ++i) window->RunFrame();
-        Report("frames", ProcessCpuNs() - cpu0, MonotonicNs() - wall0, n);
+        const size_t allocs = allocations.Count();
+        const int64_t cpu = ProcessCpuNs() - cpu0, wall = MonotonicNs() - wall0;
+        std::printf("allocs=%zu ", allocs);
+        Report("frames", cpu, wall, n);
         return 0;
     }
     const double seconds = amount > 0 ? amount : 5;

@@ -2,7 +2,7 @@
 // swinging needles, a power button that lights LEDs and clicks, the F1 key help, the shake
 // keys and a screenshot at the end.
 //
-//   ecto_sdl_demo [--headless] [--frames N] [--shot FILE.png] [--assets DIR]
+//   ecto_sdl_demo [--headless] [--frames N] [--shot FILE.png] [--assets DIR] [--show-help]
 //
 // Windowed, it runs until the window is closed or N frames have passed; headless it runs N
 // frames (60 by default) at the fixed frame time and writes the screenshot through
@@ -21,7 +21,7 @@
 using namespace ecto;
 
 int main(int argc, char** argv) {
-    bool headless = false;
+    bool headless = false, help = false;
     long frames = -1;
     std::string shot, assets = ECTO_BENCH_ASSET_DIR;
     for (int i = 1; i < argc; ++i) {
@@ -30,8 +30,9 @@ int main(int argc, char** argv) {
         else if (a == "--frames" && i + 1 < argc) frames = std::atol(argv[++i]);
         else if (a == "--shot" && i + 1 < argc) shot = argv[++i];
         else if (a == "--assets" && i + 1 < argc) assets = argv[++i];
+        else if (a == "--show-help") help = true;
         else {
-            std::fprintf(stderr, "usage: %s [--headless] [--frames N] [--shot FILE.png] [--assets DIR]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--headless] [--frames N] [--shot FILE.png] [--assets DIR] [--show-help]\n", argv[0]);
             return 2;
         }
     }
@@ -52,6 +53,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "ecto_sdl_demo: %s\n", error.c_str());
         return 1;
     }
+    window->ShowHelp(help);
     engine.Scenes().LoadNow("Scene_Look");
     engine.onKey.Subscribe(&engine, [&engine](const std::string& key) { engine.GetLog().Write("key " + key); });
     for (long i = 0; frames < 0 || i < frames; ++i)

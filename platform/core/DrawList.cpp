@@ -29,6 +29,13 @@ bool Touchable(const SceneObject& o) {
 }
 }  // namespace
 
+// Sort order first, tree order among equals; std::stable_sort would take a heap buffer each frame.
+void DrawList::SortPending() {
+    std::sort(_pending.begin(), _pending.end(), [](const Pending& a, const Pending& b) {
+        return a.order != b.order ? a.order < b.order : a.seq < b.seq;
+    });
+}
+
 void DrawList::Build(Engine& engine, const SpriteSizer& sizer) {
     _items.clear();
     _pending.clear();
@@ -44,7 +51,7 @@ void DrawList::Build(Engine& engine, const SpriteSizer& sizer) {
             else if (auto* cam = dynamic_cast<Camera*>(c.get()); cam && !_mainCamera) _mainCamera = cam;
         }
     });
-    std::stable_sort(_pending.begin(), _pending.end(), [](const Pending& a, const Pending& b) { return a.order < b.order; });
+    SortPending();
     const Affine worldView = ViewOf(_mainCamera);
     for (const Pending& p : _pending) {
         auto* sr = static_cast<SpriteRenderer*>(p.extra);
@@ -70,7 +77,7 @@ void DrawList::Build(Engine& engine, const SpriteSizer& sizer) {
         if (!o.ActiveInHierarchy()) return;
         if (auto* cv = o.Get<Canvas>(); cv && cv->IsEnabled()) _pending.push_back({cv->sortOrder, seq++, &o, cv});
     });
-    std::stable_sort(_pending.begin(), _pending.end(), [](const Pending& a, const Pending& b) { return a.order < b.order; });
+    SortPending();
     for (const Pending& p : _pending) {
         auto* cv = static_cast<Canvas*>(p.extra);
         AddUi(*p.object, ViewOf(cv->renderCamera.Get()), 1, true);

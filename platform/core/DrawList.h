@@ -50,6 +50,7 @@ private:
     std::vector<DrawItem> _items;
     struct Pending { int order; size_t seq; SceneObject* object; void* extra; };
     std::vector<Pending> _pending;
+    void SortPending();
     const Camera* _mainCamera = nullptr;
 };
 

@@ -101,8 +101,9 @@ void Engine::ForEachObject(const std::function<void(SceneObject&)>& fn) const {
         fn(*o);
         for (auto* ch : o->Children()) walk(ch);
     };
-    for (const auto* rec : _scenes.Loaded())
-        for (auto* root : rec->roots) walk(root);
+    _scenes.ForEachLoaded([&](const SceneManager::Record& rec) {
+        for (auto* root : rec.roots) walk(root);
+    });
 }
 
 void Engine::AddRoot(SceneObject& o) { _scenes.RootsOf(o._scene).push_back(&o); }

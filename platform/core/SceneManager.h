@@ -64,8 +64,13 @@ public:
     SceneHandle GetByName(std::string_view name) const;  // the first loaded scene of that name
     bool IsLoaded(SceneHandle scene) const { return Find(scene.id) != nullptr; }
     bool HasPending() const { return !_pendingLoads.empty() || !_pendingUnloads.empty(); }
-    // Loaded scenes in load order; objects kept across scenes come last.
+    // Loaded scenes; the scene of objects kept across scenes first, then in load order.
     std::vector<const Record*> Loaded() const;
+    // The same walk without building a list, for every-frame callers.
+    template <class Fn>
+    void ForEachLoaded(Fn&& fn) const {
+        for (const Record& r : _scenes) fn(r);
+    }
 
     // The engine's async phase: loads and unloads requested before this frame complete.
     void CompleteDue(int64_t frame);

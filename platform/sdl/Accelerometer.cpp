@@ -24,8 +24,13 @@ Vec3 PhoneFromController(const float v[3]) {
 }
 }  // namespace
 
-Accelerometer::Accelerometer(Log& log, bool openDevices) : _log(log), _devices(openDevices) {
-    if (!_devices) return;
+Accelerometer::Accelerometer(Log& log, bool openDevices) : _log(log) {
+    if (openDevices) OpenDevices();
+}
+
+void Accelerometer::OpenDevices() {
+    if (_devices) return;
+    _devices = true;
     _sensorSystem = SDL_InitSubSystem(SDL_INIT_SENSOR) == 0;
     _controllerSystem = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
     OpenSensor();

@@ -29,12 +29,15 @@ public:
     enum class Source { Simulated, Sensor, Controller };
     static constexpr float kShakeAmplitude = 0.3f;  // g
 
-    // With openDevices false only the simulated shake is used (tests).
+    // With openDevices false only the simulated shake is used until OpenDevices (tests use it
+    // so; the window opens them after its first frame, as the controller scan takes a while).
     explicit Accelerometer(Log& log, bool openDevices = true);
     ~Accelerometer();
     Accelerometer(const Accelerometer&) = delete;
     Accelerometer& operator=(const Accelerometer&) = delete;
 
+    // Looks for a sensor, then a controller (once; later controllers arrive by hot-plugging).
+    void OpenDevices();
     // Keys, the right mouse button and controller hot-plugging.
     void Handle(const SDL_Event& e);
     // This frame's reading (the shake draws a new jitter on every call).

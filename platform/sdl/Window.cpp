@@ -70,7 +70,7 @@ bool Window::Create(const WindowOptions& opts, std::string& error) {
     _sizer = [this](const std::string& sprite) { return _renderer->Sizer()(sprite); };
     _engine.Ui().SetSpriteSizer(_sizer);
     _input = std::make_unique<InputTranslator>(_engine);
-    _accel = std::make_unique<Accelerometer>(_engine.GetLog());
+    _accel = std::make_unique<Accelerometer>(_engine.GetLog(), false);
     _accel->SetWindowSize(w, h);
 
     if (!dynamic_cast<SdlAudio*>(&_engine.Audio())) {
@@ -136,6 +136,8 @@ bool Window::RunFrame() {
         DrawFrame();
         SDL_RenderPresent(_sdl);
     }
+    // Scanning for controllers takes milliseconds: done once the first frame is on screen.
+    _accel->OpenDevices();
     _pacer.EndFrame(_engine.GetClock().TargetFrameRate());
     return true;
 }

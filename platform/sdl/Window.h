@@ -8,7 +8,8 @@
 //     resolution); title "Ectometer"; icon "<asset root>/art/ui/app_icon.png"
 //   - vsync where the renderer offers it, and a cap at the clock's target frame rate always
 //   - input through InputTranslator (pointers, touch, arrows, keys, pause notices) and
-//     Accelerometer (sensor, controller, or the simulated shake on S / right drag)
+//     Accelerometer (sensor, controller, or the simulated shake on S / right drag); the
+//     devices are looked for after the first frame is shown, so start-up does not wait on them
 //   - F1 toggles a key help panel drawn over the frame (not a scene object)
 //   - screenshots of what the window shows, help panel included
 //   - SdlAudio installed into the engine; without a device the engine keeps its silent audio

@@ -1,0 +1,165 @@
+// Runs the SDL benchmarks: each measure once through the engine (ecto_sdl_bench_engine) and
+// once bare (ecto_sdl_bench_bare), alternating, several times, and prints each side's best run
+// and their ratio against the goal. The programs sit beside this one. Start-up is also shown
+// against the bare program linked with SDL2_mixer, the library whose loading is most of the
+// engine's extra start-up on Debian.
+//
+//   ecto_sdl_bench [--reps N] [--frames N] [--idle-seconds S]
+//
+// Needs a display (DISPLAY, e.g. Xvfb) or SDL_VIDEODRIVER=dummy; bench/run_sdl_bench.sh sets
+// one up.
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "bench/sdl/BenchReport.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using Fields = std::map<std::string, double>;
+
+// Runs a program with its arguments; its last line of output, split into key=value fields.
+// The start time is taken just before the program is started.
+Fields Run(const std::vector<std::string>& args, int64_t* startNs = nullptr, std::string* lastLine = nullptr) {
+    int out[2];
+    if (pipe(out) != 0) return {};
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_adddup2(&fa, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&fa, out[0]);
+    std::vector<std::string> copy = args;
+    std::vector<char*> argv;
+    for (auto& a : copy) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (startNs) *startNs = ecto::bench::MonotonicNs();
+    const int rc = posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&fa);
+    close(out[1]);
+    std::string text;
+    char buf[512];
+    for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;) text.append(buf, static_cast<size_t>(n));
+    close(out[0]);
+    int status = 0;
+    if (rc == 0) waitpid(pid, &status, 0);
+    if (rc != 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        std::fprintf(stderr, "ecto_sdl_bench: %s failed\n", args[0].c_str());
+        return {};
+    }
+    std::string last;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);)
+        if (!line.empty()) last = line;
+    if (lastLine) *lastLine = last;
+    Fields f;
+    std::istringstream words(last);
+    for (std::string w; words >> w;)
+        if (auto eq = w.find('='); eq != std::string::npos) f[w.substr(0, eq)] = std::atof(w.c_str() + eq + 1);
+    return f;
+}
+
+// Timings on a shared machine only ever get longer, so each side's best run is the figure.
+double Best(const std::vector<double>& v) { return v.empty() ? 0 : *std::min_element(v.begin(), v.end()); }
+
+struct Pair {
+    std::vector<double> bare, engine;
+};
+
+void Row(const char* name, const char* unit, const Pair& p, double goal) {
+    const double b = Best(p.bare), e = Best(p.engine), ratio = b > 0 ? e / b : 0;
+    std::printf("%-40s %11.3f %11.3f %7.2fx   goal <= %.1fx  %s\n", (std::string(name) + " (" + unit + ")").c_str(), b, e, ratio, goal,
+                ratio <= goal ? "met" : "NOT MET");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int reps = 5, frames = 600;
+    double idleSeconds = 5;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string a = argv[i];
+        if (a == "--reps") reps = std::max(1, std::atoi(argv[i + 1]));
+        else if (a == "--frames") frames = std::max(1, std::atoi(argv[i + 1]));
+        else if (a == "--idle-seconds") idleSeconds = std::max(1.0, std::atof(argv[i + 1]));
+    }
+    const fs::path self = fs::canonical("/proc/self/exe").parent_path();
+    const std::string bare = (self / "ecto_sdl_bench_bare").string(), engine = (self / "ecto_sdl_bench_engine").string();
+    const std::string bareMixer = (self / "ecto_sdl_bench_bare_mixer").string();
+
+    // The pictures and fonts both programs load, in a folder of their own.
+    std::string pattern = (fs::temp_directory_path() / "ecto-sdl-bench-XXXXXX").string();
+    const std::string assets = mkdtemp(pattern.data());
+    fs::create_directories(fs::path(assets) / "fonts");
+    for (const char* font : {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf"})
+        fs::copy_file(fs::path(ECTO_BENCH_ASSET_DIR) / "fonts" / font, fs::path(assets) / "fonts" / font);
+    Run({bare, "--make-art", assets});
+    if (!fs::exists(fs::path(assets) / "art/bench/disc.png")) {
+        std::fprintf(stderr, "ecto_sdl_bench: could not write the benchmark's pictures\n");
+        return 1;
+    }
+
+    const char* video = std::getenv("SDL_VIDEODRIVER");
+    std::printf("SDL benchmarks: best of %d runs each; video %s%s, audio %s\n", reps, video ? "driver " : "display ",
+                video ? video : (std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "?"),
+                std::getenv("SDL_AUDIODRIVER") ? std::getenv("SDL_AUDIODRIVER") : "default");
+    std::string renderer;
+    Run({bare, "info", assets}, nullptr, &renderer);
+    std::printf("%s\n%-40s %11s %11s %8s\n", renderer.c_str(), "measure", "bare", "engine", "ratio");
+
+    Pair startup, startupMixer, frameCpu, idleCpu, rss;
+    double allocsPerFrame = -1;
+    auto startMs = [&assets](const std::string& program, std::vector<double>& into) {
+        int64_t t0 = 0;
+        Fields f = Run({program, "startup", assets}, &t0);
+        if (f.count("a")) into.push_back((f["a"] - static_cast<double>(t0)) / 1e6);
+    };
+    for (int i = 0; i < reps; ++i) {
+        startMs(bare, startup.bare);
+        startMs(bareMixer, startupMixer.bare);
+        startMs(engine, startup.engine);
+    }
+    startupMixer.engine = startup.engine;
+    Row("start-up to first present", "ms", startup, 1.5);
+    Row("  same, bare linked with SDL_mixer", "ms", startupMixer, 1.5);
+
+    for (int i = 0; i < reps; ++i) {
+        for (const std::string* program : {&bare, &engine}) {
+            Fields f = Run({*program, "frames", assets, std::to_string(frames)});
+            if (!f.count("a") || f["frames"] <= 0) continue;
+            (program == &bare ? frameCpu.bare : frameCpu.engine).push_back(f["a"] / f["frames"] / 1e3);
+            (program == &bare ? rss.bare : rss.engine).push_back(f["rss_kb"] / 1024);
+            if (program == &engine && f.count("allocs")) allocsPerFrame = f["allocs"] / f["frames"];
+        }
+    }
+    Row("CPU per frame, 200 sprites", "us", frameCpu, 1.2);
+
+    std::vector<double> fps;
+    for (int i = 0; i < std::max(1, reps / 2); ++i) {
+        for (const std::string* program : {&bare, &engine}) {
+            Fields f = Run({*program, "idle", assets, std::to_string(idleSeconds)});
+            if (!f.count("a") || f["b"] <= 0) continue;
+            (program == &bare ? idleCpu.bare : idleCpu.engine).push_back(100 * f["a"] / f["b"]);
+            fps.push_back(f["frames"] / (f["b"] / 1e9));
+        }
+    }
+    Row("idle CPU at 60 fps", "% of a core", idleCpu, 1.3);
+    Row("peak memory, 200 sprites", "MB", rss, 1.5);
+    if (allocsPerFrame >= 0) std::printf("(heap allocations per steady engine frame: %.2f; the goal is none)\n", allocsPerFrame);
+    if (!fps.empty())
+        std::printf("(idle runs held %.1f to %.1f frames per second)\n", *std::min_element(fps.begin(), fps.end()),
+                    *std::max_element(fps.begin(), fps.end()));
+    fs::remove_all(assets);
+    return 0;
+}
