@@ -37,8 +37,6 @@ namespace ecto {
 
 namespace {
 
-constexpr const char* kAndroidAppID = "app.korvane.ectometer";
-constexpr const char* kSettingsID = "ectometer";
 
 // Every clip a detector plays, by name.
 const char* const kSoundNames[] = {
@@ -73,13 +71,14 @@ void BuildSoundLibrary(SceneBuild& b, ManagerSounds& sounds) {
 }
 
 SceneObject& BuildManagers(SceneBuild& b) {
+    Engine& engine = b.GetEngine();
     SceneObject& manager = kit::MakeGroup(b, nullptr, "Manager");
     manager.Add<Manager>();
     kit::MakeGroup(b, &manager, "ManagerApp").Add<ManagerApp>();
     BuildSoundLibrary(b, kit::MakeGroup(b, &manager, "ManagerSounds").Add<ManagerSounds>());
     ManagerServer& server = kit::MakeGroup(b, &manager, "ManagerServer").Add<ManagerServer>();
-    server.androidAppID = kAndroidAppID;
-    server.settingsID = kSettingsID;
+    server.androidAppID = engine.GetConfig().GetString("android_app_id");
+    server.settingsID = engine.GetConfig().GetString("settings_id");
     kit::MakeGroup(b, &manager, "ManagerPlugin").Add<ManagerPlugin>();
     kit::MakeGroup(b, &manager, "ManagerSocial").Add<ManagerSocial>();
     kit::MakeGroup(b, &manager, "ManagerAds").Add<ManagerAds>();

@@ -9,6 +9,7 @@ packages=(
   librsvg2-bin fonts-dejavu-core
   clang libclang-rt-14-dev
   xvfb xauth sox
+  libcurl4-openssl-dev libssl-dev libcpp-httplib-dev openssl
 )
 missing=()
 for p in "${packages[@]}"; do

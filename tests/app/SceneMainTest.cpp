@@ -176,7 +176,7 @@ TEST_P(StoreVisitTest, ReturningFromTheStorePage) {
         EXPECT_EQ(Suggest(Main()), POPUP_STATE::PASSIVE);
         auto urls = Events("url");
         ASSERT_EQ(urls.size(), 1u);
-        EXPECT_EQ(urls[0]["url"], "market://details?id=app.korvane.ectometer");
+        EXPECT_EQ(urls[0]["url"], "market://details?id=com.ectometer.app");
     }
     e.onPause.Invoke(true);
     e.GetClock().ShiftWall(v.awaySeconds);
