@@ -14,6 +14,7 @@
 #include "platform/os/Paths.h"
 #include "platform/prefs/PrefStore.h"
 #include "platform/sdl/OffscreenRenderer.h"
+#include "platform/sdl/SdlBridgeHost.h"
 #include "platform/sdl/Window.h"
 #include "scenes/Scenes.h"
 
@@ -70,6 +71,8 @@ int RunScript(Engine& engine, const CommandLineOptions& o, DriverHooks hooks) {
 int RunHeadless(Engine& engine, const CommandLineOptions& o) {
     OffscreenRenderer renderer(engine);
     engine.Ui().SetSpriteSizer(renderer.Sizer());
+    // The Java bridge's desktop stand-ins draw the share card with it; nothing else to feel.
+    auto bridgeHost = SdlBridgeHost::ForOffscreen(engine, renderer);
     StartApp(engine);
     int status = 0;
     if (!o.script.empty()) {
@@ -84,6 +87,8 @@ int RunHeadless(Engine& engine, const CommandLineOptions& o) {
 
 int RunWindow(Engine& engine, const CommandLineOptions& o, Window& window) {
     engine.Ui().SetSpriteSizer(window.Sizer());
+    // Share card, clipboard and vibration of the Java bridge's desktop stand-ins.
+    auto bridgeHost = SdlBridgeHost::ForWindow(engine, window);
     StartApp(engine);
     int status = 0;
     if (!o.script.empty()) {

@@ -79,7 +79,8 @@ SceneObject& BuildManagers(SceneBuild& b) {
     ManagerServer& server = kit::MakeGroup(b, &manager, "ManagerServer").Add<ManagerServer>();
     server.androidAppID = engine.GetConfig().GetString("android_app_id");
     server.settingsID = engine.GetConfig().GetString("settings_id");
-    kit::MakeGroup(b, &manager, "ManagerPlugin").Add<ManagerPlugin>();
+    ManagerPlugin& plugin = kit::MakeGroup(b, &manager, "ManagerPlugin").Add<ManagerPlugin>();
+    plugin.enableCommon = plugin.enableCamera = plugin.enableProximitySensor = true;
     kit::MakeGroup(b, &manager, "ManagerSocial").Add<ManagerSocial>();
     kit::MakeGroup(b, &manager, "ManagerAds").Add<ManagerAds>();
     return manager;

@@ -9,7 +9,7 @@ packages=(
   librsvg2-bin fonts-dejavu-core
   clang libclang-rt-14-dev
   xvfb xauth sox
-  libcurl4-openssl-dev libssl-dev libcpp-httplib-dev openssl
+  libcurl4-openssl-dev libssl-dev
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -1,5 +1,7 @@
 #include "services/ManagerSocial.h"
 
+#include "platform/bridge/JavaBridge.h"
+#include "platform/config/Config.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Singleton.h"
 
@@ -7,10 +9,23 @@ namespace ecto {
 
 ManagerSocial* ManagerSocial::Instance() { return Singleton<ManagerSocial>::Get(); }
 
+// Registration waits for the first frame; the bridge is made now, before any frame runs.
+void ManagerSocial::OnCreate() { JavaBridge::Of(GetEngine()); }
+
 void ManagerSocial::OnFirstFrame() { Singleton<ManagerSocial>::Register(*this); }
 
+std::string ManagerSocial::ShareText(const Config& config) {
+    std::string text = config.GetString("share_text");
+    if (!text.empty()) return text;
+    text = "#ectometer #ghosthunting #paranormal";
+    // Without a server address there is no share page: a bare path would only confuse.
+    const std::string base = config.GetString("server_base_address");
+    if (!base.empty()) text += "\n" + base + "/games/appShare/ectometer";
+    return text;
+}
+
 void ManagerSocial::ShareFacebook() {
-    GetEngine().GetLog().Write("ManagerSocial: nothing shared: sharing is not built yet");
+    JavaBridge::Of(GetEngine()).CallStatic(kShareClass, "IntentShare", {ShareText(GetEngine().GetConfig())});
 }
 
 }  // namespace ecto

@@ -41,6 +41,7 @@ public:
     const DrawList::SpriteSizer& Sizer() const { return _sizer; }
     Renderer* GetRenderer() { return _renderer.get(); }
     SDL_Surface* Surface() { return _surface; }
+    SDL_Renderer* SdlRenderer() { return _sdl; }
 
 private:
     bool Create(int width, int height);

@@ -35,7 +35,7 @@ TEST_F(ShellTest, FirstStartStoresTheDefaultSkinBeforeAnyFrameAndShowsItThroughT
     EXPECT_EQ(Main().sceneSkin.Get(), d);
     EXPECT_EQ(Main().currentSkinScene, e.Scenes().GetByName("Scene_DetectorMain"));
     EXPECT_EQ(Loader(), POPUP_STATE::PASSIVE);
-    EXPECT_TRUE(Logged("ManagerServer: remote settings not requested: the settings client is not built yet"));
+    EXPECT_TRUE(Logged("ManagerServer: remote settings not requested: no server_base_address is set"));
 }
 
 TEST_F(ShellTest, ARestartShowsTheStoredSkin) {
@@ -137,7 +137,9 @@ TEST_F(ShellTest, RequestsRouteToTheirHandlersAndUnknownOnesAreIgnored) {
     d->callBackSkin.Invoke("Dance");
     EXPECT_EQ(Suggest(Main()), POPUP_STATE::PASSIVE);
     d->callBackSkin.Invoke("Share");
-    EXPECT_EQ(e.GetLog().Lines().back(), "ManagerSocial: nothing shared: sharing is not built yet");
+    bool shared = false;
+    for (auto& call : Events("bridge")) shared |= call["method"] == "IntentShare";
+    EXPECT_TRUE(shared);
     d->callBackSkin.Invoke("Rate");
     EXPECT_EQ(Suggest(Main()), POPUP_STATE::ACTIVE);  // at once, without a fade
 }

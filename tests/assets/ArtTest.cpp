@@ -89,6 +89,9 @@ struct ArtCase {
 
 constexpr ArtCase kArt[] = {
     {"ui/white.png", 8, 8},
+    {"ads/banner.png", 1080, 150},
+    {"ads/interstitial.png", 900, 1300},
+    {"ads/close.png", 110, 110},
     {"ui/popup_frame.png", 860, 620},
     {"ui/button_wide.png", 420, 130},
     {"ui/button_close.png", 110, 110},

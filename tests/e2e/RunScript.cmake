@@ -3,6 +3,7 @@
 #   cmake -DECTOMETER=<exe> -DSCRIPT=<file.ecto> -DWORK=<dir> -P RunScript.cmake
 # WORK is emptied first and holds the run afterwards: answers.jsonl (one answer per command),
 # stderr.log (the app's log), prefs/ and config/ (a fresh preference store and config home),
+# pictures/ (where share cards go),
 # and any screenshots the script took (relative paths land in WORK). See tests/e2e/README.md.
 cmake_minimum_required(VERSION 3.25)
 
@@ -23,6 +24,7 @@ set(log_file "${WORK}/stderr.log")
 
 execute_process(
   COMMAND ${CMAKE_COMMAND} -E env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "XDG_CONFIG_HOME=${WORK}/config"
+          "XDG_PICTURES_DIR=${WORK}/pictures"
           "${ECTOMETER}" --headless --prefs-dir "${WORK}/prefs" --seed 1 --script "${SCRIPT}"
   WORKING_DIRECTORY "${WORK}"
   OUTPUT_FILE "${answers_file}"

@@ -1,0 +1,103 @@
+#include "platform/bridge/CommonHelperStandIn.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/bridge/BridgeHost.h"
+#include "platform/bridge/PicturesFolder.h"
+#include "platform/bridge/ShareToast.h"
+#include "platform/core/Engine.h"
+
+namespace ecto {
+
+namespace {
+std::string Arg(std::span<const JavaValue> args, size_t i) { return i < args.size() ? args[i].Text() : std::string(); }
+
+// "Share card saved in ~/Pictures" over the file name: a whole path wraps badly on a phone-wide
+// notice, and the home folder says nothing the user does not know.
+std::string NoticeFor(const std::string& card) {
+    const size_t slash = card.rfind('/');
+    std::string folder = slash == std::string::npos ? "." : card.substr(0, slash);
+    const std::string file = slash == std::string::npos ? card : card.substr(slash + 1);
+    const char* home = std::getenv("HOME");
+    const std::string homeDir = home ? home : "";
+    if (!homeDir.empty() && homeDir != "/" && folder.rfind(homeDir, 0) == 0 &&
+        (folder.size() == homeDir.size() || folder[homeDir.size()] == '/'))
+        folder = "~" + folder.substr(homeDir.size());
+    return "Share card saved in " + folder + "\n" + file;
+}
+}  // namespace
+
+void CommonHelperStandIn::Define(JavaBridge& bridge) {
+    bridge.DefineStatic(kClassName, "InitHelper", [this, &bridge](std::span<const JavaValue> args) {
+        _reportsTo = Arg(args, 0);
+        bridge.SendMessage(_reportsTo, "CallBackTrace", "CommonHelper ready (desktop)");
+        return JavaValue{};
+    });
+    bridge.DefineStatic(kClassName, "CreateWebView", [this, &bridge](std::span<const JavaValue> args) {
+        OpenPage(bridge, "Web view", Arg(args, 0), Arg(args, 1));
+        return JavaValue{};
+    });
+    bridge.DefineStatic(kClassName, "CreateImageForDownload", [this, &bridge](std::span<const JavaValue> args) {
+        OpenPage(bridge, "Image download", Arg(args, 0), Arg(args, 1));
+        return JavaValue{};
+    });
+    bridge.DefineStatic(kClassName, "IntentShare", [this, &bridge](std::span<const JavaValue> args) {
+        IntentShare(bridge, Arg(args, 0));
+        return JavaValue{};
+    });
+}
+
+void CommonHelperStandIn::OpenPage(JavaBridge& bridge, const std::string& what, const std::string& title,
+                                   const std::string& url) {
+    Engine& engine = bridge.GetEngine();
+    engine.Recorder().Record(JsonLine().Str("type", "url").Str("url", url).Done());
+    // The opener refuses, and logs, anything but http and https.
+    if (bridge.Opener().Open(url, engine.GetLog()))
+        engine.GetLog().Write(what + " \"" + title + "\" opened in the browser: " + url);
+}
+
+std::string CommonHelperStandIn::SaveCard(JavaBridge& bridge) {
+    Engine& engine = bridge.GetEngine();
+    BridgeHost* host = bridge.Host();
+    if (!host) {
+        engine.GetLog().Write("Share card not made: no screen to take it from");
+        return {};
+    }
+    const std::string folder = PicturesFolder::Find();
+    if (folder.empty()) {
+        engine.GetLog().Write("Share card not made: no pictures folder (neither XDG_PICTURES_DIR nor HOME is set)");
+        return {};
+    }
+    std::string error;
+    const auto utc = static_cast<int64_t>(std::floor(engine.GetClock().UtcSeconds()));
+    std::string path = PicturesFolder::ReserveFile(folder, kCardPrefix, utc, &error);
+    if (path.empty()) {
+        engine.GetLog().Write("Share card not made: " + error);
+        return {};
+    }
+    if (!host->SaveScreenCard(path, {"Ectometer", "For entertainment only"})) {
+        std::remove(path.c_str());  // the empty file reserved for it
+        return {};
+    }
+    return path;
+}
+
+void CommonHelperStandIn::IntentShare(JavaBridge& bridge, const std::string& text) {
+    Engine& engine = bridge.GetEngine();
+    const std::string card = SaveCard(bridge);
+    if (!card.empty()) {
+        _lastCard = card;
+        engine.GetLog().Write("Share card saved to " + card);
+    }
+    const std::string clip = card.empty() ? text : text + "\n" + card;
+    const bool copied = bridge.Host() && bridge.Host()->SetClipboardText(clip);
+    engine.Recorder().Record(JsonLine().Str("type", "clipboard").Str("text", clip).Bool("desktop", copied).Done());
+
+    std::string notice = card.empty() ? "The share card could not be saved." : NoticeFor(card);
+    if (copied) notice += card.empty() ? "\nThe share text is on the clipboard." : "\nThe text and the path are on the clipboard.";
+    ShareToast::Show(engine, notice);
+}
+
+}  // namespace ecto

@@ -1,0 +1,41 @@
+#pragma once
+// The desktop stand-in of the helper plugin's korvane.app.helperplugin.CommonHelper.
+//
+// Implemented:
+//   - InitHelper(objectName): remembers where reports go and sends back a CallBackTrace
+//   - CreateWebView(title, url), CreateImageForDownload(title, url): the page opens in the
+//     desktop's browser (http and https only; other schemes are logged and not opened)
+//   - IntentShare(text): a share card, a PNG of the screen with "Ectometer" and "For
+//     entertainment only" along the bottom, saved under a fresh time-stamped name in the
+//     user's pictures folder; the text and the card's path on the clipboard; a notice on
+//     screen saying where the card went
+// Missing:
+//   - no in-app web view and no download: the browser does both
+//   - no share sheet: the user pastes the text and attaches the card where they like
+#include <string>
+
+#include "platform/bridge/JavaBridge.h"
+
+namespace ecto {
+
+class CommonHelperStandIn : public JavaStandIn {
+public:
+    static constexpr const char* kClassName = "korvane.app.helperplugin.CommonHelper";
+    static constexpr const char* kCardPrefix = "Ectometer-share";
+
+    void Define(JavaBridge& bridge);
+    // Where InitHelper said reports go ("" before it).
+    const std::string& ReportsTo() const { return _reportsTo; }
+    // The path of the last card written, "" before the first.
+    const std::string& LastCard() const { return _lastCard; }
+
+private:
+    void OpenPage(JavaBridge& bridge, const std::string& what, const std::string& title, const std::string& url);
+    void IntentShare(JavaBridge& bridge, const std::string& text);
+    std::string SaveCard(JavaBridge& bridge);
+
+    std::string _reportsTo;
+    std::string _lastCard;
+};
+
+}  // namespace ecto

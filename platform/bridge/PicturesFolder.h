@@ -1,0 +1,29 @@
+#pragma once
+// Where the desktop keeps the user's pictures, and a fresh file name in it that nothing else
+// holds. The folder follows the XDG user directories: $XDG_PICTURES_DIR when it is set to an
+// absolute path, else XDG_PICTURES_DIR from user-dirs.dirs in $XDG_CONFIG_HOME (or
+// ~/.config), else ~/Pictures. File names are built from a time stamp only, never from what
+// the app or the Java side passes, so no outside text can steer where a file goes.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace ecto {
+
+class PicturesFolder {
+public:
+    // The folder from the process's environment; "" when neither XDG nor HOME says anything.
+    static std::string Find();
+    // The same from given values ("" for an unset variable); userDirsText is the content of
+    // user-dirs.dirs, or "" when there is none.
+    static std::string FindFor(std::string_view xdgPicturesDir, std::string_view userDirsText, std::string_view home);
+
+    // Creates `folder` (and its parents) when missing, then creates an empty file
+    // "<prefix>-YYYYMMDD-HHMMSS.png" for the UTC time `utcSeconds`, or with "-2", "-3", ...
+    // before ".png" when that name is taken, and returns its path. Creation is exclusive, so
+    // an existing file is never overwritten. "" with the reason in *error on failure.
+    static std::string ReserveFile(const std::string& folder, std::string_view prefix, int64_t utcSeconds,
+                                   std::string* error);
+};
+
+}  // namespace ecto

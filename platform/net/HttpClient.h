@@ -1,0 +1,75 @@
+#pragma once
+// Asynchronous HTTPS GET for the app, on libcurl's multi interface. No thread of its own: the
+// client registers a phase in the engine's frame that advances every transfer by whatever is
+// ready (never waiting), and finishes requests there, on the main thread. A server that never
+// answers therefore costs nothing per frame and ends at the overall time-out.
+//
+//   auto request = client.Get("https://example.org/games/settings/ectometer");
+//   co_await WaitFor{request};
+//   if (request->Error().empty()) Use(request->Body());
+//
+// What every request gets, whatever the caller passes:
+//   - https:// only, for the first request and for every redirect (at most 5 redirects); any
+//     other address fails at once without touching the network
+//   - the server's certificate checked against the trusted authorities, and its name (or IP
+//     address) against the address
+//   - a connect time-out and an overall time-out, and a cap on the body: a longer body fails
+//     the request rather than growing without bound
+//   - a status outside 200-299 is a failure ("HTTP status 404"), its body dropped
+//   - a record {"type":"http","url":...,"result":"ok" or the error,"status":...} in the
+//     engine's event recorder when the request finishes, for tests and the
+//     automation driver; and the engine's pending check stays true while a request is under
+//     way, so the driver's `sync` waits for it
+//
+// Lifetime: the client must not outlive its engine. Each client adds one async phase and one
+// pending check to the engine for the engine's lifetime (both fall silent once the client is
+// gone), so create one per user, not one per request. Destroying the client aborts transfers
+// under way; their requests end failed ("cancelled").
+//
+// Implemented: GET only, one easy handle per request on one multi handle, redirects (https),
+// the options above. Missing: no request headers or methods other than GET, no connection
+// reuse across clients, no proxy settings of our own (curl's environment variables apply).
+//
+// curl appears only in HttpClient.cpp.
+#include <cstddef>
+#include <memory>
+#include <string>
+
+#include "platform/net/HttpRequest.h"
+
+namespace ecto {
+
+class Engine;
+
+struct HttpOptions {
+    // PEM file of the certificate authorities to trust in place of the system's bundle (the
+    // `tls_ca_file` setting); empty: the system's store.
+    std::string caFile{};
+    double connectTimeoutSeconds{10};
+    double totalTimeoutSeconds{30};
+    std::size_t maxBodyBytes{std::size_t{1} << 20};
+};
+
+class HttpClient {
+public:
+    explicit HttpClient(Engine& engine, HttpOptions options = {});
+    ~HttpClient();
+    HttpClient(const HttpClient&) = delete;
+    HttpClient& operator=(const HttpClient&) = delete;
+
+    // Starts a GET of `url`. The request is never done before this returns unless it failed
+    // outright (not https, curl refused to set it up).
+    std::shared_ptr<HttpRequest> Get(const std::string& url);
+    // Whether any request is still under way.
+    bool Busy() const;
+    const HttpOptions& Options() const { return _options; }
+
+private:
+    struct Transfers;  // the curl handles; shared with the engine phase, which holds it weakly
+
+    Engine& _engine;
+    HttpOptions _options;
+    std::shared_ptr<Transfers> _transfers;
+};
+
+}  // namespace ecto

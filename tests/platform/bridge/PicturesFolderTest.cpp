@@ -1,0 +1,63 @@
+// Where share cards go, and that a new card never takes an existing file's name.
+#include "platform/bridge/PicturesFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace ecto {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(PicturesFolderTest, FollowsTheXdgUserDirectoriesThenHome) {
+    struct Case {
+        const char* env;
+        const char* userDirs;
+        const char* home;
+        const char* want;
+    } cases[] = {
+        {"/data/pics", "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n", "/home/u", "/data/pics"},
+        {"", "# written by xdg-user-dirs-update\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\nXDG_PICTURES_DIR=\"$HOME/Bilder\"\n", "/home/u", "/home/u/Bilder"},
+        {"", "XDG_PICTURES_DIR=\"/srv/shots\"\r\n", "/home/u", "/srv/shots"},
+        {"", "XDG_PICTURES_DIR=\"$HOME\"\n", "/home/u", "/home/u"},
+        // Relative entries are not allowed by the file's rules, and neither is a relative variable.
+        {"pics", "XDG_PICTURES_DIR=\"Pictures\"\n", "/home/u", "/home/u/Pictures"},
+        {"", "XDG_PICTURES_DIR=\"$HOMEWORK/x\"\n", "/home/u", "/home/u/Pictures"},
+        {"", "", "/home/u", "/home/u/Pictures"},
+        {"", "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n", "", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PicturesFolder::FindFor(c.env, c.userDirs, c.home), c.want) << c.env << " | " << c.userDirs;
+}
+
+TEST(PicturesFolderTest, ReservesATimeStampedNameInANewFolderAndNeverReusesOne) {
+    std::string pattern = (fs::temp_directory_path() / "ecto-pictures-XXXXXX").string();
+    const fs::path root = mkdtemp(pattern.data());
+    const std::string folder = (root / "deep" / "Pictures").string();
+    const int64_t utc = 1767225600 + 3 * 3600 + 4 * 60 + 5;  // 2026-01-01 03:04:05 UTC
+    std::string error;
+    const std::string first = PicturesFolder::ReserveFile(folder, "card", utc, &error);
+    EXPECT_EQ(first, folder + "/card-20260101-030405.png") << error;
+    { std::ofstream(first) << "someone's picture"; }
+    const std::string second = PicturesFolder::ReserveFile(folder, "card", utc, &error);
+    EXPECT_EQ(second, folder + "/card-20260101-030405-2.png");
+    EXPECT_EQ(PicturesFolder::ReserveFile(folder, "card", utc, &error), folder + "/card-20260101-030405-3.png");
+    std::ifstream in(first);
+    std::string kept;
+    std::getline(in, kept);
+    EXPECT_EQ(kept, "someone's picture");
+
+    // A folder that cannot be made is a reason, not a path.
+    { std::ofstream(root / "file") << "x"; }
+    EXPECT_EQ(PicturesFolder::ReserveFile((root / "file" / "sub").string(), "card", utc, &error), "");
+    EXPECT_NE(error.find("cannot create the folder"), std::string::npos) << error;
+    fs::remove_all(root);
+}
+
+}  // namespace
+}  // namespace ecto

@@ -1,0 +1,167 @@
+// The settings body's effect on the preferences, case by case: each row starts from stored
+// preferences, applies one body, and lists every settings key afterwards, so a key written where
+// the rules allow none shows up as much as a key that was missed.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "detectors/core/DataParamsMainDevice.h"
+#include "platform/core/Random.h"
+#include "platform/prefs/PrefStore.h"
+#include "services/ServerSettings.h"
+
+namespace ecto {
+namespace {
+
+using Outcome = ServerSettings::Outcome;
+using Ints = std::map<std::string, int>;
+
+// The keys the exchange may touch directly; the parameter values come with "maindeviceparams_version".
+const char* const kKeys[] = {"version", "othersState", "canShowRate", "TimeForInterstitial", "maindeviceparams_version"};
+
+std::string Set(int version, float gravity0) {
+    return R"({"version":)" + std::to_string(version) + R"(,"gravity0":)" + std::to_string(gravity0) +
+           R"(,"beepdelay2":0.25,"differencelimit":)" + std::to_string(100 + version) + "}";
+}
+const std::string kThreeSets = "[" + Set(7, 0.7f) + "," + Set(8, 0.8f) + "," + Set(9, 0.9f) + "]";
+
+class ServerSettingsTest : public ::testing::Test {
+protected:
+    PrefStore prefs = PrefStore::InMemory();
+    Random random{3};
+    void SetUp() override { DataParamsMainDevice::Init(prefs); }
+    void TearDown() override { DataParamsMainDevice::Detach(); }
+    void Store(const Ints& before) {
+        for (const auto& [k, v] : before) prefs.SetInt(k, v);
+        DataParamsMainDevice::Init(prefs);
+    }
+    Ints Stored() const {
+        Ints out;
+        for (const char* k : kKeys)
+            if (prefs.HasKey(k)) out[k] = prefs.GetInt(k, 0);
+        return out;
+    }
+};
+
+struct Row {
+    const char* name;
+    Ints before;
+    std::string body;
+    Outcome outcome;
+    Ints after;
+    float gravity0 = -1;  // when >= 0: the applied set's gravity0, live and stored
+};
+
+class ServerSettingsRowTest : public ServerSettingsTest, public ::testing::WithParamInterface<Row> {};
+
+TEST_P(ServerSettingsRowTest, StoresWhatTheRulesAllow) {
+    const Row& row = GetParam();
+    Store(row.before);
+    EXPECT_EQ(ServerSettings::Apply(row.body, prefs, random), row.outcome);
+    EXPECT_EQ(Stored(), row.after);
+    if (row.gravity0 >= 0) {
+        EXPECT_FLOAT_EQ(DataParamsMainDevice::gravity0(), row.gravity0);
+        EXPECT_FLOAT_EQ(prefs.GetFloat("maindeviceparams_gravity0", -1), row.gravity0);
+        EXPECT_EQ(DataParamsMainDevice::differencelimit(), 100 + prefs.GetInt("maindeviceparams_version", 0));
+    } else if (!row.before.count("maindeviceparams_version")) {
+        EXPECT_FALSE(prefs.HasKey("maindeviceparams_gravity0")) << "a parameter set was applied";
+    }
+}
+
+const std::string kDeep = R"({"version":1,"data":)" + std::string(70, '[') + std::string(70, ']') + "}";
+
+INSTANTIATE_TEST_SUITE_P(
+    Bodies, ServerSettingsRowTest,
+    ::testing::Values(
+        // The settings version gates the badge state.
+        Row{"NewerVersionAdoptsOthersState", {{"version", 3}, {"othersState", 0}},
+            R"({"version":4,"data":{"othersState":2}})", Outcome::Applied, {{"version", 4}, {"othersState", 2}}},
+        Row{"EqualVersionRewritesStoredOthersState", {{"version", 4}, {"othersState", 1}},
+            R"({"version":4,"data":{"othersState":2}})", Outcome::Applied, {{"version", 4}, {"othersState", 1}}},
+        Row{"OlderVersionKeepsEverythingStored", {{"version", 6}}, R"({"version":4,"data":{"othersState":2}})",
+            Outcome::Applied, {{"version", 6}, {"othersState", 0}}},
+        Row{"NewerVersionWithoutOthersStateClearsIt", {{"version", 4}, {"othersState", 3}},
+            R"({"version":5,"data":{}})", Outcome::Applied, {{"version", 5}, {"othersState", 0}}},
+        Row{"VersionZeroPasses", {}, R"({"version":0,"data":{"timeforinterstitial":120}})", Outcome::Applied,
+            {{"othersState", 0}, {"TimeForInterstitial", 120}}},
+        Row{"FloatVersionPasses", {}, R"({"version":2.5,"data":{"othersState":1}})", Outcome::Applied,
+            {{"version", 2}, {"othersState", 1}}},
+        Row{"RateFlagAndCoolDown", {}, R"({"version":1,"data":{"canShowRate":false,"timeforinterstitial":120}})",
+            Outcome::Applied, {{"version", 1}, {"othersState", 0}, {"canShowRate", 0}, {"TimeForInterstitial", 120}}},
+        Row{"RateFlagTrue", {}, R"({"version":1,"data":{"canShowRate":true}})", Outcome::Applied,
+            {{"version", 1}, {"othersState", 0}, {"canShowRate", 1}}},
+        // Nothing stored at all.
+        Row{"NoData", {{"version", 3}, {"othersState", 2}}, R"({"version":9})", Outcome::NoData,
+            {{"version", 3}, {"othersState", 2}}},
+        // A null "data" is present and reads as an object without members.
+        Row{"NullData", {}, R"({"version":9,"data":null})", Outcome::Applied, {{"version", 9}, {"othersState", 0}}},
+        Row{"VersionFalse", {}, R"({"version":false,"data":{"othersState":1}})", Outcome::Unusable, {}},
+        Row{"VersionNull", {}, R"({"version":null,"data":{"othersState":1}})", Outcome::Unusable, {}},
+        Row{"VersionEmptyText", {}, R"({"version":"","data":{"othersState":1}})", Outcome::Unusable, {}},
+        Row{"VersionText", {}, R"({"version":"4","data":{"othersState":1}})", Outcome::Unusable, {}},
+        Row{"VersionMissing", {}, R"({"data":{"othersState":1}})", Outcome::Unusable, {}},
+        Row{"EmptyBody", {{"othersState", 2}}, "", Outcome::Empty, {{"othersState", 2}}},
+        Row{"MalformedJson", {}, R"({"version":4,"data":{"othersState":2})", Outcome::Unusable, {}},
+        Row{"RootArray", {}, R"([{"version":4,"data":{"othersState":2}}])", Outcome::Unusable, {}},
+        Row{"RootNumber", {}, "4", Outcome::Unusable, {}},
+        Row{"NestedTooDeep", {}, kDeep, Outcome::Unusable, {}},
+        // A failure part-way keeps what came before it and cuts the rest short.
+        Row{"ParamsNotAnArray", {{"version", 3}}, R"({"version":4,"data":{"canShowRate":true,"othersState":2,"params":{"version":7}}})",
+            Outcome::Failed, {{"version", 3}, {"canShowRate", 1}}},
+        Row{"DataNotAnObject", {}, R"({"version":4,"data":[1]})", Outcome::Failed, {}},
+        Row{"OthersStateText", {}, R"({"version":4,"data":{"canShowRate":true,"othersState":"2"}})", Outcome::Failed,
+            {{"canShowRate", 1}}},
+        Row{"ParamsElementNotAnObject", {}, R"({"version":4,"data":{"liveparamversion":7,"params":[5]}})",
+            Outcome::Failed, {}},
+        // Choosing the parameter set.
+        Row{"ForcedVersionIsApplied", {{"maindeviceparams_version", 7}},
+            R"({"version":1,"data":{"liveparamversion":8,"params":)" + kThreeSets + "}}", Outcome::Applied,
+            {{"version", 1}, {"othersState", 0}, {"maindeviceparams_version", 8}}, 0.8f},
+        Row{"ForcedVersionWithoutMatchAppliesNothingOnAFreshInstall", {},
+            R"({"version":1,"data":{"liveparamversion":12,"params":)" + kThreeSets + "}}", Outcome::Applied,
+            {{"version", 1}, {"othersState", 0}}},
+        Row{"StoredVersionIsAppliedAgain", {{"maindeviceparams_version", 9}},
+            R"({"version":1,"data":{"params":)" + kThreeSets + "}}", Outcome::Applied,
+            {{"version", 1}, {"othersState", 0}, {"maindeviceparams_version", 9}}, 0.9f},
+        Row{"StoredVersionNoLongerOfferedKeepsTheStoredSet", {{"maindeviceparams_version", 5}},
+            R"({"version":1,"data":{"params":)" + kThreeSets + "}}", Outcome::Applied,
+            {{"version", 1}, {"othersState", 0}, {"maindeviceparams_version", 5}}},
+        Row{"EmptyParamsAppliesNothing", {}, R"({"version":1,"data":{"params":[]}})", Outcome::Applied,
+            {{"version", 1}, {"othersState", 0}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A fresh installation draws one of the offered sets; every later exchange, whatever the draw
+// would be, re-applies that set's version with the values the server now gives it.
+TEST_F(ServerSettingsTest, AFreshInstallDrawsOneSetAndKeepsIt) {
+    std::set<int> drawn;
+    for (uint64_t seed = 1; seed <= 40; ++seed) {
+        PrefStore install = PrefStore::InMemory();
+        DataParamsMainDevice::Init(install);
+        Random draw(seed);
+        ASSERT_EQ(ServerSettings::Apply(R"({"version":1,"data":{"params":)" + kThreeSets + "}}", install, draw),
+                  Outcome::Applied);
+        const int chosen = install.GetInt("maindeviceparams_version", -1);
+        ASSERT_TRUE(chosen >= 7 && chosen <= 9) << chosen;
+        EXPECT_FLOAT_EQ(DataParamsMainDevice::gravity0(), 0.1f * static_cast<float>(chosen));
+        drawn.insert(chosen);
+
+        // The next start: the same sets with new values.
+        const std::string retuned = "[" + Set(7, 0.07f) + "," + Set(8, 0.08f) + "," + Set(9, 0.09f) + "]";
+        for (uint64_t later = 1; later <= 5; ++later) {
+            DataParamsMainDevice::Init(install);
+            Random again(seed * 100 + later);
+            ServerSettings::Apply(R"({"version":1,"data":{"params":)" + retuned + "}}", install, again);
+            ASSERT_EQ(install.GetInt("maindeviceparams_version", -1), chosen);
+            EXPECT_FLOAT_EQ(DataParamsMainDevice::gravity0(), 0.01f * static_cast<float>(chosen));
+        }
+        DataParamsMainDevice::Init(prefs);
+    }
+    EXPECT_EQ(drawn, (std::set<int>{7, 8, 9})) << "the draw does not reach every set";
+}
+
+}  // namespace
+}  // namespace ecto
