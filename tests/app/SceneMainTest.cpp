@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 #include <vector>
 
@@ -164,6 +166,10 @@ struct StoreVisit {
     double awaySeconds;
     bool counts;
 };
+void PrintTo(const StoreVisit& v, std::ostream* os) {
+    *os << (v.pressed ? "pressed" : "not pressed") << ", away " << v.awaySeconds << " s";
+}
+
 
 class StoreVisitTest : public ShellTest, public ::testing::WithParamInterface<StoreVisit> {};
 

@@ -89,6 +89,8 @@ struct BadCase {
     test::HttpsReply reply;
     enum class Where { Server, Stranger, Refused, PlainHttp } where = Where::Server;
 };
+void PrintTo(const BadCase& c, std::ostream* os) { *os << c.name; }
+
 
 class ManagerServerBadTest : public ManagerServerTest, public ::testing::WithParamInterface<BadCase> {};
 

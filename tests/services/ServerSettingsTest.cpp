@@ -55,6 +55,7 @@ struct Row {
     Ints after;
     float gravity0 = -1;  // when >= 0: the applied set's gravity0, live and stored
 };
+void PrintTo(const Row& row, std::ostream* os) { *os << row.name; }
 
 class ServerSettingsRowTest : public ServerSettingsTest, public ::testing::WithParamInterface<Row> {};
 

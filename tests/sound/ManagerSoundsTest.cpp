@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -75,6 +77,10 @@ struct StoredSwitches {
     int soundOn, effects, backgrounds;  // -1: absent
     bool all, fx, bg;
 };
+void PrintTo(const StoredSwitches& s, std::ostream* os) {
+    *os << "stored " << s.soundOn << "/" << s.effects << "/" << s.backgrounds << " (-1: absent)";
+}
+
 
 class RestartTest : public ManagerSoundsTest, public ::testing::WithParamInterface<StoredSwitches> {};
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <functional>
 #include <string>
 
@@ -61,6 +63,8 @@ struct Row {
     S now, settled;
     bool shownAfter;
 };
+void PrintTo(const Row& row, std::ostream* os) { *os << row.name; }
+
 
 void FadingIn(PopUpBase& p, test::TestEngine&) { p.Activate(true); }
 void Active(PopUpBase& p, test::TestEngine&) { p.Activate(false); }

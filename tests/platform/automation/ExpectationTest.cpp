@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 
 namespace ecto {
@@ -17,6 +19,8 @@ struct Case {
     const char* expectation;
     bool passes;
 };
+void PrintTo(const Case& c, std::ostream* os) { *os << "\"" << c.expectation << (c.passes ? "\" passes" : "\" fails"); }
+
 
 class ExpectationCheck : public ::testing::TestWithParam<Case> {};
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <vector>
 
 #include "platform/core/Graphic.h"
@@ -64,6 +66,10 @@ struct LoopCase {
     double at;  // seconds after start, for a 1 s linear tween from 0 to 1
     float value;
 };
+void PrintTo(const LoopCase& c, std::ostream* os) {
+    *os << (c.type == LoopType::Yoyo ? "yoyo" : "restart") << " x" << c.loops << " at " << c.at << " s";
+}
+
 
 class TweenLoopTest : public TweenTest, public ::testing::WithParamInterface<LoopCase> {};
 

@@ -66,6 +66,8 @@ struct FailureCase {
     test::HttpsReply reply;
     const char* error;  // the request's error text contains this
 };
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
+
 
 class HttpClientFailureTest : public HttpClientTest, public ::testing::WithParamInterface<FailureCase> {};
 
