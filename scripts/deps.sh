@@ -7,7 +7,7 @@ packages=(
   nlohmann-json3-dev libtweeny-dev
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   librsvg2-bin fonts-dejavu-core
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev libc++-14-dev libc++abi-14-dev
   xvfb xauth sox
   libcurl4-openssl-dev libssl-dev
 )

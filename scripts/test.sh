@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs every test: the unit and end-to-end suite, the
 # same suite under AddressSanitizer + UndefinedBehaviorSanitizer, a short bounded run of every
-# fuzz target (clang/libFuzzer), and builds (does not run) the benchmarks.
+# fuzz target (clang/libFuzzer), builds (does not run) the benchmarks, and builds the app with
+# clang and libc++, the toolchain of the web build, so a header only libstdc++ pulls in by
+# accident is caught here.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
@@ -32,3 +34,10 @@ for f in "${fuzzers[@]}"; do
   grep -E "^(#[0-9]+: *)?Done|DONE" build-fuzz/"$f".log | tail -1 || true
 done
 echo "fuzz: ${#fuzzers[@]} targets ran without a crash"
+
+echo "== the app with clang and libc++ (build only)"
+mkdir -p build-libcxx
+CC=clang CXX=clang++ CXXFLAGS="-stdlib=libc++" LDFLAGS="-stdlib=libc++" \
+  cmake -S . -B build-libcxx -DCMAKE_BUILD_TYPE=Release -DECTO_TESTS=OFF -DECTO_BENCH=OFF >build-libcxx.configure.log 2>&1 \
+  || { cat build-libcxx.configure.log; exit 1; }
+cmake --build build-libcxx -j"$jobs" --target ectometer
