@@ -56,9 +56,9 @@ void BuildEmptyScene(SceneBuild& b) { b.Create("Camera").Add<Camera>(); }
 
 void BuildBenchScene(SceneBuild& b, int count) {
     b.Create("Camera").Add<Camera>().background = {0.05f, 0.06f, 0.08f, 1};
-    const auto specs = Sprites(count);
-    for (size_t i = 0; i < specs.size(); ++i) {
-        const SpriteSpec& s = specs[i];
+    const auto layout = Sprites(count);
+    for (size_t i = 0; i < layout.size(); ++i) {
+        const SpriteSpec& s = layout[i];
         if (s.inGroup) continue;
         SceneObject& o = Sprite(b, "Sprite_" + std::to_string(i), kArt[s.art].name, {s.x, s.y});
         o.transform.SetLocalRotation(s.rotation);
@@ -70,8 +70,8 @@ void BuildBenchScene(SceneBuild& b, int count) {
     SceneObject& canvas = MakeCanvas(b);
     SceneObject& group = UiRect(b, "CG_Group", &canvas, {0, 0}, {1080, 1920});
     group.Add<OpacityGroup>().alpha = kGroupAlpha;
-    for (size_t i = 0; i < specs.size(); ++i) {
-        const SpriteSpec& s = specs[i];
+    for (size_t i = 0; i < layout.size(); ++i) {
+        const SpriteSpec& s = layout[i];
         if (!s.inGroup) continue;
         const ArtSpec& art = kArt[s.art];
         SceneObject& o = UiRect(b, "Image_" + std::to_string(i), &group, {s.x, s.y}, {art.width * s.scale, art.height * s.scale});

@@ -18,6 +18,14 @@ public:
     virtual void Init();
     virtual void TurnOn();
     virtual void TurnOff();
+
+protected:
+    // The steps every detector's buttons share, so that a new skin's handlers stay one line:
+    // the power button switches on when off, and otherwise asks for the switch-off
+    // interstitial before switching off; the rate, share and selector buttons switch off
+    // before raising their request through callBackSkin.
+    void TogglePower(bool isOff);
+    void SwitchOffAndRequest(const char* request);
 };
 
 }  // namespace ecto

@@ -8,7 +8,6 @@
 
 #include "detectors/core/NotificationBadge.h"
 #include "platform/core/Engine.h"
-#include "services/ManagerAds.h"
 #include "sound/ManagerSounds.h"
 
 namespace ecto {
@@ -221,14 +220,7 @@ void SceneDeviceMain::AssertWired() const {
 
 // ---- click handlers ------------------------------------------------------------------------
 
-void SceneDeviceMain::Trigget_Click_ButtonOnOff() {
-    if (deviceState == DeviceState::OFF) {
-        TurnOn();
-        return;
-    }
-    if (ManagerAds* ads = ManagerAds::Instance()) ads->ShowInterstitial("StaticInterstitial");
-    TurnOff();
-}
+void SceneDeviceMain::Trigget_Click_ButtonOnOff() { TogglePower(deviceState == DeviceState::OFF); }
 
 void SceneDeviceMain::Trigger_Click_ButtonAuraOnOff() {
     if (!Item_DeviceAura) return;
@@ -236,19 +228,12 @@ void SceneDeviceMain::Trigger_Click_ButtonAuraOnOff() {
     else Item_DeviceAura->TurnOn();
 }
 
-void SceneDeviceMain::Trigget_Click_ButtonSugest() {
-    TurnOff();
-    callBackSkin.Invoke("Rate");
-}
+void SceneDeviceMain::Trigget_Click_ButtonSugest() { SwitchOffAndRequest("Rate"); }
 
-void SceneDeviceMain::Trigget_Click_ButtonShare() {
-    TurnOff();
-    callBackSkin.Invoke("Share");
-}
+void SceneDeviceMain::Trigget_Click_ButtonShare() { SwitchOffAndRequest("Share"); }
 
 void SceneDeviceMain::Trigget_Click_ButtonGoToShop() {
-    TurnOff();
-    callBackSkin.Invoke("GoToShop");
+    SwitchOffAndRequest("GoToShop");
     NotificationBadge::Dismiss(GetEngine(), CG_Notification.Get());
 }
 

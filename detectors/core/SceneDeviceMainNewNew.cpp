@@ -8,7 +8,6 @@
 #include "detectors/core/DataParamsMainDevice.h"
 #include "detectors/core/NotificationBadge.h"
 #include "platform/core/Engine.h"
-#include "services/ManagerAds.h"
 #include "sound/ManagerSounds.h"
 
 namespace ecto {
@@ -319,14 +318,7 @@ void SceneDeviceMainNewNew::AssertWired() const {
 
 // ---- click handlers ------------------------------------------------------------------------
 
-void SceneDeviceMainNewNew::Trigget_Click_ButtonOnOff() {
-    if (deviceState == DeviceState::OFF) {
-        TurnOn();
-        return;
-    }
-    if (ManagerAds* ads = ManagerAds::Instance()) ads->ShowInterstitial("StaticInterstitial");
-    TurnOff();
-}
+void SceneDeviceMainNewNew::Trigget_Click_ButtonOnOff() { TogglePower(deviceState == DeviceState::OFF); }
 
 void SceneDeviceMainNewNew::Trigger_Click_ButtonAuraOnOff() {
     _auraOn = !_auraOn;
@@ -336,19 +328,12 @@ void SceneDeviceMainNewNew::Trigger_Click_ButtonAuraOnOff() {
     glow->SetActive(_auraOn);
 }
 
-void SceneDeviceMainNewNew::Trigget_Click_ButtonSugest() {
-    TurnOff();
-    callBackSkin.Invoke("Rate");
-}
+void SceneDeviceMainNewNew::Trigget_Click_ButtonSugest() { SwitchOffAndRequest("Rate"); }
 
-void SceneDeviceMainNewNew::Trigget_Click_ButtonShare() {
-    TurnOff();
-    callBackSkin.Invoke("Share");
-}
+void SceneDeviceMainNewNew::Trigget_Click_ButtonShare() { SwitchOffAndRequest("Share"); }
 
 void SceneDeviceMainNewNew::Trigget_Click_ButtonGoToShop() {
-    TurnOff();
-    callBackSkin.Invoke("GoToShop");
+    SwitchOffAndRequest("GoToShop");
     NotificationBadge::Dismiss(GetEngine(), CG_Notification.Get());
 }
 

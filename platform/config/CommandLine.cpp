@@ -100,8 +100,8 @@ const OptionSpec kOptions[] = {
 };
 
 const OptionSpec* FindOption(std::string_view name) {
-    for (const OptionSpec& spec : kOptions) {
-        if (spec.name == name) return &spec;
+    for (const OptionSpec& opt : kOptions) {
+        if (opt.name == name) return &opt;
     }
     return nullptr;
 }
@@ -116,20 +116,20 @@ std::string ParseInto(const std::vector<std::string_view>& args, CommandLineOpti
         std::string_view body = arg.substr(2);
         std::size_t eq = body.find('=');
         std::string_view name = body.substr(0, eq);
-        const OptionSpec* spec = FindOption(name);
+        const OptionSpec* opt = FindOption(name);
         std::string dashed = "--" + std::string(name);
-        if (!spec) return "unknown option " + dashed;
+        if (!opt) return "unknown option " + dashed;
         std::string_view value;
-        if (spec->valueName.empty()) {
+        if (opt->valueName.empty()) {
             if (eq != std::string_view::npos) return "option " + dashed + " takes no value";
         } else if (eq != std::string_view::npos) {
             value = body.substr(eq + 1);
         } else if (i + 1 < args.size() && !args[i + 1].starts_with("--")) {
             value = args[++i];
         } else {
-            return "option " + dashed + " needs a value: " + dashed + " " + std::string(spec->valueName);
+            return "option " + dashed + " needs a value: " + dashed + " " + std::string(opt->valueName);
         }
-        std::string refused = spec->apply(options, value);
+        std::string refused = opt->apply(options, value);
         if (!refused.empty()) return "option " + dashed + " " + refused;
     }
     return {};
@@ -167,13 +167,13 @@ CommandLineResult CommandLine::Parse(int argc, const char* const* argv, std::str
 std::string CommandLine::Usage(std::span<const ConfigKey> keys) {
     std::string out = "Usage: ectometer [options]\n\nOptions:\n";
     std::size_t width = 0;
-    for (const OptionSpec& spec : kOptions) {
-        width = std::max(width, spec.name.size() + spec.valueName.size() + 3);
+    for (const OptionSpec& opt : kOptions) {
+        width = std::max(width, opt.name.size() + opt.valueName.size() + 3);
     }
-    for (const OptionSpec& spec : kOptions) {
-        std::string left = "--" + std::string(spec.name);
-        if (!spec.valueName.empty()) left += " " + std::string(spec.valueName);
-        out += "  " + Padded(left, width) + "  " + std::string(spec.help) + "\n";
+    for (const OptionSpec& opt : kOptions) {
+        std::string left = "--" + std::string(opt.name);
+        if (!opt.valueName.empty()) left += " " + std::string(opt.valueName);
+        out += "  " + Padded(left, width) + "  " + std::string(opt.help) + "\n";
     }
     out += "Options that take a value also accept --option=VALUE.\n";
 

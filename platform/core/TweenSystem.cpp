@@ -41,8 +41,8 @@ void TweenSystem::Reserve(size_t tweens, size_t sequences) {
     std::sort(_freeSequences.rbegin(), _freeSequences.rend());
 }
 
-uint32_t TweenSystem::AllocTween(const TweenSpec& spec, TweenOptions&& o) {
-    assert(Resolve(spec.target) && "a tween needs a live target: it is what ends the tween when destroyed");
+uint32_t TweenSystem::AllocTween(const TweenSpec& def, TweenOptions&& o) {
+    assert(Resolve(def.target) && "a tween needs a live target: it is what ends the tween when destroyed");
     uint32_t index;
     if (_freeTweens.empty()) {
         index = static_cast<uint32_t>(_tweens.size());
@@ -56,7 +56,7 @@ uint32_t TweenSystem::AllocTween(const TweenSpec& spec, TweenOptions&& o) {
     t.started = t.finished = false;
     t.sequence = -1;
     t.createdFrame = _frame;
-    t.spec = spec;
+    t.def = def;
     t.delay = std::max(0.0f, o.delay);
     t.elapsed = 0;
     t.ease = o.hasEase ? o.ease : _defaultEase;
@@ -102,8 +102,8 @@ void TweenSystem::FreeSequence(uint32_t index) {
     }
 }
 
-TweenHandle TweenSystem::Start(const TweenSpec& spec, TweenOptions options) {
-    uint32_t i = AllocTween(spec, std::move(options));
+TweenHandle TweenSystem::Start(const TweenSpec& def, TweenOptions options) {
+    uint32_t i = AllocTween(def, std::move(options));
     return {i, _tweens[i].generation};
 }
 
@@ -145,24 +145,24 @@ SequenceHandle TweenSystem::NewSequence(Slotted& target) {
     return {index, s.generation};
 }
 
-void TweenSystem::Insert(SequenceHandle sh, float at, const TweenSpec& spec, TweenOptions options) {
+void TweenSystem::Insert(SequenceHandle sh, float at, const TweenSpec& def, TweenOptions options) {
     Sequence* s = Seq(sh);
     if (!s) return;
-    uint32_t ti = AllocTween(spec, std::move(options));
+    uint32_t ti = AllocTween(def, std::move(options));
     Tween& t = _tweens[ti];
     t.sequence = static_cast<int32_t>(sh.index);
-    float span = t.loops < 0 ? 0 : t.spec.duration * static_cast<float>(t.loops);
+    float span = t.loops < 0 ? 0 : t.def.duration * static_cast<float>(t.loops);
     assert(t.loops > 0 && "an endless tween inside a sequence would never let it finish");
     s = Seq(sh);  // the pool may have grown
     s->entries.push_back({at, ti, false, nullptr});
     s->duration = std::max(s->duration, at + t.delay + span);
 }
 
-void TweenSystem::Append(SequenceHandle sh, const TweenSpec& spec, TweenOptions options) {
+void TweenSystem::Append(SequenceHandle sh, const TweenSpec& def, TweenOptions options) {
     Sequence* s = Seq(sh);
     if (!s) return;
     float at = s->cursor;
-    Insert(sh, at, spec, std::move(options));
+    Insert(sh, at, def, std::move(options));
     if ((s = Seq(sh))) s->cursor = s->duration;
 }
 
@@ -201,7 +201,7 @@ void TweenSystem::Kill(SequenceHandle sh) {
 void TweenSystem::KillTarget(const Slotted& target) {
     const SlotTable::Id id = target.SlotId();
     for (uint32_t i = 1; i < _tweens.size(); ++i)
-        if (_tweens[i].alive && _tweens[i].sequence < 0 && _tweens[i].spec.target == id) FreeTween(i);
+        if (_tweens[i].alive && _tweens[i].sequence < 0 && _tweens[i].def.target == id) FreeTween(i);
     for (uint32_t i = 1; i < _sequences.size(); ++i)
         if (_sequences[i].alive && _sequences[i].target == id) FreeSequence(i);
 }
@@ -214,13 +214,13 @@ void TweenSystem::KillAllOn(const SceneObject& object) {
         return c && &c->Object() == &object;
     };
     for (uint32_t i = 1; i < _tweens.size(); ++i)
-        if (_tweens[i].alive && _tweens[i].sequence < 0 && on(_tweens[i].spec.target)) FreeTween(i);
+        if (_tweens[i].alive && _tweens[i].sequence < 0 && on(_tweens[i].def.target)) FreeTween(i);
     for (uint32_t i = 1; i < _sequences.size(); ++i)
         if (_sequences[i].alive && on(_sequences[i].target)) FreeSequence(i);
 }
 
 void TweenSystem::Capture(Tween& t, Slotted* target) {
-    TweenSpec& s = t.spec;
+    TweenSpec& s = t.def;
     if (!s.hasFrom && target) {
         switch (s.property) {
             case TweenProperty::Number: break;
@@ -263,7 +263,7 @@ void TweenSystem::Capture(Tween& t, Slotted* target) {
 }
 
 void TweenSystem::Apply(const Tween& t, float p, Slotted* target) {
-    const TweenSpec& s = t.spec;
+    const TweenSpec& s = t.def;
     float v[4];
     for (int i = 0; i < s.dims; ++i) v[i] = Lerp(s.from[i], s.to[i], p);
     switch (s.property) {
@@ -286,13 +286,13 @@ void TweenSystem::Apply(const Tween& t, float p, Slotted* target) {
 }
 
 bool TweenSystem::Advance(Tween& t, uint32_t index, float local, Slotted* target) {
-    const float d = t.spec.duration;
+    const float d = t.def.duration;
     // The common case first: a single pass under way, with no loop callbacks to count.
     if (t.started && t.loops == 1 && d > 0 && local < d * (1 - 1e-6f)) {
         float eased = ApplyEase(t.ease, local / d);
         Apply(t, eased, target);
         if (t.onUpdate)
-            t.onUpdate(t.spec.property == TweenProperty::Number ? Lerp(t.spec.from[0], t.spec.to[0], eased) : eased);
+            t.onUpdate(t.def.property == TweenProperty::Number ? Lerp(t.def.from[0], t.def.to[0], eased) : eased);
         return true;
     }
     const uint32_t gen = t.generation;
@@ -325,7 +325,7 @@ bool TweenSystem::Advance(Tween& t, uint32_t index, float local, Slotted* target
     float eased = ApplyEase(t.ease, p);
     Apply(t, eased, target);
     if (t.onUpdate) {
-        t.onUpdate(t.spec.property == TweenProperty::Number ? Lerp(t.spec.from[0], t.spec.to[0], eased) : eased);
+        t.onUpdate(t.def.property == TweenProperty::Number ? Lerp(t.def.from[0], t.def.to[0], eased) : eased);
         if (gone()) return false;
     }
     int newLoops = std::min(done - t.loopsDone, kMaxLoopCallbacksPerStep);
@@ -370,7 +370,7 @@ void TweenSystem::StepSequence(uint32_t index, float dt) {
         if (!t.alive || t.finished) continue;
         float local = p - e.at - t.delay;
         if (local < -1e-6f) continue;
-        Slotted* target = Resolve(t.spec.target);
+        Slotted* target = Resolve(t.def.target);
         if (!target) continue;  // a step on another object that is gone stays where it is
         Advance(t, e.tween, std::max(0.0f, local), target);
         if (gone()) return;
@@ -391,7 +391,7 @@ void TweenSystem::Step(float dt) {
     for (auto it = _tweens.begin() + 1; i < tweenCount; ++it, ++i) {
         Tween& t = *it;
         if (!t.alive || t.sequence >= 0 || t.createdFrame == _frame) continue;
-        Slotted* target = Resolve(t.spec.target);
+        Slotted* target = Resolve(t.def.target);
         if (!target) {  // the target is gone: end quietly
             FreeTween(i);
             continue;

@@ -32,15 +32,15 @@ public:
     Ease DefaultEase() const { return _defaultEase; }
     void Reserve(size_t tweens, size_t sequences);
 
-    TweenHandle Start(const TweenSpec& spec, TweenOptions options = {});
+    TweenHandle Start(const TweenSpec& def, TweenOptions options = {});
     bool IsActive(TweenHandle h) const;
     void Kill(TweenHandle h);  // no completion callback
 
     // Sequences: steps placed on one timeline. `target` anchors the sequence's life and is
     // what KillTarget matches.
     SequenceHandle NewSequence(Slotted& target);
-    void Append(SequenceHandle s, const TweenSpec& spec, TweenOptions options = {});
-    void Insert(SequenceHandle s, float at, const TweenSpec& spec, TweenOptions options = {});
+    void Append(SequenceHandle s, const TweenSpec& def, TweenOptions options = {});
+    void Insert(SequenceHandle s, float at, const TweenSpec& def, TweenOptions options = {});
     void AppendInterval(SequenceHandle s, float seconds);
     void AppendCallback(SequenceHandle s, std::function<void()> fn);
     void InsertCallback(SequenceHandle s, float at, std::function<void()> fn);
@@ -69,7 +69,7 @@ private:
         bool finished = false;  // inside a sequence: reached its end
         int32_t sequence = -1;
         int64_t createdFrame = 0;
-        TweenSpec spec;
+        TweenSpec def;
         float delay = 0, elapsed = 0;
         Ease ease = Ease::Linear;
         int loops = 1;
@@ -94,7 +94,7 @@ private:
         std::function<void()> onComplete;
     };
 
-    uint32_t AllocTween(const TweenSpec& spec, TweenOptions&& options);
+    uint32_t AllocTween(const TweenSpec& def, TweenOptions&& options);
     void FreeTween(uint32_t index);
     void FreeSequence(uint32_t index);
     Sequence* Seq(SequenceHandle s);
