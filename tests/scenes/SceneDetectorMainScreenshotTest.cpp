@@ -14,37 +14,31 @@
 #include "detectors/core/SceneDeviceMainNewNew.h"
 #include "platform/sdl/OffscreenRenderer.h"
 #include "tests/detectors/EmfTestScene.h"
+#include "tests/support/PngImage.h"
 
 namespace ecto {
 namespace {
 
 namespace fs = std::filesystem;
 
+// A screenshot read back, addressed in layout units.
 class Shot {
 public:
-    explicit Shot(const std::string& file) {
-        SDL_Surface* loaded = IMG_Load(file.c_str());
-        if (loaded) _s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-        SDL_FreeSurface(loaded);
-    }
-    ~Shot() { SDL_FreeSurface(_s); }
-    Shot(const Shot&) = delete;
-    Shot& operator=(const Shot&) = delete;
-    bool Valid() const { return _s != nullptr; }
+    explicit Shot(const std::string& file) : _png(file) {}
+    bool Valid() const { return _png.Valid(); }
     // The pixel showing layout unit (x, y): 540 x 960 pixels show the 1080 x 1920 layout at half scale.
-    SDL_Color At(Vec2 unit) const {
-        const int x = std::clamp(static_cast<int>(270 + unit.x / 2), 0, _s->w - 1);
-        const int y = std::clamp(static_cast<int>(480 - unit.y / 2), 0, _s->h - 1);
-        const auto* p = static_cast<const Uint8*>(_s->pixels) + y * _s->pitch + x * 4;
-        return {p[0], p[1], p[2], 255};
+    test::Rgb At(Vec2 unit) const {
+        const int x = std::clamp(static_cast<int>(270 + unit.x / 2), 0, _png.Width() - 1);
+        const int y = std::clamp(static_cast<int>(480 - unit.y / 2), 0, _png.Height() - 1);
+        return _png.At(x, y);
     }
     int Brightness(Vec2 unit) const {
-        SDL_Color c = At(unit);
+        const test::Rgb c = At(unit);
         return c.r + c.g + c.b;
     }
 
 private:
-    SDL_Surface* _s = nullptr;
+    test::PngImage _png;
 };
 
 // The darkest pixel within a few units of a point: a thin needle need not cover the exact one.
@@ -101,7 +95,7 @@ TEST(SceneDetectorMainScreenshotTest, OffAndLiveShowWhatTheMeterDoes) {
     EXPECT_GT(Darkest(off, OnNeedle(reading, 250)), 300) << "the dial is bare where the live needle will be";
     EXPECT_LT(Darkest(live, OnNeedle(reading, 250)), 200);
     // The aura display lights green with the aura switched on.
-    const SDL_Color auraOff = off.At({-60, -160}), auraOn = live.At({-60, -160});
+    const test::Rgb auraOff = off.At({-60, -160}), auraOn = live.At({-60, -160});
     EXPECT_GT(auraOn.g, auraOff.g + 40);
     // The power button shows its active look: brighter in its centre.
     EXPECT_GT(live.Brightness({0, -400}), off.Brightness({0, -400}));

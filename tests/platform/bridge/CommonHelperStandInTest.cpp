@@ -21,6 +21,7 @@
 #include "platform/core/Text.h"
 #include "platform/sdl/OffscreenRenderer.h"
 #include "platform/sdl/SdlBridgeHost.h"
+#include "tests/support/PngImage.h"
 #include "tests/support/TestEngine.h"
 
 namespace ecto {
@@ -96,11 +97,10 @@ TEST_F(CommonHelperStandInTest, EachShareWritesItsOwnScreenSizedCardAndPutsTextA
     ASSERT_EQ(cards.size(), 2u);
     for (const fs::path& card : cards) {
         EXPECT_EQ(card.extension(), ".png");
-        SDL_Surface* png = IMG_Load(card.string().c_str());
-        ASSERT_NE(png, nullptr) << card << ": " << IMG_GetError();
-        EXPECT_EQ(png->w, e.GetScreen().Width());
-        EXPECT_EQ(png->h, e.GetScreen().Height());
-        SDL_FreeSurface(png);
+        test::PngImage png(card.string());
+        ASSERT_TRUE(png.Valid()) << card << ": " << IMG_GetError();
+        EXPECT_EQ(png.Width(), e.GetScreen().Width());
+        EXPECT_EQ(png.Height(), e.GetScreen().Height());
     }
     // Each clipboard text is the share text, a line break and that share's own card.
     const auto clips = Events("clipboard");

@@ -23,6 +23,7 @@
 #include "platform/core/SpriteRenderer.h"
 #include "platform/core/Text.h"
 #include "platform/sdl/Renderer.h"
+#include "tests/support/PngImage.h"
 #include "tests/support/TestEngine.h"
 
 namespace ecto {
@@ -30,10 +31,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Rgb {
-    int r = 0, g = 0, b = 0;
-};
-std::ostream& operator<<(std::ostream& os, const Rgb& c) { return os << "(" << c.r << ", " << c.g << ", " << c.b << ")"; }
+using test::Rgb;
+using Shot = test::PngImage;  // a screenshot read back from its PNG
 
 constexpr Rgb kBackground{0, 0, 128};
 constexpr Rgb kBlack{0, 0, 0};
@@ -51,26 +50,6 @@ void WritePng(const fs::path& file, int w, int h, const std::function<Uint32(int
     ASSERT_EQ(IMG_SavePNG(s, file.string().c_str()), 0) << IMG_GetError();
     SDL_FreeSurface(s);
 }
-
-// A screenshot read back from its PNG.
-class Shot {
-public:
-    explicit Shot(const std::string& file) {
-        SDL_Surface* loaded = IMG_Load(file.c_str());
-        if (loaded) _s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-        SDL_FreeSurface(loaded);
-    }
-    ~Shot() { SDL_FreeSurface(_s); }
-    bool Valid() const { return _s != nullptr; }
-    int Width() const { return _s ? _s->w : 0; }
-    Rgb At(int x, int y) const {
-        const auto* p = static_cast<const Uint8*>(_s->pixels) + y * _s->pitch + x * 4;
-        return {p[0], p[1], p[2]};
-    }
-
-private:
-    SDL_Surface* _s = nullptr;
-};
 
 testing::AssertionResult Near(const Shot& shot, int x, int y, Rgb want, int tolerance = 8) {
     const Rgb got = shot.At(x, y);

@@ -16,6 +16,7 @@
 #include "platform/core/Canvas.h"
 #include "platform/core/Image.h"
 #include "platform/sdl/SdlAudio.h"
+#include "tests/support/PngImage.h"
 #include "tests/support/TestEngine.h"
 
 namespace ecto {
@@ -23,20 +24,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Rgb {
-    int r = 0, g = 0, b = 0;
-    bool operator==(const Rgb&) const = default;
-};
+using test::Rgb;
 
 Rgb PixelOf(const std::string& png, int x, int y) {
-    SDL_Surface* loaded = IMG_Load(png.c_str());
-    if (!loaded) return {-1, -1, -1};
-    SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    const auto* p = static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * 4;
-    Rgb c{p[0], p[1], p[2]};
-    SDL_FreeSurface(s);
-    return c;
+    test::PngImage image(png);
+    return image.Valid() ? image.At(x, y) : Rgb{-1, -1, -1};
 }
 
 SDL_Event KeyDown(SDL_Keycode key) {
