@@ -13,7 +13,8 @@ void EntertainmentNotice::OnFirstFrame() {
         GetEngine().GetLog().Write("The entertainment notice is not shown: no OK pop-up is free for it");
         return;
     }
-    popUp->callBackClosed.Subscribe(*this, [this] { Closed(); }, "EntertainmentNotice");
+    popUp->callBackClosed.Subscribe(
+        *this, [this] { Closed(); }, "EntertainmentNotice");
     popUp->ActivateWithMessage(kMessage, kCaption);
 }
 

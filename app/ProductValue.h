@@ -8,10 +8,10 @@ namespace ecto {
 
 class ProductValue {
 public:
-    constexpr ProductValue(std::string_view productID, std::string_view productName,
-                           std::string_view productDetails, int32_t productType)
-        : _productID(productID), _productName(productName), _productDetails(productDetails),
-          _productType(productType) {}
+    constexpr ProductValue(std::string_view productID, std::string_view productName, std::string_view productDetails,
+                           int32_t productType)
+        : _productID(productID), _productName(productName), _productDetails(productDetails), _productType(productType) {
+    }
 
     constexpr std::string_view ProductID() const { return _productID; }
     constexpr std::string_view ProductName() const { return _productName; }

@@ -29,7 +29,8 @@ void SceneMain::OnCreate() {
     engine.Tweens().Reserve(kTweenCapacity, kSequenceCapacity);
     engine.NumberTweens().Reserve(kTweenCapacity, kSequenceCapacity);
     DataParamsMainDevice::Init(engine.Prefs());
-    engine.onPause.Subscribe(*this, [this](bool paused) { OnAppPause(paused); }, "OnAppPause");
+    engine.onPause.Subscribe(
+        *this, [this](bool paused) { OnAppPause(paused); }, "OnAppPause");
     if (!openUrl) openUrl = [this](const std::string& url) { OpenUrl(url, GetEngine().GetLog()); };
 }
 
@@ -107,7 +108,8 @@ Routine SceneMain::LoadSkin(std::string skinName) {
     sceneSkin = controller;
     controller->SetNewCamera(*camera);
     currentSkinScene = op->scene;
-    controller->callBackSkin.Subscribe(*this, [this](std::string action) { CallBackSkin(action); }, "CallBackSkin");
+    controller->callBackSkin.Subscribe(
+        *this, [this](std::string action) { CallBackSkin(action); }, "CallBackSkin");
     HideLoader();
 }
 
@@ -160,7 +162,8 @@ Routine SceneMain::LoadShop() {
 
 void SceneMain::CallBackSelectSkin(const std::string& skinID, bool /*isTemp*/) {
     _shotInterstitialCount = _shotInterstitialCount + 1 > kInterstitialCycle ? 1 : _shotInterstitialCount + 1;
-    if (ManagerAds* ads = ManagerAds::Instance()) ads->ShowInterstitial("Interstitial" + std::to_string(_shotInterstitialCount));
+    if (ManagerAds* ads = ManagerAds::Instance())
+        ads->ShowInterstitial("Interstitial" + std::to_string(_shotInterstitialCount));
     if (skinID.empty()) return;  // Back: nothing chosen
     if (!SceneExists(ProductEnum::SceneName(skinID), "Skin \"" + skinID + "\"")) return;
     PopUpLoader::Message("Loading", true);

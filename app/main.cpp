@@ -76,8 +76,9 @@ int RunHeadless(Engine& engine, const CommandLineOptions& o) {
     StartApp(engine);
     int status = 0;
     if (!o.script.empty()) {
-        status = RunScript(engine, o, {.stepFrame = [&] { engine.Step(); },
-                                       .screenshot = [&](const std::string& p) { return renderer.Screenshot(p); }});
+        status = RunScript(engine, o,
+                           {.stepFrame = [&] { engine.Step(); },
+                            .screenshot = [&](const std::string& p) { return renderer.Screenshot(p); }});
     } else {
         for (uint64_t i = 0, n = FrameBudget(o, engine.GetClock().FixedDt(), false); i < n; ++i) engine.Step();
     }
@@ -92,9 +93,10 @@ int RunWindow(Engine& engine, const CommandLineOptions& o, Window& window) {
     StartApp(engine);
     int status = 0;
     if (!o.script.empty()) {
-        status = RunScript(engine, o, {.stepFrame = [&] { window.RunFrame(); },
-                                       .screenshot = [&](const std::string& p) { return window.Screenshot(p); },
-                                       .realTime = true});
+        status = RunScript(engine, o,
+                           {.stepFrame = [&] { window.RunFrame(); },
+                            .screenshot = [&](const std::string& p) { return window.Screenshot(p); },
+                            .realTime = true});
     } else {
         uint64_t n = FrameBudget(o, 1.0 / 60, true);
         for (uint64_t i = 0; (n == 0 || i < n) && window.RunFrame(); ++i) {}

@@ -42,9 +42,7 @@ bool Press(Engine& engine, const char* handler) {
 }
 
 // A phone waved about: z swings by 0.4 g every few frames, so the gain keeps being re-decided.
-void Wave(Engine& engine, int64_t frame) {
-    engine.GetInput().SetAcceleration({0, 0, (frame / 7) % 2 ? -0.6f : -1.0f});
-}
+void Wave(Engine& engine, int64_t frame) { engine.GetInput().SetAcceleration({0, 0, (frame / 7) % 2 ? -0.6f : -1.0f}); }
 
 // Only the detector scene beside a main camera and a sound manager with the meter's sounds.
 struct MeterOnly {

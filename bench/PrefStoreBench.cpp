@@ -57,9 +57,8 @@ std::string ReadBytes(const std::string& path) {
 void FillLikeTheApp(PrefStore& store, PrefEntries& mirror) {
     store.SetString("CurrentSelectedSkin", "soviet");
     mirror["CurrentSelectedSkin"] = std::string("soviet");
-    for (const char* key : {"HasAuraDetector", "Notified", "SoundOn", "SoundOnEffects", "SoundOnBackgrounds",
-                            "version", "othersState", "canShowRate", "TimeForInterstitial",
-                            "TimeStampForInterstitial"}) {
+    for (const char* key : {"HasAuraDetector", "Notified", "SoundOn", "SoundOnEffects", "SoundOnBackgrounds", "version",
+                            "othersState", "canShowRate", "TimeForInterstitial", "TimeStampForInterstitial"}) {
         store.SetInt(key, 1);
         mirror[key] = int32_t{1};
     }

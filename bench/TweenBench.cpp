@@ -2,8 +2,8 @@
 // same interpolations (out-quadratic floats), and the heap allocations of steady frames.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <tweeny/tweeny.h>
+#include <chrono>
 #include <vector>
 
 #include "bench/AllocationCounter.h"
@@ -45,7 +45,8 @@ void BM_TweenUpdate_RatioVsTweeny(benchmark::State& state) {
     double n = static_cast<double>(state.iterations()) * kTweens;
     state.counters["ours_ns_per_tween"] = std::chrono::duration<double, std::nano>(ours).count() / n;
     state.counters["tweeny_ns_per_tween"] = std::chrono::duration<double, std::nano>(base).count() / n;
-    state.counters["ratio_vs_tweeny"] = std::chrono::duration<double>(ours).count() / std::chrono::duration<double>(base).count();
+    state.counters["ratio_vs_tweeny"] =
+        std::chrono::duration<double>(ours).count() / std::chrono::duration<double>(base).count();
 }
 BENCHMARK(BM_TweenUpdate_RatioVsTweeny);
 
@@ -64,8 +65,11 @@ void BM_SteadyFrameAllocations(benchmark::State& state) {
     for (int i = 0; i < kTweens; ++i) {
         SceneObject& o = engine.CreateObject("G");
         Graphic& g = o.Add<Graphic>();
-        if (i % 2) engine.Tweens().Start(Fade(g, 0, 2), {.loops = -1, .loopType = LoopType::Yoyo});
-        else engine.NumberTweens().Start(Number(o, 0, 1, 3), {.loops = -1, .onUpdate = [&g](float v) { g.color.a = v; }});
+        if (i % 2)
+            engine.Tweens().Start(Fade(g, 0, 2), {.loops = -1, .loopType = LoopType::Yoyo});
+        else
+            engine.NumberTweens().Start(Number(o, 0, 1, 3),
+                                        {.loops = -1, .onUpdate = [&g](float v) { g.color.a = v; }});
     }
     int ticks = 0;
     Ticker& owner = engine.CreateObject("Ticker").Add<Ticker>();
@@ -78,7 +82,8 @@ void BM_SteadyFrameAllocations(benchmark::State& state) {
         allocations += counter.Count();
     }
     benchmark::DoNotOptimize(ticks);
-    state.counters["allocations_per_1000_frames"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
+    state.counters["allocations_per_1000_frames"] =
+        static_cast<double>(allocations) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_SteadyFrameAllocations)->Iterations(3)->Unit(benchmark::kMillisecond);
 

@@ -102,10 +102,11 @@ void BuildLeds(SceneBuild& b, SceneObject& meter, EmfMeterArt& art) {
     for (int i = 0; i < kLeds; ++i) {
         const Vec2 at{-300.0f + 150.0f * static_cast<float>(i), 0};
         const std::string n = std::to_string(i);
-        SpriteRenderer& socket = kit::MakeSprite(b, art.ledRow, "Led" + n, "emf/led_socket", at, {0.5f, 0.5f}, kLedSocket);
+        SpriteRenderer& socket =
+            kit::MakeSprite(b, art.ledRow, "Led" + n, "emf/led_socket", at, {0.5f, 0.5f}, kLedSocket);
         art.leds[i] = &socket.Object();
-        art.ledOn[i] = &kit::MakeSprite(b, art.leds[i], "LedOn", "emf/led_on_" + n, {}, {0.5f, 0.5f}, kLedOn,
-                                        Color::White(0));
+        art.ledOn[i] =
+            &kit::MakeSprite(b, art.leds[i], "LedOn", "emf/led_on_" + n, {}, {0.5f, 0.5f}, kLedOn, Color::White(0));
         art.ledGlow[i] = &kit::MakeSprite(b, art.leds[i], "LedGlow", "emf/led_glow_" + n, {}, {0.5f, 0.5f}, kLedGlow,
                                           Color::White(0));
         art.ledGlow[i]->blend = BlendMode::Additive;
@@ -114,9 +115,11 @@ void BuildLeds(SceneBuild& b, SceneObject& meter, EmfMeterArt& art) {
 
 void BuildAuraDisplay(SceneBuild& b, SceneObject& meter, EmfMeterArt& art) {
     art.auraDisplay = &kit::MakeGroup(b, &meter, "AuraDisplay", {0, -160});
-    art.auraIdle = &kit::MakeSprite(b, art.auraDisplay, "AuraIdle", "emf/aura_idle", {}, {0.5f, 0.5f}, kAuraFace).Object();
+    art.auraIdle =
+        &kit::MakeSprite(b, art.auraDisplay, "AuraIdle", "emf/aura_idle", {}, {0.5f, 0.5f}, kAuraFace).Object();
     art.auraOn = &kit::MakeSprite(b, art.auraDisplay, "AuraOn", "emf/aura_on", {}, {0.5f, 0.5f}, kAuraOn).Object();
-    SpriteRenderer& glow = kit::MakeSprite(b, art.auraDisplay, "AuraGlow", "emf/aura_glow", {}, {0.5f, 0.5f}, kAuraGlow);
+    SpriteRenderer& glow =
+        kit::MakeSprite(b, art.auraDisplay, "AuraGlow", "emf/aura_glow", {}, {0.5f, 0.5f}, kAuraGlow);
     glow.blend = BlendMode::Additive;
     art.auraGlow = &glow.Object();
     art.auraNeedle =
@@ -184,11 +187,21 @@ void WireShared(Meter& meter, EmfMeterArt& art) {
     meter.Button_OnOff = &onOff;
 
     Ref<Meter> m = &meter;
-    art.power->Bind("Trigget_Click_ButtonOnOff", [m] { if (m) m->Trigget_Click_ButtonOnOff(); });
-    art.auraButton->Bind("Trigger_Click_ButtonAuraOnOff", [m] { if (m) m->Trigger_Click_ButtonAuraOnOff(); });
-    art.rate->Bind("Trigget_Click_ButtonSugest", [m] { if (m) m->Trigget_Click_ButtonSugest(); });
-    art.share->Bind("Trigget_Click_ButtonShare", [m] { if (m) m->Trigget_Click_ButtonShare(); });
-    art.shop->Bind("Trigget_Click_ButtonGoToShop", [m] { if (m) m->Trigget_Click_ButtonGoToShop(); });
+    art.power->Bind("Trigget_Click_ButtonOnOff", [m] {
+        if (m) m->Trigget_Click_ButtonOnOff();
+    });
+    art.auraButton->Bind("Trigger_Click_ButtonAuraOnOff", [m] {
+        if (m) m->Trigger_Click_ButtonAuraOnOff();
+    });
+    art.rate->Bind("Trigget_Click_ButtonSugest", [m] {
+        if (m) m->Trigget_Click_ButtonSugest();
+    });
+    art.share->Bind("Trigget_Click_ButtonShare", [m] {
+        if (m) m->Trigget_Click_ButtonShare();
+    });
+    art.shop->Bind("Trigget_Click_ButtonGoToShop", [m] {
+        if (m) m->Trigget_Click_ButtonGoToShop();
+    });
 }
 
 // The server-tuned meter turns the needle's pivot and the aura needle itself and lights the LED
@@ -252,9 +265,12 @@ void WireClassic(EmfMeterArt& art) {
 void BuildSceneDetectorMain(SceneBuild& b) {
     EmfMeterArt art = BuildArt(b);
     const std::string model = b.GetEngine().GetConfig().GetString("emf_model");
-    if (model == "SceneDeviceMain") WireClassic<SceneDeviceMain>(art);
-    else if (model == "SceneDeviceMainNew") WireClassic<SceneDeviceMainNew>(art);
-    else WireServerTuned(art);
+    if (model == "SceneDeviceMain")
+        WireClassic<SceneDeviceMain>(art);
+    else if (model == "SceneDeviceMainNew")
+        WireClassic<SceneDeviceMainNew>(art);
+    else
+        WireServerTuned(art);
 }
 
 }  // namespace ecto

@@ -33,7 +33,8 @@ SceneObject& MakeRect(SceneBuild& b, SceneObject& parent, std::string name, Vec2
 SceneObject& MakeAnchored(SceneBuild& b, SceneObject& parent, std::string name, Vec2 anchor, Vec2 pivot, Vec2 at,
                           Vec2 size) {
     SceneObject& o = b.Create(std::move(name), &parent);
-    o.transform.MakeRect({.anchorMin = anchor, .anchorMax = anchor, .pivot = pivot, .anchoredPosition = at, .sizeDelta = size});
+    o.transform.MakeRect(
+        {.anchorMin = anchor, .anchorMax = anchor, .pivot = pivot, .anchoredPosition = at, .sizeDelta = size});
     return o;
 }
 

@@ -32,8 +32,8 @@ SceneObject& MakeCanvas(SceneBuild& b, std::string name, int sortOrder, Camera* 
 // A UI rectangle centred on `at` (relative to the parent's centre) with `size`.
 SceneObject& MakeRect(SceneBuild& b, SceneObject& parent, std::string name, Vec2 at, Vec2 size);
 // A UI rectangle anchored to a point of the parent (0,0 bottom-left .. 1,1 top-right).
-SceneObject& MakeAnchored(SceneBuild& b, SceneObject& parent, std::string name, Vec2 anchor, Vec2 pivot,
-                          Vec2 at, Vec2 size);
+SceneObject& MakeAnchored(SceneBuild& b, SceneObject& parent, std::string name, Vec2 anchor, Vec2 pivot, Vec2 at,
+                          Vec2 size);
 // A UI rectangle stretched over the whole parent.
 SceneObject& MakeStretched(SceneBuild& b, SceneObject& parent, std::string name);
 

@@ -37,15 +37,14 @@ namespace ecto {
 
 namespace {
 
-
 // Every clip a detector plays, by name.
 const char* const kSoundNames[] = {
-    "emf_on_sound",   "emf_off_sound", "emf_bg_sound",   "emf_bip1_sound", "sovietswitch1",    "sovietswitch2",
-    "soviet_beep_0",  "soviet_beep_1", "soviet_beep_2",  "background_SPE", "spe_beep_0",       "spe_beep_1",
-    "background_radio", "wheel",       "radio_1",        "radio_2",        "radio_3",          "radio_4",
-    "noise_1",        "noise_2",       "noise_3",        "noise_4",        "noise_5",          "noise_6",
-    "noise_7",        "noise_8",       "noise_9",        "noise_10",       "noise_11",         "noise_12",
-    "noise_13",       "noise_14",      "noise_15",
+    "emf_on_sound",     "emf_off_sound", "emf_bg_sound",  "emf_bip1_sound", "sovietswitch1", "sovietswitch2",
+    "soviet_beep_0",    "soviet_beep_1", "soviet_beep_2", "background_SPE", "spe_beep_0",    "spe_beep_1",
+    "background_radio", "wheel",         "radio_1",       "radio_2",        "radio_3",       "radio_4",
+    "noise_1",          "noise_2",       "noise_3",       "noise_4",        "noise_5",       "noise_6",
+    "noise_7",          "noise_8",       "noise_9",       "noise_10",       "noise_11",      "noise_12",
+    "noise_13",         "noise_14",      "noise_15",
 };
 
 constexpr Color kDim{0, 0, 0, 0.6f};
@@ -101,7 +100,8 @@ OpacityGroup& MakePopUpContent(SceneBuild& b, PopUpBase& popUp, SceneObject& roo
     SceneObject& content = kit::MakeStretched(b, root, "GO_Content");
     SceneObject& fade = kit::MakeStretched(b, content, "CG_Content");
     OpacityGroup& group = fade.Add<OpacityGroup>();
-    Image& back = kit::MakeImage(b, fade, "Image_Back", "", {0, 0}, {0, 0}, {kDim.r, kDim.g, kDim.b, popUp.backOpacity});
+    Image& back =
+        kit::MakeImage(b, fade, "Image_Back", "", {0, 0}, {0, 0}, {kDim.r, kDim.g, kDim.b, popUp.backOpacity});
     back.Object().transform.SetAnchors({0, 0}, {1, 1});
     back.catchesTouches = true;
     if (frame) kit::MakeImage(b, fade, "Image_Frame", "ui/popup_frame", kFrameAt, kFrameSize);

@@ -28,9 +28,9 @@ public:
     // 15 September 2017, 00:00:00 on the device's clock, in local seconds since 1970.
     static const double kLaunchLocalSeconds;
 
-    bool testMode = false;   // set in the scene; the SDK is never put in test mode
-    bool bannerAds = false;  // whether the bottom banner is shown; true from the first frame
-    bool bigAds = false;     // whether interstitials may be shown at all: past the launch date
+    bool testMode = false;            // set in the scene; the SDK is never put in test mode
+    bool bannerAds = false;           // whether the bottom banner is shown; true from the first frame
+    bool bigAds = false;              // whether interstitials may be shown at all: past the launch date
     Action<std::string> callBackAds;  // "BannerLoaded", "BannerFailedToLoad"
 
     static ManagerAds* Instance();

@@ -36,7 +36,8 @@ void ManagerPlugin::InitContent() {
 }
 
 void ManagerPlugin::CreateWebView(const std::string& title, const std::string& url) {
-    if (ManagerPlugin* m = Instance()) m->Bridge().CallStatic(m->HelperClass("CommonHelper"), "CreateWebView", {title, url});
+    if (ManagerPlugin* m = Instance())
+        m->Bridge().CallStatic(m->HelperClass("CommonHelper"), "CreateWebView", {title, url});
 }
 
 void ManagerPlugin::CreateImageForDownload(const std::string& title, const std::string& url) {
@@ -81,9 +82,7 @@ void ManagerPlugin::ReleaseAndroidJavaObjects() {
 
 void ManagerPlugin::CallBackTrace(const std::string&) {}
 
-void ManagerPlugin::CallBackProximity(const std::string& value) {
-    callBackProximitySensor.Invoke(value == "true");
-}
+void ManagerPlugin::CallBackProximity(const std::string& value) { callBackProximitySensor.Invoke(value == "true"); }
 
 bool ManagerPlugin::ReceiveBridgeMessage(std::string_view method, const std::string& value) {
     if (method == "CallBackTrace") {

@@ -29,8 +29,8 @@ class ManagerServer : public Component {
 public:
     static ManagerServer* Instance();
 
-    std::string androidAppID;  // the app's id in the phone's app store (the rate button's page)
-    std::string settingsID;    // the app's id on the maker's web server
+    std::string androidAppID;                  // the app's id in the phone's app store (the rate button's page)
+    std::string settingsID;                    // the app's id on the maker's web server
     std::vector<std::string> arrayWallpapers;  // never filled: see the top of this file
 
     // Starts the settings request; the main controller calls it once, on its first frame.

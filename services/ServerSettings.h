@@ -32,11 +32,11 @@ public:
 
     // How far the processing of one body went, for tests; the app does not report it.
     enum class Outcome {
-        Applied,    // every step ran
-        Empty,      // an empty body
-        Unusable,   // not JSON, no object root, or no usable "version": nothing stored
-        NoData,     // no "data": nothing stored
-        Failed,     // a member of the wrong kind part-way: what came before it stays stored
+        Applied,   // every step ran
+        Empty,     // an empty body
+        Unusable,  // not JSON, no object root, or no usable "version": nothing stored
+        NoData,    // no "data": nothing stored
+        Failed,    // a member of the wrong kind part-way: what came before it stays stored
     };
 
     static Outcome Apply(std::string_view body, PrefStore& prefs, Random& random);

@@ -38,8 +38,8 @@ void ItemAudioSource::Start(const DataSound& sound, AUDIO_TYPE type, bool looped
 void ItemAudioSource::UpdateVolume() {
     AudioPlayer* player = source.Get();
     if (!dataSound || dataSound->isNative || !player || !player->clip) return;
-    float factor = audioType == AUDIO_TYPE::EFFECT ? ManagerSounds::volumeGlobalEffects
-                                                   : ManagerSounds::volumeGlobalBackgrounds;
+    float factor =
+        audioType == AUDIO_TYPE::EFFECT ? ManagerSounds::volumeGlobalEffects : ManagerSounds::volumeGlobalBackgrounds;
     player->SetVolume(dataSound->volume * factor);
     streamID = -1;
 }

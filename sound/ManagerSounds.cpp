@@ -129,8 +129,7 @@ void ManagerSounds::UpdateVolumes(AUDIO_TYPE audioType) {
     ManagerSounds* m = Instance();
     if (!m) return;
     for (const Ref<ItemAudioSource>& ref : m->arrayItemAudioSource)
-        if (ItemAudioSource* item = ref.Get(); item && item->audioType == audioType)
-            item->UpdateVolume();
+        if (ItemAudioSource* item = ref.Get(); item && item->audioType == audioType) item->UpdateVolume();
 }
 
 void ManagerSounds::SetSoundOnEffects(bool on) {

@@ -55,9 +55,9 @@ public:
     // Instance fields set by the scene.
     Ref<Text> Text_Log;  // nothing writes to it
     std::vector<DataSound> arraySounds;
-    Ref<SceneObject> templateItemAudioSource;  // unused: players are built in code
+    Ref<SceneObject> templateItemAudioSource;                // unused: players are built in code
     std::vector<Ref<ItemAudioSource>> arrayItemAudioSource;  // the pool, in creation order
-    std::function<void()> CallBackChanged;  // after the master switch changes
+    std::function<void()> CallBackChanged;                   // after the master switch changes
 
     void OnCreate() override;
 

@@ -12,8 +12,8 @@ namespace ecto {
 class LoaderDotsPulse : public Component {
 public:
     std::vector<Ref<Image>> dots;
-    float period = 1.2f;      // seconds for the light to travel over every dot once
-    float dimAlpha = 0.25f;   // a dot the light is not on
+    float period = 1.2f;     // seconds for the light to travel over every dot once
+    float dimAlpha = 0.25f;  // a dot the light is not on
 
     void OnFrame() override;
 

@@ -9,7 +9,8 @@ namespace ecto {
 namespace {
 void Look(const Ref<Button>& button, bool on) {
     Button* b = button.Get();
-    if (Image* img = b ? b->Object().Get<Image>() : nullptr) img->sprite = on ? PopUpSound::kSpriteOn : PopUpSound::kSpriteOff;
+    if (Image* img = b ? b->Object().Get<Image>() : nullptr)
+        img->sprite = on ? PopUpSound::kSpriteOn : PopUpSound::kSpriteOff;
 }
 }  // namespace
 

@@ -11,9 +11,15 @@ void RowMessage::SetMessage(std::string_view message, Message_Type type) {
     Image* back = Image_Back.Get();
     if (!back) return;
     switch (type) {
-        case Message_Type::MESSAGE: back->color = Rgb(233, 233, 233); break;
-        case Message_Type::WARNING: back->color = Rgb(255, 241, 47); break;
-        case Message_Type::ERROR: back->color = Rgb(255, 0, 0); break;
+        case Message_Type::MESSAGE:
+            back->color = Rgb(233, 233, 233);
+            break;
+        case Message_Type::WARNING:
+            back->color = Rgb(255, 241, 47);
+            break;
+        case Message_Type::ERROR:
+            back->color = Rgb(255, 0, 0);
+            break;
     }
 }
 

@@ -32,8 +32,8 @@ inline constexpr int kHighFrameRate = 100000;  // "no cap": frames back to back
 
 // One report line; the driver reads the keys it knows.
 inline void Report(const char* mode, int64_t a, int64_t b, long frames) {
-    std::printf("mode=%s a=%lld b=%lld frames=%ld rss_kb=%ld\n", mode, static_cast<long long>(a), static_cast<long long>(b), frames,
-                PeakRssKb());
+    std::printf("mode=%s a=%lld b=%lld frames=%ld rss_kb=%ld\n", mode, static_cast<long long>(a),
+                static_cast<long long>(b), frames, PeakRssKb());
     std::fflush(stdout);
 }
 

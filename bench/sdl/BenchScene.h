@@ -12,13 +12,14 @@ struct ArtSpec {
     int width, height;
 };
 // Pictures the bare program writes for both (see SdlBenchBare.cpp, --make-art).
-inline constexpr ArtSpec kArt[] = {{"bench/disc", 96, 96}, {"bench/bar", 160, 24}, {"bench/tile", 64, 64}, {"bench/glow", 128, 128}};
+inline constexpr ArtSpec kArt[] = {
+    {"bench/disc", 96, 96}, {"bench/bar", 160, 24}, {"bench/tile", 64, 64}, {"bench/glow", 128, 128}};
 inline constexpr int kArtCount = 4;
 
 struct SpriteSpec {
-    int art;  // index into kArt
-    float x, y;       // centre, reference units
-    float rotation;   // degrees, counter-clockwise
+    int art;         // index into kArt
+    float x, y;      // centre, reference units
+    float rotation;  // degrees, counter-clockwise
     float alpha;
     float scale;
     bool additive;
@@ -28,7 +29,7 @@ struct SpriteSpec {
 inline constexpr float kGroupAlpha = 0.6f;
 inline constexpr int kGroupCount = 10;
 inline constexpr const char* kText = "EMF 2.5 mG";
-inline constexpr float kTextSize = 80;                         // units
+inline constexpr float kTextSize = 80;                                        // units
 inline constexpr float kTextX = 0, kTextY = 780, kTextW = 800, kTextH = 120;  // its rectangle
 
 // `count` sprites, the same on every call: every third turned, every fourth faded, every

@@ -31,7 +31,8 @@ SceneObject& UiRect(SceneBuild& b, std::string name, SceneObject* parent, Vec2 a
     return o;
 }
 
-SceneObject& Sprite(SceneBuild& b, std::string name, const char* art, Vec2 at, SceneObject* parent = nullptr, Vec2 pivot = {0.5f, 0.5f}) {
+SceneObject& Sprite(SceneBuild& b, std::string name, const char* art, Vec2 at, SceneObject* parent = nullptr,
+                    Vec2 pivot = {0.5f, 0.5f}) {
     SceneObject& o = b.Create(std::move(name), parent);
     o.Add<SpriteRenderer>(art, pivot);
     o.transform.SetLocalPosition(at);
@@ -74,7 +75,8 @@ void BuildBenchScene(SceneBuild& b, int count) {
         const SpriteSpec& s = layout[i];
         if (!s.inGroup) continue;
         const ArtSpec& art = kArt[s.art];
-        SceneObject& o = UiRect(b, "Image_" + std::to_string(i), &group, {s.x, s.y}, {art.width * s.scale, art.height * s.scale});
+        SceneObject& o =
+            UiRect(b, "Image_" + std::to_string(i), &group, {s.x, s.y}, {art.width * s.scale, art.height * s.scale});
         o.Add<Image>(art.name).color.a = s.alpha;
     }
     UiRect(b, "Text_Reading", &canvas, {kTextX, kTextY}, {kTextW, kTextH}).Add<Text>(kText, kTextSize);
@@ -98,7 +100,8 @@ void BuildLookScene(SceneBuild& b) {
         Sprite(b, "LedSocket_" + std::to_string(i), "emf/led_socket", {x, 65});
         SceneObject& led = b.Create("_arrayDiodeOn[" + std::to_string(i) + "]");
         Sprite(b, "On", ("emf/led_on_" + std::to_string(i)).c_str(), {x, 65}, &led);
-        Sprite(b, "Glow", ("emf/led_glow_" + std::to_string(i)).c_str(), {x, 65}, &led).Get<SpriteRenderer>()->blend = BlendMode::Additive;
+        Sprite(b, "Glow", ("emf/led_glow_" + std::to_string(i)).c_str(), {x, 65}, &led).Get<SpriteRenderer>()->blend =
+            BlendMode::Additive;
         led.SetActive(i < 2);
         leds[i] = &led;
     }
@@ -126,7 +129,8 @@ void BuildLookScene(SceneBuild& b) {
     });
     const char* buttons[] = {"ui/button_rate", "ui/button_shop", "ui/button_share"};
     for (int i = 0; i < 3; ++i) {
-        SceneObject& o = UiRect(b, std::string("Button_") + (buttons[i] + 3), &canvas, {-340.0f + 340.0f * i, -715}, {150, 150});
+        SceneObject& o =
+            UiRect(b, std::string("Button_") + (buttons[i] + 3), &canvas, {-340.0f + 340.0f * i, -715}, {150, 150});
         Image& face = o.Add<Image>(buttons[i]);
         o.Add<Button>().targetGraphic = &face;
     }
@@ -134,7 +138,8 @@ void BuildLookScene(SceneBuild& b) {
     badge.Add<OpacityGroup>().alpha = 0.85f;
     badge.Add<Image>("ui/badge");
     UiRect(b, "Sound", &canvas, {-470, 890}, {110, 110}).Add<Image>("ui/sound_button");
-    Text& reading = UiRect(b, "Text_Reading", &canvas, {120, 890}, {760, 90}).Add<Text>("Ectometer demo: F1 for keys", 44);
+    Text& reading =
+        UiRect(b, "Text_Reading", &canvas, {120, 890}, {760, 90}).Add<Text>("Ectometer demo: F1 for keys", 44);
     reading.color = {0.92f, 0.86f, 0.62f, 1};
 }
 

@@ -37,10 +37,14 @@ Uint32 Argb(int a, int r, int g, int b) { return Uint32(a) << 24 | Uint32(r) << 
 Uint32 ArtPixel(int art, int x, int y, int w, int h) {
     const float dx = (x + 0.5f) / w * 2 - 1, dy = (y + 0.5f) / h * 2 - 1, r = std::sqrt(dx * dx + dy * dy);
     switch (art) {
-        case 0: return r < 1 ? Argb(255, 230, 190, 90) : 0;                                   // disc
-        case 1: return x < w / 2 ? Argb(255, 200, 40, 40) : Argb(255, 40, 80, 220);            // bar
-        case 2: return ((x / 8 + y / 8) % 2) ? Argb(255, 90, 200, 120) : Argb(255, 30, 60, 40);  // tile
-        default: return Argb(static_cast<int>(255 * std::max(0.0f, 1 - r)), 120, 255, 160);  // glow
+        case 0:
+            return r < 1 ? Argb(255, 230, 190, 90) : 0;  // disc
+        case 1:
+            return x < w / 2 ? Argb(255, 200, 40, 40) : Argb(255, 40, 80, 220);  // bar
+        case 2:
+            return ((x / 8 + y / 8) % 2) ? Argb(255, 90, 200, 120) : Argb(255, 30, 60, 40);  // tile
+        default:
+            return Argb(static_cast<int>(255 * std::max(0.0f, 1 - r)), 120, 255, 160);  // glow
     }
 }
 
@@ -51,7 +55,8 @@ int MakeArt(const std::string& dir) {
         std::filesystem::create_directories(file.parent_path());
         SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, a.width, a.height, 32, SDL_PIXELFORMAT_ARGB8888);
         for (int y = 0; y < a.height; ++y)
-            for (int x = 0; x < a.width; ++x) static_cast<Uint32*>(s->pixels)[y * (s->pitch / 4) + x] = ArtPixel(i, x, y, a.width, a.height);
+            for (int x = 0; x < a.width; ++x)
+                static_cast<Uint32*>(s->pixels)[y * (s->pitch / 4) + x] = ArtPixel(i, x, y, a.width, a.height);
         if (IMG_SavePNG(s, file.string().c_str()) != 0) return 1;
         SDL_FreeSurface(s);
     }
@@ -71,8 +76,9 @@ void DrawFrame(SDL_Renderer* r, const std::vector<Quad>& quads) {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(r, &w, &h);
     const float ppu = std::min(w / 1080.0f, h / 1920.0f);
-    const SDL_Rect view{static_cast<int>(std::lround((w - 1080 * ppu) / 2)), static_cast<int>(std::lround((h - 1920 * ppu) / 2)),
-                        static_cast<int>(std::lround(1080 * ppu)), static_cast<int>(std::lround(1920 * ppu))};
+    const SDL_Rect view{static_cast<int>(std::lround((w - 1080 * ppu) / 2)),
+                        static_cast<int>(std::lround((h - 1920 * ppu) / 2)), static_cast<int>(std::lround(1080 * ppu)),
+                        static_cast<int>(std::lround(1920 * ppu))};
     SDL_RenderSetClipRect(r, nullptr);
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
@@ -112,7 +118,9 @@ std::vector<Quad> BuildQuads(SDL_Renderer* r, const std::string& dir, int count,
     for (const SpriteSpec& s : Sprites(count)) {
         const ArtSpec& a = kArt[s.art];
         const float w = a.width * s.scale * ppu, h = a.height * s.scale * ppu;
-        Quad q{tex[s.art], {cx + s.x * ppu - w / 2, cy - s.y * ppu - h / 2, w, h}, -s.rotation,
+        Quad q{tex[s.art],
+               {cx + s.x * ppu - w / 2, cy - s.y * ppu - h / 2, w, h},
+               -s.rotation,
                static_cast<Uint8>(std::lround(s.alpha * (s.inGroup ? kGroupAlpha : 1) * 255)),
                s.additive && !s.inGroup ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND};
         (s.inGroup ? group : world).push_back(q);
@@ -120,11 +128,16 @@ std::vector<Quad> BuildQuads(SDL_Renderer* r, const std::string& dir, int count,
     world.insert(world.end(), group.begin(), group.end());
     TTF_Font* font = TTF_OpenFont((dir + "/fonts/DejaVuSans.ttf").c_str(), static_cast<int>(kTextSize * ppu));
     if (font) {
-        SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(font, kText, SDL_Color{255, 255, 255, 255}, static_cast<Uint32>(kTextW * ppu));
+        SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(font, kText, SDL_Color{255, 255, 255, 255},
+                                                        static_cast<Uint32>(kTextW * ppu));
         SDL_Texture* t = SDL_CreateTextureFromSurface(r, s);
         owned.push_back(t);
-        world.push_back({t, {std::round(cx + kTextX * ppu - s->w / 2.0f), std::round(cy - kTextY * ppu - s->h / 2.0f),
-                             static_cast<float>(s->w), static_cast<float>(s->h)}, 0, 255, SDL_BLENDMODE_BLEND});
+        world.push_back({t,
+                         {std::round(cx + kTextX * ppu - s->w / 2.0f), std::round(cy - kTextY * ppu - s->h / 2.0f),
+                          static_cast<float>(s->w), static_cast<float>(s->h)},
+                         0,
+                         255,
+                         SDL_BLENDMODE_BLEND});
         SDL_FreeSurface(s);
         TTF_CloseFont(font);
     }
@@ -133,8 +146,7 @@ std::vector<Quad> BuildQuads(SDL_Renderer* r, const std::string& dir, int count,
 
 void PumpEvents() {
     SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-    }
+    while (SDL_PollEvent(&e)) {}
 }
 
 // The window's frame cap: sleep what is left of 1/60 s, as the engine's FramePacer does.
@@ -158,7 +170,8 @@ int main(int argc, char** argv) {
     const double amount = argc > 3 ? std::atof(argv[3]) : 0;
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return 1;
-    SDL_Window* window = SDL_CreateWindow("Ectometer", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 540, 960, SDL_WINDOW_RESIZABLE);
+    SDL_Window* window =
+        SDL_CreateWindow("Ectometer", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 540, 960, SDL_WINDOW_RESIZABLE);
     const Uint32 vsync = mode == "frames" ? 0 : SDL_RENDERER_PRESENTVSYNC;
     SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | vsync);
     if (!r) r = SDL_CreateRenderer(window, -1, vsync);

@@ -79,8 +79,8 @@ struct Pair {
 
 void Row(const char* name, const char* unit, const Pair& p, double goal) {
     const double b = Best(p.bare), e = Best(p.engine), ratio = b > 0 ? e / b : 0;
-    std::printf("%-40s %11.3f %11.3f %7.2fx   goal <= %.1fx  %s\n", (std::string(name) + " (" + unit + ")").c_str(), b, e, ratio, goal,
-                ratio <= goal ? "met" : "NOT MET");
+    std::printf("%-40s %11.3f %11.3f %7.2fx   goal <= %.1fx  %s\n", (std::string(name) + " (" + unit + ")").c_str(), b,
+                e, ratio, goal, ratio <= goal ? "met" : "NOT MET");
 }
 
 }  // namespace
@@ -90,12 +90,16 @@ int main(int argc, char** argv) {
     double idleSeconds = 5;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string a = argv[i];
-        if (a == "--reps") reps = std::max(1, std::atoi(argv[i + 1]));
-        else if (a == "--frames") frames = std::max(1, std::atoi(argv[i + 1]));
-        else if (a == "--idle-seconds") idleSeconds = std::max(1.0, std::atof(argv[i + 1]));
+        if (a == "--reps")
+            reps = std::max(1, std::atoi(argv[i + 1]));
+        else if (a == "--frames")
+            frames = std::max(1, std::atoi(argv[i + 1]));
+        else if (a == "--idle-seconds")
+            idleSeconds = std::max(1.0, std::atof(argv[i + 1]));
     }
     const fs::path self = fs::canonical("/proc/self/exe").parent_path();
-    const std::string bare = (self / "ecto_sdl_bench_bare").string(), engine = (self / "ecto_sdl_bench_engine").string();
+    const std::string bare = (self / "ecto_sdl_bench_bare").string(),
+                      engine = (self / "ecto_sdl_bench_engine").string();
     const std::string bareMixer = (self / "ecto_sdl_bench_bare_mixer").string();
 
     // The pictures and fonts both programs load, in a folder of their own.
@@ -156,7 +160,8 @@ int main(int argc, char** argv) {
     }
     Row("idle CPU at 60 fps", "% of a core", idleCpu, 1.3);
     Row("peak memory, 200 sprites", "MB", rss, 1.5);
-    if (allocsPerFrame >= 0) std::printf("(heap allocations per steady engine frame: %.2f; the goal is none)\n", allocsPerFrame);
+    if (allocsPerFrame >= 0)
+        std::printf("(heap allocations per steady engine frame: %.2f; the goal is none)\n", allocsPerFrame);
     if (!fps.empty())
         std::printf("(idle runs held %.1f to %.1f frames per second)\n", *std::min_element(fps.begin(), fps.end()),
                     *std::max_element(fps.begin(), fps.end()));

@@ -29,8 +29,10 @@ int main(int argc, char** argv) {
     engine.SetAssetRoot(argv[2]);
     const int sprites = mode == "frames" ? kSpriteCount : kIdleSpriteCount;
     engine.Scenes().Register("Scene_Bench", [&](SceneBuild& b) {
-        if (mode == "startup") BuildEmptyScene(b);
-        else BuildBenchScene(b, sprites);
+        if (mode == "startup")
+            BuildEmptyScene(b);
+        else
+            BuildBenchScene(b, sprites);
     });
     engine.Scenes().LoadNow("Scene_Bench");
     std::string error;

@@ -26,13 +26,19 @@ int main(int argc, char** argv) {
     std::string shot, assets = ECTO_BENCH_ASSET_DIR;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        if (a == "--headless") headless = true;
-        else if (a == "--frames" && i + 1 < argc) frames = std::atol(argv[++i]);
-        else if (a == "--shot" && i + 1 < argc) shot = argv[++i];
-        else if (a == "--assets" && i + 1 < argc) assets = argv[++i];
-        else if (a == "--show-help") help = true;
+        if (a == "--headless")
+            headless = true;
+        else if (a == "--frames" && i + 1 < argc)
+            frames = std::atol(argv[++i]);
+        else if (a == "--shot" && i + 1 < argc)
+            shot = argv[++i];
+        else if (a == "--assets" && i + 1 < argc)
+            assets = argv[++i];
+        else if (a == "--show-help")
+            help = true;
         else {
-            std::fprintf(stderr, "usage: %s [--headless] [--frames N] [--shot FILE.png] [--assets DIR] [--show-help]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--headless] [--frames N] [--shot FILE.png] [--assets DIR] [--show-help]\n",
+                         argv[0]);
             return 2;
         }
     }

@@ -64,8 +64,10 @@ void DataParamsMainDevice::Init(PrefStore& prefs) {
         return;
     }
     for (const auto& e : DataParamsTable::All()) {
-        if (e.i) *e.i = prefs.GetInt(e.key, 0);
-        else *e.f = prefs.GetFloat(e.key, 0);
+        if (e.i)
+            *e.i = prefs.GetInt(e.key, 0);
+        else
+            *e.f = prefs.GetFloat(e.key, 0);
     }
 }
 
@@ -73,8 +75,10 @@ void DataParamsMainDevice::SetServerData(const JsonValue& jsonParams) {
     for (const auto& e : DataParamsTable::All()) {
         if (e.i == &_version) continue;
         JsonValue member = jsonParams[e.member];
-        if (e.i) Store(*e.i, e.key, IntegerOf(member));
-        else Store(*e.f, e.key, NumberOf(member));
+        if (e.i)
+            Store(*e.i, e.key, IntegerOf(member));
+        else
+            Store(*e.f, e.key, NumberOf(member));
     }
 }
 
@@ -85,8 +89,10 @@ void DataParamsMainDevice::Detach() {
 
 void DataParamsMainDevice::RestoreDefaults() {
     for (const auto& e : DataParamsTable::All()) {
-        if (e.i) *e.i = static_cast<int32_t>(e.def);
-        else *e.f = e.def;
+        if (e.i)
+            *e.i = static_cast<int32_t>(e.def);
+        else
+            *e.f = e.def;
     }
 }
 

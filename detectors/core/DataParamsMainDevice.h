@@ -100,8 +100,8 @@ private:
     static inline int32_t _version = 0;
     static inline float _gravity0 = 0.04f, _gravity1 = 0.09f, _gravity2 = 0.08f, _gravity3 = 0, _gravity4 = 0,
                         _gravity5 = 0.09f;
-    static inline float _beepdelay0 = 1, _beepdelay1 = 0.8f, _beepdelay2 = 0.6f, _beepdelay3 = 0.6f,
-                        _beepdelay4 = 0.4f, _beepdelay5 = 0.2f;
+    static inline float _beepdelay0 = 1, _beepdelay1 = 0.8f, _beepdelay2 = 0.6f, _beepdelay3 = 0.6f, _beepdelay4 = 0.4f,
+                        _beepdelay5 = 0.2f;
     static inline float _multiplier0 = 0.004f, _multiplier1 = 0, _multiplier2 = 0.0035f, _multiplier3 = 0.003f,
                         _multiplier4 = 0.002f, _multiplier5 = 0;
     static inline int32_t _differencelimit = 150;

@@ -19,9 +19,12 @@ void ItemArrow::OnCreate() {
 }
 
 void ItemArrow::SetAngle(float ang) {
-    if (ang > angleMin) angle = angleMin;
-    else if (ang < angleMax) angle = angleMax;
-    else angle = ang;
+    if (ang > angleMin)
+        angle = angleMin;
+    else if (ang < angleMax)
+        angle = angleMax;
+    else
+        angle = ang;
     angleLine = LineOf(angle);
     Object().transform.SetRotation(angle);
 }
@@ -33,7 +36,8 @@ void ItemArrow::ToDefault() {
         angle = Object().transform.Rotation();
         angleLine = LineOf(angle);
     };
-    GetEngine().Tweens().Start(Rotate(needle, angleDefault, kToDefaultSeconds, RotateMode::Shortest), std::move(arrive));
+    GetEngine().Tweens().Start(Rotate(needle, angleDefault, kToDefaultSeconds, RotateMode::Shortest),
+                               std::move(arrive));
 }
 
 float ItemArrow::LineOf(float a) const { return std::fabs(a - angleMin) / std::fabs(angleMax - angleMin); }

@@ -50,16 +50,20 @@ void ItemDiod::BlinkNew(float time) {
 void ItemDiod::LightOn(bool animated, float time) {
     if (isOn) return;
     KillFades();
-    if (animated) FadeIn(time == 0 ? timeFadeIn : time);
-    else SetActiveOpacity(1);
+    if (animated)
+        FadeIn(time == 0 ? timeFadeIn : time);
+    else
+        SetActiveOpacity(1);
     isOn = true;
 }
 
 void ItemDiod::LightOff(bool animated, float time) {
     if (!isOn) return;
     KillFades();
-    if (animated) FadeOut(time == 0 ? timeFadeOut : time);
-    else SetActiveOpacity(0);
+    if (animated)
+        FadeOut(time == 0 ? timeFadeOut : time);
+    else
+        SetActiveOpacity(0);
     isOn = false;
 }
 

@@ -17,8 +17,8 @@ public:
     float timeDelay = 0.1f;
     float timeFadeOut = 0.1f;
     float speed = 0;
-    int32_t repeats = 0;    // blink counter of the row's start-up wave
-    float alphaValue = 0;   // the opacity last set by SetActiveOpacity (fades leave it alone)
+    int32_t repeats = 0;   // blink counter of the row's start-up wave
+    float alphaValue = 0;  // the opacity last set by SetActiveOpacity (fades leave it alone)
 
     // Both sprites to `alpha` at once, unless it is already the last value set this way.
     void SetActiveOpacity(float alpha);

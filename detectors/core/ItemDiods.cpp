@@ -7,8 +7,8 @@
 namespace ecto {
 
 namespace {
-constexpr float kWaveStep = 0.1f;       // between the first blinks of neighbouring LEDs
-constexpr float kBlinkPause = 0.3f;     // between the end of one blink and the next
+constexpr float kWaveStep = 0.1f;    // between the first blinks of neighbouring LEDs
+constexpr float kBlinkPause = 0.3f;  // between the end of one blink and the next
 constexpr int kWaveBlinks = 3;
 constexpr float kRowFadeSeconds = 0.1f;
 constexpr float kFadeOutAllSeconds = 0.2f;
@@ -21,8 +21,10 @@ void ItemDiods::TurnOnDiods(int lastindex) {
     for (size_t i = 0; i < arrayDiods.size(); ++i) {
         ItemDiod* d = arrayDiods[i].Get();
         if (!d) continue;
-        if (static_cast<int>(i) < lastindex) d->LightOn(true, kRowFadeSeconds);
-        else d->LightOff(true, kRowFadeSeconds);
+        if (static_cast<int>(i) < lastindex)
+            d->LightOn(true, kRowFadeSeconds);
+        else
+            d->LightOff(true, kRowFadeSeconds);
     }
 }
 

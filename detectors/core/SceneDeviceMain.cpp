@@ -24,7 +24,7 @@ constexpr float kWarmUpSeconds = 4;
 constexpr float kImpulseMax = 1.5f, kImpulseMin = -0.9f;
 constexpr int kGainFrames = 15;
 constexpr float kDirectionSeconds = 10;
-constexpr int kDirectionFlipOdds = 18;  // of a draw 1..99
+constexpr int kDirectionFlipOdds = 18;       // of a draw 1..99
 constexpr float kDirectionFlipAbove = 0.5f;  // angleLine
 constexpr float kAuraGain = 2.5f, kAuraTremble = 1.5f;
 constexpr float kAuraFollowsAbove = 0.3f;  // angleLine
@@ -83,8 +83,10 @@ void SceneDeviceMain::TurnOff() {
 
 void SceneDeviceMain::ResetArrow(bool anim) {
     if (!Item_Arrow) return;
-    if (anim) Item_Arrow->ToDefault();
-    else Item_Arrow->SetAngle(Item_Arrow->angleMin);
+    if (anim)
+        Item_Arrow->ToDefault();
+    else
+        Item_Arrow->SetAngle(Item_Arrow->angleMin);
 }
 
 Routine SceneDeviceMain::DelayTurnOn(float delay) {
@@ -132,8 +134,10 @@ void SceneDeviceMain::UpdateLive() {
     // magnified, and never goes more than 2 degrees against its side.
     if (Item_Arrow->angleLine > kAuraFollowsAbove) {
         float a = Item_Arrow->angle * kAuraGain * aura.aura + AuraTremble();
-        if (aura.aura < 0 && a < -kAuraOppositeLimit) a = -kAuraOppositeLimit;
-        else if (aura.aura > 0 && a > kAuraOppositeLimit) a = kAuraOppositeLimit;
+        if (aura.aura < 0 && a < -kAuraOppositeLimit)
+            a = -kAuraOppositeLimit;
+        else if (aura.aura > 0 && a > kAuraOppositeLimit)
+            a = kAuraOppositeLimit;
         aura.angle = a;
     } else {
         aura.angle = AuraTremble();
@@ -145,8 +149,10 @@ void SceneDeviceMain::UpdateNeedle(const MotionGain& gain) {
     Engine& engine = GetEngine();
     Random& random = engine.GetRandom();
     const float dt = engine.GetClock().DeltaTime();
-    if (_arrowRotation > kImpulseMax) _arrowRotation = kImpulseMax;
-    else if (_arrowRotation <= kImpulseMin) _arrowRotation = kImpulseMin;
+    if (_arrowRotation > kImpulseMax)
+        _arrowRotation = kImpulseMax;
+    else if (_arrowRotation <= kImpulseMin)
+        _arrowRotation = kImpulseMin;
     _timer += dt;
     if (_timer >= _beepDelay) {
         ManagerSounds::PlayEffect(kSoundBeep, false);
@@ -170,7 +176,8 @@ void SceneDeviceMain::UpdateNeedle(const MotionGain& gain) {
     }
     Acceleration(engine.GetInput().Acceleration().z);
     if (_frameCounter >= kGainFrames && !_active) {
-        _accelerationMultiplier = std::abs(_prevRotaiton - _currentRotation) > gain.threshold ? gain.moving : gain.still;
+        _accelerationMultiplier =
+            std::abs(_prevRotaiton - _currentRotation) > gain.threshold ? gain.moving : gain.still;
         _frameCounter = 0;
     }
 }
@@ -187,12 +194,32 @@ void SceneDeviceMain::UpdateDiodsOn() {
 void SceneDeviceMain::SetArrowParams(int index) {
     switch (index) {
         case 0:
-        case 1: _gravity = 0.085f; _beepDelay = 0.8f; break;
-        case 2: _gravity = 0.07f; _multiplier = 0.0035f; _beepDelay = 0.6f; break;
-        case 3: _gravity = 0.075f; _multiplier = 0.003f; _beepDelay = 0.6f; break;
-        case 4: _gravity = 0.075f; _multiplier = 0.0025f; _beepDelay = 0.4f; break;
-        case 5: _gravity = 0.09f; _multiplier = 0.002f; _beepDelay = 0.2f; break;
-        default: break;
+        case 1:
+            _gravity = 0.085f;
+            _beepDelay = 0.8f;
+            break;
+        case 2:
+            _gravity = 0.07f;
+            _multiplier = 0.0035f;
+            _beepDelay = 0.6f;
+            break;
+        case 3:
+            _gravity = 0.075f;
+            _multiplier = 0.003f;
+            _beepDelay = 0.6f;
+            break;
+        case 4:
+            _gravity = 0.075f;
+            _multiplier = 0.0025f;
+            _beepDelay = 0.4f;
+            break;
+        case 5:
+            _gravity = 0.09f;
+            _multiplier = 0.002f;
+            _beepDelay = 0.2f;
+            break;
+        default:
+            break;
     }
 }
 
@@ -224,8 +251,10 @@ void SceneDeviceMain::Trigget_Click_ButtonOnOff() { TogglePower(deviceState == D
 
 void SceneDeviceMain::Trigger_Click_ButtonAuraOnOff() {
     if (!Item_DeviceAura) return;
-    if (Item_DeviceAura->isOn) Item_DeviceAura->TurnOff();
-    else Item_DeviceAura->TurnOn();
+    if (Item_DeviceAura->isOn)
+        Item_DeviceAura->TurnOff();
+    else
+        Item_DeviceAura->TurnOn();
 }
 
 void SceneDeviceMain::Trigget_Click_ButtonSugest() { SwitchOffAndRequest("Rate"); }

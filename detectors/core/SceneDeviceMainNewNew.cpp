@@ -175,8 +175,10 @@ void SceneDeviceMainNewNew::UpdateDirection(float dt) {
 }
 
 void SceneDeviceMainNewNew::ClampImpulse() {
-    if (_arrowRotation > kImpulseMax) _arrowRotation = kImpulseMax;
-    else if (_arrowRotation <= kImpulseMin) _arrowRotation = kImpulseMin;
+    if (_arrowRotation > kImpulseMax)
+        _arrowRotation = kImpulseMax;
+    else if (_arrowRotation <= kImpulseMin)
+        _arrowRotation = kImpulseMin;
 }
 
 void SceneDeviceMainNewNew::UpdateBeep(float dt) {

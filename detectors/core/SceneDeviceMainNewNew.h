@@ -36,23 +36,23 @@ public:
     Ref<Canvas> Canvas_Buttons;     // optional
     Ref<OpacityGroup> CG_Notification;
     Ref<ButtonOnOff> Button_OnOff;
-    Ref<SceneObject> _spriteArrow;       // the main needle's pivot, turned about z
-    Ref<SceneObject> _spriteArrowSmall;  // the aura needle
-    Ref<SceneObject> _spriteButtonGlow;  // shown while the aura needle is on
+    Ref<SceneObject> _spriteArrow;                     // the main needle's pivot, turned about z
+    Ref<SceneObject> _spriteArrowSmall;                // the aura needle
+    Ref<SceneObject> _spriteButtonGlow;                // shown while the aura needle is on
     std::vector<Ref<SpriteRenderer>> _arrayDiodeOn;    // LED bodies, index 0 lights first
     std::vector<Ref<SpriteRenderer>> _arrayDiodeGlow;  // LED halos, same order
-    float minAngle = 360;  // the needle's z angle after switch-off
+    float minAngle = 360;                              // the needle's z angle after switch-off
 
     // ---- state (written only by the meter; public for tests and tools) ----
     DeviceState deviceState = DeviceState::OFF;  // this model uses OFF and ON only
-    bool _startAnimation = false;         // the LED show is due on the next live frame
-    bool _startAnimationPlaying = false;  // the show is running: the meter is frozen
-    bool _active = false;                 // warm-up: motion does not change the gain yet
+    bool _startAnimation = false;                // the LED show is due on the next live frame
+    bool _startAnimationPlaying = false;         // the show is running: the meter is frozen
+    bool _active = false;                        // warm-up: motion does not change the gain yet
     bool _auraOn = false;
     int32_t _randNumber = 0;
     int32_t _prevRandNumber = 0;
     int32_t _frameCounter = 0;
-    int32_t _aura = 1;  // +1 or -1: the side the aura needle swings to
+    int32_t _aura = 1;         // +1 or -1: the side the aura needle swings to
     float _arrowRotation = 0;  // the impulse; positive drives the reading up
     float _gravity = 0;
     float _multiplier = 0;

@@ -178,7 +178,10 @@ SceneObject& DesktopAds::CanvasObject() {
 void DesktopAds::BuildBanner(SceneObject& canvas) {
     // A strip along the bottom edge, the full width of the screen.
     SceneObject& banner = _engine.CreateObject("AdsBanner", &canvas);
-    banner.transform.MakeRect({.anchorMin = {0, 0}, .anchorMax = {1, 0}, .pivot = {0.5f, 0}, .sizeDelta = {0, static_cast<float>(kBannerHeight)}});
+    banner.transform.MakeRect({.anchorMin = {0, 0},
+                               .anchorMax = {1, 0},
+                               .pivot = {0.5f, 0},
+                               .sizeDelta = {0, static_cast<float>(kBannerHeight)}});
     banner.SetActive(false);
     Image& back = banner.Add<Image>("ads/banner");
     back.catchesTouches = true;
@@ -190,8 +193,8 @@ void DesktopAds::BuildBanner(SceneObject& canvas) {
     });
     AddText(_engine, banner, "Text_Title", "Ectometer — try every detector", {-24, 22}, {688, 56}, 38, kCream,
             TextAlign::Left, true);
-    AddText(_engine, banner, "Text_Subtitle", "Four ghost detectors in one app", {-24, -30},
-            {688, 44}, 30, kMuted, TextAlign::Left);
+    AddText(_engine, banner, "Text_Subtitle", "Four ghost detectors in one app", {-24, -30}, {688, 44}, 30, kMuted,
+            TextAlign::Left);
     AddText(_engine, banner, "Text_Action", "OPEN", {425, 0}, {170, 70}, 36, kInk, TextAlign::Center, true);
     AddText(_engine, banner, "Text_AdMark", "AD", {-513, 53}, {44, 30}, 20, kInk, TextAlign::Center, true);
     _banner = &banner;
@@ -211,8 +214,9 @@ void DesktopAds::BuildInterstitial(SceneObject& canvas) {
     Image& card = AddImage(_engine, root, "Image_Card", "ads/interstitial", {0, 0}, {900, 1300});
     SceneObject& c = card.Object();
     AddText(_engine, c, "Text_Title", "Ectometer", {0, -140}, {800, 110}, 96, kCream, TextAlign::Center, true);
-    AddText(_engine, c, "Text_Message", "Four ghost detectors in one app: an EMF meter, a Soviet panel, a wing scanner "
-                                        "and a valve radio.",
+    AddText(_engine, c, "Text_Message",
+            "Four ghost detectors in one app: an EMF meter, a Soviet panel, a wing scanner "
+            "and a valve radio.",
             {0, -300}, {760, 170}, 42, kMuted);
     AddText(_engine, c, "Text_Action", "TRY THEM ALL", {0, -480}, {460, 90}, 46, kInk, TextAlign::Center, true);
     AddText(_engine, c, "Text_AdMark", "AD", {-398, 618}, {60, 36}, 26, kInk, TextAlign::Center, true);

@@ -30,8 +30,8 @@ class SceneObject;
 
 class DesktopAds : public AdsSdk {
 public:
-    static constexpr int kSortOrder = 200;          // above the app's overlays (100-130)
-    static constexpr int kBannerHeight = 150;       // reference units
+    static constexpr int kSortOrder = 200;     // above the app's overlays (100-130)
+    static constexpr int kBannerHeight = 150;  // reference units
     static constexpr float kBannerLoadSeconds = 0.25f;
     static constexpr float kCloseDelaySeconds = 1.0f;
     // The names tools and tests press.

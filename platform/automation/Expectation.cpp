@@ -24,10 +24,14 @@ struct OpName {
     Expectation::Op op;
 };
 constexpr std::array kOps{
-    OpName{"==", Expectation::Op::Equal},        OpName{"!=", Expectation::Op::NotEqual},
-    OpName{"<", Expectation::Op::Less},          OpName{"<=", Expectation::Op::LessEqual},
-    OpName{">", Expectation::Op::Greater},       OpName{">=", Expectation::Op::GreaterEqual},
-    OpName{"~=", Expectation::Op::Near},         OpName{"contains", Expectation::Op::Contains},
+    OpName{"==", Expectation::Op::Equal},
+    OpName{"!=", Expectation::Op::NotEqual},
+    OpName{"<", Expectation::Op::Less},
+    OpName{"<=", Expectation::Op::LessEqual},
+    OpName{">", Expectation::Op::Greater},
+    OpName{">=", Expectation::Op::GreaterEqual},
+    OpName{"~=", Expectation::Op::Near},
+    OpName{"contains", Expectation::Op::Contains},
     OpName{"!contains", Expectation::Op::NotContains},
 };
 
@@ -98,8 +102,10 @@ int NestingDepth(std::string_view text) {
     for (size_t i = 0; i < text.size(); ++i) {
         char c = text[i];
         if (inString) {
-            if (c == '\\') ++i;
-            else if (c == '"') inString = false;
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
         } else if (c == '"') {
             inString = true;
         } else if (c == '[' || c == '{') {
@@ -223,8 +229,10 @@ Expectation::Outcome Expectation::Check(std::string_view answerJson) const {
     }
     Json actual = *found;
     if (_length) {
-        if (actual.is_string()) actual = actual.get_ref<const std::string&>().size();
-        else if (actual.is_array() || actual.is_object()) actual = actual.size();
+        if (actual.is_string())
+            actual = actual.get_ref<const std::string&>().size();
+        else if (actual.is_array() || actual.is_object())
+            actual = actual.size();
         else {
             out.message = expected + ", but " + _path + " is " + Dump(actual) + ", which has no length";
             return out;
@@ -233,11 +241,21 @@ Expectation::Outcome Expectation::Check(std::string_view answerJson) const {
     out.actualJson = Dump(actual);
     std::string why;
     switch (_op) {
-        case Op::Equal: out.passed = actual == value; break;
-        case Op::NotEqual: out.passed = actual != value; break;
-        case Op::Near: out.passed = Near(actual, value); break;
-        case Op::Contains: out.passed = Contains(actual, value, why); break;
-        case Op::NotContains: out.passed = !Contains(actual, value, why) && why.empty(); break;
+        case Op::Equal:
+            out.passed = actual == value;
+            break;
+        case Op::NotEqual:
+            out.passed = actual != value;
+            break;
+        case Op::Near:
+            out.passed = Near(actual, value);
+            break;
+        case Op::Contains:
+            out.passed = Contains(actual, value, why);
+            break;
+        case Op::NotContains:
+            out.passed = !Contains(actual, value, why) && why.empty();
+            break;
         default: {
             if (!actual.is_number() || !value.is_number()) {
                 why = "the comparison " + _opText + " needs two numbers";
@@ -247,7 +265,8 @@ Expectation::Outcome Expectation::Check(std::string_view answerJson) const {
             out.passed = _op == Op::Less ? a < b : _op == Op::LessEqual ? a <= b : _op == Op::Greater ? a > b : a >= b;
         }
     }
-    if (!out.passed) out.message = expected + ", but " + _field + " is " + out.actualJson + (why.empty() ? "" : " (" + why + ")");
+    if (!out.passed)
+        out.message = expected + ", but " + _field + " is " + out.actualJson + (why.empty() ? "" : " (" + why + ")");
     return out;
 }
 

@@ -35,8 +35,8 @@ public:
     const std::string& Field() const { return _field; }
 
 private:
-    std::string _field;      // as written, for messages
-    std::string _path;       // the field without len()
+    std::string _field;  // as written, for messages
+    std::string _path;   // the field without len()
     bool _length = false;
     Op _op = Op::Equal;
     std::string _opText;

@@ -43,8 +43,10 @@ SceneObject* ObjectLookup::FindOne(std::string_view name, std::string& error) co
         matches.push_back(&o);
     });
     if (matches.size() == 1) return first;
-    if (matches.empty()) error = "no object named " + std::string(name);
-    else error = std::to_string(matches.size()) + " objects match " + std::string(name) + ": " + ListPaths(matches);
+    if (matches.empty())
+        error = "no object named " + std::string(name);
+    else
+        error = std::to_string(matches.size()) + " objects match " + std::string(name) + ": " + ListPaths(matches);
     return nullptr;
 }
 
@@ -121,10 +123,14 @@ ObjectState ObjectLookup::StateOf(const SceneObject& o) {
     if (o.transform.IsRect()) s.anchored = o.transform.AnchoredPosition();
     s.rotation = o.transform.Rotation();
     s.scale = o.transform.LocalScale();
-    if (auto* sr = o.Get<SpriteRenderer>()) s.opacity = sr->Alpha();
-    else if (auto* img = o.Get<Image>()) s.opacity = img->Alpha();
-    else if (auto* txt = o.Get<Text>()) s.opacity = txt->Alpha();
-    else if (auto* group = o.Get<OpacityGroup>()) s.opacity = group->alpha;
+    if (auto* sr = o.Get<SpriteRenderer>())
+        s.opacity = sr->Alpha();
+    else if (auto* img = o.Get<Image>())
+        s.opacity = img->Alpha();
+    else if (auto* txt = o.Get<Text>())
+        s.opacity = txt->Alpha();
+    else if (auto* group = o.Get<OpacityGroup>())
+        s.opacity = group->alpha;
     if (auto* txt = o.Get<Text>()) s.text = txt->text;
     if (auto* b = o.Get<Button>()) {
         s.interactable = b->IsInteractable();

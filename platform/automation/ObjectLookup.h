@@ -19,15 +19,15 @@ class Button;
 struct ObjectState {
     std::string name;
     std::string path;
-    bool active = false;      // in the hierarchy
+    bool active = false;  // in the hierarchy
     bool activeSelf = false;
-    Vec2 position{};          // world
+    Vec2 position{};               // world
     std::optional<Vec2> anchored;  // UI rectangles only
-    float rotation = 0;       // world, degrees in [0, 360)
-    Vec2 scale{1, 1};         // local
+    float rotation = 0;            // world, degrees in [0, 360)
+    Vec2 scale{1, 1};              // local
     std::optional<float> opacity;
     std::optional<std::string> text;
-    std::optional<bool> interactable;  // objects with a button
+    std::optional<bool> interactable;   // objects with a button
     std::vector<std::string> handlers;  // the names bound to its button's click, in order
 };
 

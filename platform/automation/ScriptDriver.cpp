@@ -16,8 +16,8 @@
 #include <iomanip>
 #include <istream>
 #include <locale>
-#include <sstream>
 #include <ostream>
+#include <sstream>
 
 #include <nlohmann/json.hpp>
 
@@ -38,10 +38,10 @@ using Json = nlohmann::ordered_json;
 constexpr int64_t kMaxFrames = 1'000'000;
 constexpr double kMaxWaitSeconds = 3600;
 constexpr double kMaxDragSeconds = 60;
-constexpr double kMaxClockShift = 1e10;     // about 300 years either way
-constexpr double kMaxCoordinate = 1e6;      // screen pixels
-constexpr double kMaxAcceleration = 100;    // g
-constexpr size_t kMaxCommandEcho = 32;      // bytes of a word echoed in "cmd" or a message
+constexpr double kMaxClockShift = 1e10;   // about 300 years either way
+constexpr double kMaxCoordinate = 1e6;    // screen pixels
+constexpr double kMaxAcceleration = 100;  // g
+constexpr size_t kMaxCommandEcho = 32;    // bytes of a word echoed in "cmd" or a message
 constexpr size_t kMaxNameBytes = 256;
 constexpr int kMaxTreeDepth = 64;
 
@@ -85,7 +85,8 @@ std::string Dump(const Json& j) { return j.dump(-1, ' ', false, Json::error_hand
 bool EndsWithPng(std::string_view path) {
     if (path.size() < 5) return false;
     std::string ext(path.substr(path.size() - 4));
-    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(ext.begin(), ext.end(), ext.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return ext == ".png";
 }
 double RealSeconds() {
@@ -211,7 +212,8 @@ bool ScriptDriver::Numbers(const ScriptLine& line, size_t first, size_t count, d
         auto v = ScriptLine::Number(word);
         if (!v || std::abs(*v) > limit) {
             r.Fail("argument " + std::to_string(first + i + 1) + " (" + Clip(word) + ") is not a number from " +
-                   std::to_string(static_cast<long long>(-limit)) + " to " + std::to_string(static_cast<long long>(limit)));
+                   std::to_string(static_cast<long long>(-limit)) + " to " +
+                   std::to_string(static_cast<long long>(limit)));
             return false;
         }
         out[i] = *v;
@@ -227,7 +229,8 @@ double ScriptDriver::Seconds() const { return _hooks.realTime ? RealSeconds() : 
 
 void ScriptDriver::Frames(const ScriptLine& line, Reply& r) {
     auto n = ScriptLine::Whole(line.Args()[0]);
-    if (!n || *n < 1 || *n > kMaxFrames) return r.Fail("N must be a whole number from 1 to " + std::to_string(kMaxFrames));
+    if (!n || *n < 1 || *n > kMaxFrames)
+        return r.Fail("N must be a whole number from 1 to " + std::to_string(kMaxFrames));
     for (int64_t i = 0; i < *n; ++i) StepFrame();
     r.body["frames"] = *n;
     r.body["frame"] = _engine.Frame();
@@ -248,7 +251,8 @@ void ScriptDriver::Wait(const ScriptLine& line, Reply& r) {
         StepFrame();
         ++frames;
     }
-    if (Seconds() - start < *s - 1e-9) r.Fail("the frame clock did not advance; a real-time engine needs realTime hooks");
+    if (Seconds() - start < *s - 1e-9)
+        r.Fail("the frame clock did not advance; a real-time engine needs realTime hooks");
     r.body["seconds"] = Num(*s);
     r.body["frames"] = frames;
     r.body["frame"] = _engine.Frame();
@@ -396,12 +400,17 @@ void ScriptDriver::Drag(const ScriptLine& line, Reply& r) {
 void ScriptDriver::Key(const ScriptLine& line, Reply& r) {
     const std::string& name = line.Args()[0];
     bool printable = std::all_of(name.begin(), name.end(), [](unsigned char c) { return c > 0x20 && c < 0x7f; });
-    if (name.size() > kMaxCommandEcho || !printable) return r.Fail("NAME must be a key name of up to 32 plain characters");
-    static const std::pair<std::string_view, MoveDirection> arrows[] = {
-        {"left", MoveDirection::Left}, {"right", MoveDirection::Right}, {"up", MoveDirection::Up}, {"down", MoveDirection::Down}};
+    if (name.size() > kMaxCommandEcho || !printable)
+        return r.Fail("NAME must be a key name of up to 32 plain characters");
+    static const std::pair<std::string_view, MoveDirection> arrows[] = {{"left", MoveDirection::Left},
+                                                                        {"right", MoveDirection::Right},
+                                                                        {"up", MoveDirection::Up},
+                                                                        {"down", MoveDirection::Down}};
     auto arrow = std::find_if(std::begin(arrows), std::end(arrows), [&](auto& a) { return a.first == name; });
-    if (arrow != std::end(arrows)) _engine.Ui().QueueMove(arrow->second);
-    else _engine.onKey.Invoke(name);
+    if (arrow != std::end(arrows))
+        _engine.Ui().QueueMove(arrow->second);
+    else
+        _engine.onKey.Invoke(name);
     StepFrame();
     r.body["key"] = name;
     r.body["navigation"] = arrow != std::end(arrows);

@@ -29,8 +29,10 @@ bool LooksDecimal(std::string_view t) {
     size_t digits = 0;
     bool point = false;
     for (; i < t.size() && (IsDigit(t[i]) || (t[i] == '.' && !point)); ++i) {
-        if (t[i] == '.') point = true;
-        else ++digits;
+        if (t[i] == '.')
+            point = true;
+        else
+            ++digits;
     }
     if (digits == 0) return false;
     if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {

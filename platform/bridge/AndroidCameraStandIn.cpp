@@ -7,7 +7,8 @@ namespace ecto {
 void AndroidCameraStandIn::SetTorch(JavaBridge& bridge, bool on) {
     if (on == _torch) return;
     _torch = on;
-    bridge.GetLog().Write(on ? "Torch on (this desktop has no torch light)" : "Torch off (this desktop has no torch light)");
+    bridge.GetLog().Write(on ? "Torch on (this desktop has no torch light)"
+                             : "Torch off (this desktop has no torch light)");
 }
 
 void AndroidCameraStandIn::Define(JavaBridge& bridge) {
@@ -48,9 +49,8 @@ void AndroidCameraStandIn::Define(JavaBridge& bridge) {
         _parameters = {};
         return JavaValue{};
     });
-    bridge.DefineMethod(kParametersClass, "getFlashMode", [this](JavaObject, std::span<const JavaValue>) {
-        return JavaValue{_paramsFlashMode};
-    });
+    bridge.DefineMethod(kParametersClass, "getFlashMode",
+                        [this](JavaObject, std::span<const JavaValue>) { return JavaValue{_paramsFlashMode}; });
     bridge.DefineMethod(kParametersClass, "setFlashMode", [this](JavaObject, std::span<const JavaValue> args) {
         _paramsFlashMode = args.empty() ? std::string() : args[0].Text();
         return JavaValue{};

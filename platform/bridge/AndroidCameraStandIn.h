@@ -31,7 +31,7 @@ private:
     void SetTorch(JavaBridge& bridge, bool on);
 
     JavaObject _camera;
-    JavaObject _parameters;      // the camera's one parameter object, refreshed on every fetch
+    JavaObject _parameters;  // the camera's one parameter object, refreshed on every fetch
     std::string _paramsFlashMode = "off";
     bool _torch = false;
 };

@@ -96,7 +96,9 @@ void CommonHelperStandIn::IntentShare(JavaBridge& bridge, const std::string& tex
     engine.Recorder().Record(JsonLine().Str("type", "clipboard").Str("text", clip).Bool("desktop", copied).Done());
 
     std::string notice = card.empty() ? "The share card could not be saved." : NoticeFor(card);
-    if (copied) notice += card.empty() ? "\nThe share text is on the clipboard." : "\nThe text and the path are on the clipboard.";
+    if (copied)
+        notice +=
+            card.empty() ? "\nThe share text is on the clipboard." : "\nThe text and the path are on the clipboard.";
     ShareToast::Show(engine, notice);
 }
 

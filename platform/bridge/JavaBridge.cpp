@@ -133,7 +133,8 @@ JavaValue JavaBridge::CallStatic(std::string_view className, std::string_view me
     Record(className, method, args, {});
     if (const Method* m = FindMethod(className, method, true)) return m->staticFn(args);
     if (!ClassKnown(className))
-        GetLog().Write("Java bridge: no class " + std::string(className) + " (call to " + std::string(method) + " dropped)");
+        GetLog().Write("Java bridge: no class " + std::string(className) + " (call to " + std::string(method) +
+                       " dropped)");
     else
         GetLog().Write("Java bridge: " + std::string(className) + " has no static method " + std::string(method));
     return {};

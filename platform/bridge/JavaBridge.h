@@ -114,8 +114,7 @@ private:
     };
     const Method* FindMethod(std::string_view className, std::string_view name, bool isStatic) const;
     bool ClassKnown(std::string_view className) const;
-    void Record(std::string_view className, std::string_view method, std::span<const JavaValue> args,
-                JavaObject self);
+    void Record(std::string_view className, std::string_view method, std::span<const JavaValue> args, JavaObject self);
     std::string Describe(const JavaValue& v) const;
 
     Engine& _engine;

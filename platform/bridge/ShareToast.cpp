@@ -24,8 +24,8 @@ SceneObject& ShareToast::Show(Engine& engine, const std::string& text) {
     toast._group = &group;
 
     SceneObject& panel = engine.CreateObject("Panel_Message", &root);
-    panel.transform.MakeRect({.anchorMin = {0.5f, 0}, .anchorMax = {0.5f, 0}, .anchoredPosition = {0, 520},
-                              .sizeDelta = {980, 230}});
+    panel.transform.MakeRect(
+        {.anchorMin = {0.5f, 0}, .anchorMax = {0.5f, 0}, .anchoredPosition = {0, 520}, .sizeDelta = {980, 230}});
     Image& back = panel.Add<Image>();
     back.color = {0.05f, 0.06f, 0.08f, 0.85f};
     back.catchesTouches = false;

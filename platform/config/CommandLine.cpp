@@ -49,11 +49,20 @@ bool EndsWithPng(std::string_view s) {
 // field in CommandLineOptions and a line in docs/configuration.md.
 const OptionSpec kOptions[] = {
     {"help", "", "print this help and exit",
-     [](CommandLineOptions& o, std::string_view) { o.help = true; return std::string(); }},
+     [](CommandLineOptions& o, std::string_view) {
+         o.help = true;
+         return std::string();
+     }},
     {"version", "", "print the version and exit",
-     [](CommandLineOptions& o, std::string_view) { o.version = true; return std::string(); }},
+     [](CommandLineOptions& o, std::string_view) {
+         o.version = true;
+         return std::string();
+     }},
     {"headless", "", "run without a window",
-     [](CommandLineOptions& o, std::string_view) { o.headless = true; return std::string(); }},
+     [](CommandLineOptions& o, std::string_view) {
+         o.headless = true;
+         return std::string();
+     }},
     {"frames", "N", "run N frames, then quit",
      [](CommandLineOptions& o, std::string_view v) {
          o.frames = ParseUnsigned(v);
@@ -181,11 +190,9 @@ std::string CommandLine::Usage(std::span<const ConfigKey> keys) {
     width = 0;
     for (const ConfigKey& key : keys) width = std::max(width, key.name.size());
     for (const ConfigKey& key : keys) {
-        std::string shown = key.secret ? "<hidden>"
-                            : key.defaultValue.empty() ? "\"\""
-                                                       : std::string(key.defaultValue);
-        out += "  " + Padded(std::string(key.name), width) + "  " + ConfigKeys::TypeText(key) +
-               ", default " + shown + "\n";
+        std::string shown = key.secret ? "<hidden>" : key.defaultValue.empty() ? "\"\"" : std::string(key.defaultValue);
+        out += "  " + Padded(std::string(key.name), width) + "  " + ConfigKeys::TypeText(key) + ", default " + shown +
+               "\n";
         out += "  " + std::string(width, ' ') + "  " + std::string(key.doc) + "\n";
     }
     out += "\nSee docs/configuration.md for the config file's location and format.\n";

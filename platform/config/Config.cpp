@@ -5,11 +5,11 @@
 #include <cerrno>
 #include <cfloat>
 #include <charconv>
+#include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <clocale>
 #include <locale>
 #include <sstream>
 
@@ -77,8 +77,7 @@ SplitLine Split(std::string_view line) {
         if (c == '\\') {
             char next = i + 1 < rest.size() ? rest[i + 1] : '\0';
             if (next != '"' && next != '\\') {
-                out.error = "key \"" + out.key +
-                            "\": a backslash in a quoted value must be followed by \" or \\";
+                out.error = "key \"" + out.key + "\": a backslash in a quoted value must be followed by \" or \\";
                 return out;
             }
             c = next;
@@ -182,7 +181,8 @@ std::optional<bool> Config::ParseBool(std::string_view text) {
 
 std::optional<Config::Value> Config::ParseValue(const ConfigKey& key, std::string_view text) {
     switch (key.type) {
-        case ConfigType::String: return Value{std::string(text)};
+        case ConfigType::String:
+            return Value{std::string(text)};
         case ConfigType::Int:
             if (auto v = ParseInt(text)) return Value{*v};
             return std::nullopt;
@@ -206,11 +206,16 @@ std::optional<Config::Value> Config::ParseValue(const ConfigKey& key, std::strin
 std::string Config::CheckValue(const ConfigKey& key, std::string_view text) {
     if (ParseValue(key, text)) return {};
     switch (key.type) {
-        case ConfigType::String: break;
-        case ConfigType::Int: return "is not a whole number in the 32-bit range";
-        case ConfigType::Float: return "is not a decimal number in the float range";
-        case ConfigType::Bool: return "is not a bool (true/false, 1/0, yes/no, on/off)";
-        case ConfigType::Choice: return "is not " + ConfigKeys::TypeText(key);
+        case ConfigType::String:
+            break;
+        case ConfigType::Int:
+            return "is not a whole number in the 32-bit range";
+        case ConfigType::Float:
+            return "is not a decimal number in the float range";
+        case ConfigType::Bool:
+            return "is not a bool (true/false, 1/0, yes/no, on/off)";
+        case ConfigType::Choice:
+            return "is not " + ConfigKeys::TypeText(key);
     }
     return "is not valid";
 }
@@ -251,8 +256,8 @@ ConfigResult Config::LoadText(std::string_view text, std::string_view source) {
         firstLine = lineNo;
         std::optional<Value> value = ParseValue(*key, split.value);
         if (!value) {
-            fail(lineNo, "key \"" + split.key + "\": " + Shown(*key, split.value) + " " +
-                             CheckValue(*key, split.value));
+            fail(lineNo,
+                 "key \"" + split.key + "\": " + Shown(*key, split.value) + " " + CheckValue(*key, split.value));
             continue;
         }
         pending.emplace_back(key, std::move(*value));
@@ -288,8 +293,7 @@ ConfigResult Config::LoadFile(const std::string& path, bool mustExist) {
     if (readError) {
         result.errors.push_back(path + ": cannot read config file: " + std::strerror(err));
     } else if (tooBig) {
-        result.errors.push_back(path + ": config file is larger than " +
-                                std::to_string(kMaxFileBytes / 1024) + " KiB");
+        result.errors.push_back(path + ": config file is larger than " + std::to_string(kMaxFileBytes / 1024) + " KiB");
     } else {
         result = LoadText(text, path);
     }
@@ -348,7 +352,8 @@ const ConfigKey* Config::Find(std::string_view name) const {
 const Config::Value* Config::Slot(std::string_view name, ConfigType wanted, const char* caller) const {
     const ConfigKey* key = Find(name);
     if (!key) {
-        std::fprintf(stderr, "Config::%s(\"%.*s\"): no such key; declare it in the table of platform/config/ConfigKeys.cpp\n",
+        std::fprintf(stderr,
+                     "Config::%s(\"%.*s\"): no such key; declare it in the table of platform/config/ConfigKeys.cpp\n",
                      caller, static_cast<int>(name.size()), name.data());
         assert(!"Config read of an undeclared key (see the line above)");
         return nullptr;

@@ -61,11 +61,16 @@ std::span<const std::string_view> ConfigKeys::Choices(const ConfigKey& key) {
 
 std::string ConfigKeys::TypeText(const ConfigKey& key) {
     switch (key.type) {
-        case ConfigType::String: return "string";
-        case ConfigType::Int: return "int";
-        case ConfigType::Float: return "float";
-        case ConfigType::Bool: return "bool";
-        case ConfigType::Choice: break;
+        case ConfigType::String:
+            return "string";
+        case ConfigType::Int:
+            return "int";
+        case ConfigType::Float:
+            return "float";
+        case ConfigType::Bool:
+            return "bool";
+        case ConfigType::Choice:
+            break;
     }
     std::string text = "one of ";
     bool first = true;

@@ -20,10 +20,10 @@ struct ConfigKey {
 
     std::string_view name;
     ConfigType type = ConfigType::String;
-    std::string_view defaultValue;  // as written in the config file, without quotes
-    std::string_view doc;           // one line, shown by --help
+    std::string_view defaultValue;                        // as written in the config file, without quotes
+    std::string_view doc;                                 // one line, shown by --help
     std::array<std::string_view, kMaxChoices> choices{};  // Choice keys only; unused slots empty
-    bool secret = false;  // never logged or printed: dumps and --help show "<hidden>"
+    bool secret = false;                                  // never logged or printed: dumps and --help show "<hidden>"
 };
 
 class ConfigKeys {

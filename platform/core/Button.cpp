@@ -13,7 +13,8 @@ bool Button::IsInteractable() const {
 }
 
 void Button::OnFrame() {
-    if (Graphic* g = targetGraphic.Get()) g->tint = !IsInteractable() ? disabledTint : (_pressed ? pressedTint : Color{});
+    if (Graphic* g = targetGraphic.Get())
+        g->tint = !IsInteractable() ? disabledTint : (_pressed ? pressedTint : Color{});
 }
 
 void Button::OnPointerClick(const PointerEvent&) {

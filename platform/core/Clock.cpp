@@ -16,9 +16,12 @@ void Clock::UseReal() { _mode = Mode::Real; }
 void Clock::BeginFrame(double measuredDt) {
     // The first frame has no time before it; a stalled real frame is capped so a debugger
     // pause does not turn into one giant step.
-    if (_frames == 0) _dt = 0;
-    else if (_mode == Mode::Fixed) _dt = _fixedDt;
-    else _dt = measuredDt < 0 ? 0 : (measuredDt > 0.25 ? 0.25 : measuredDt);
+    if (_frames == 0)
+        _dt = 0;
+    else if (_mode == Mode::Fixed)
+        _dt = _fixedDt;
+    else
+        _dt = measuredDt < 0 ? 0 : (measuredDt > 0.25 ? 0.25 : measuredDt);
     _time += _dt;
     ++_frames;
 }

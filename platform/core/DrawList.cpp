@@ -47,8 +47,10 @@ void DrawList::Build(Engine& engine, const SpriteSizer& sizer) {
         if (!o.ActiveInHierarchy()) return;
         for (auto& c : o.Components()) {
             if (!c->IsEnabled()) continue;
-            if (auto* sr = dynamic_cast<SpriteRenderer*>(c.get())) _pending.push_back({sr->sortingOrder, seq++, &o, sr});
-            else if (auto* cam = dynamic_cast<Camera*>(c.get()); cam && !_mainCamera) _mainCamera = cam;
+            if (auto* sr = dynamic_cast<SpriteRenderer*>(c.get()))
+                _pending.push_back({sr->sortingOrder, seq++, &o, sr});
+            else if (auto* cam = dynamic_cast<Camera*>(c.get()); cam && !_mainCamera)
+                _mainCamera = cam;
         }
     });
     SortPending();

@@ -27,7 +27,7 @@ struct DrawItem {
     const std::string* sprite = nullptr;  // art path, for Sprite
     const Text* text = nullptr;           // for Text
     SceneObject* object = nullptr;
-    Affine matrix{};   // local units to view (reference) units
+    Affine matrix{};     // local units to view (reference) units
     Vec2 min{}, size{};  // the local rectangle
     Color color{};
 };
@@ -48,7 +48,12 @@ private:
     void AddUi(SceneObject& o, const Affine& view, float alpha, bool touchable);
 
     std::vector<DrawItem> _items;
-    struct Pending { int order; size_t seq; SceneObject* object; void* extra; };
+    struct Pending {
+        int order;
+        size_t seq;
+        SceneObject* object;
+        void* extra;
+    };
     std::vector<Pending> _pending;
     void SortPending();
     const Camera* _mainCamera = nullptr;

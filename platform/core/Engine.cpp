@@ -11,8 +11,10 @@
 namespace ecto {
 
 Engine::Engine(const EngineDef& def) : _random(def.seed) {
-    if (def.realTime) _clock.UseReal();
-    else _clock.UseFixed(def.fixedDt, def.startUtc);
+    if (def.realTime)
+        _clock.UseReal();
+    else
+        _clock.UseFixed(def.fixedDt, def.startUtc);
     _log.SetEcho(def.echoLog);
     _log.SetRecorder(&_events);
     _audio = std::make_unique<HeadlessAudio>(_assetRoot);
@@ -85,7 +87,10 @@ SceneObject* Engine::Find(std::string_view name) const {
     SceneObject* found = nullptr;
     std::function<bool(SceneObject*)> walk = [&](SceneObject* o) {
         if (o->_destroyQueued) return false;
-        if (o->Name() == name) { found = o; return true; }
+        if (o->Name() == name) {
+            found = o;
+            return true;
+        }
         for (auto* ch : o->Children())
             if (walk(ch)) return true;
         return false;
@@ -129,8 +134,10 @@ void Engine::MoveToKeptScene(SceneObject& o) {
 void Engine::RegisterComponent(Component& c) {
     _components.push_back(&c);
     _pendingStart.push_back(&c);
-    if (_buildStack.empty() && c.Object().ActiveInHierarchy()) RunCreate(c);
-    else _pendingCreate.push_back(&c);
+    if (_buildStack.empty() && c.Object().ActiveInHierarchy())
+        RunCreate(c);
+    else
+        _pendingCreate.push_back(&c);
 }
 
 void Engine::RunCreate(Component& c) {
@@ -146,8 +153,10 @@ void Engine::CreatePending() {
     for (auto& r : pending) {
         Component* c = r.Get();
         if (!c || c->_created) continue;
-        if (c->Object().ActiveInHierarchy() && !c->Object()._destroyQueued) RunCreate(*c);
-        else _pendingCreate.push_back(r);
+        if (c->Object().ActiveInHierarchy() && !c->Object()._destroyQueued)
+            RunCreate(*c);
+        else
+            _pendingCreate.push_back(r);
     }
 }
 
@@ -179,7 +188,8 @@ void Engine::StartPending() {
         }
     }
     // First-frame steps may have created components: keep those, after the ones still waiting.
-    _pendingStart.erase(_pendingStart.begin() + static_cast<long>(keep), _pendingStart.begin() + static_cast<long>(count));
+    _pendingStart.erase(_pendingStart.begin() + static_cast<long>(keep),
+                        _pendingStart.begin() + static_cast<long>(count));
 }
 
 void Engine::UpdateComponents() {
@@ -213,7 +223,8 @@ void Engine::DestroyNow(SceneObject& o) {
     } else {
         RemoveRoot(o);
     }
-    for (auto& c : o._components) std::replace(_components.begin(), _components.end(), c.get(), static_cast<Component*>(nullptr));
+    for (auto& c : o._components)
+        std::replace(_components.begin(), _components.end(), c.get(), static_cast<Component*>(nullptr));
     auto it = std::find_if(_objects.begin(), _objects.end(), [&](auto& p) { return p.get() == &o; });
     if (it != _objects.end()) {
         std::iter_swap(it, _objects.end() - 1);

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Clock.h"
 #include "platform/core/Action.h"
 #include "platform/core/AudioDevice.h"
+#include "platform/core/Clock.h"
 #include "platform/core/EventRecorder.h"
 #include "platform/core/EventSystem.h"
 #include "platform/core/Input.h"
@@ -28,8 +28,8 @@ class Config;
 struct EngineDef {
     uint64_t seed = 1;
     double fixedDt = 1.0 / 60.0;
-    bool realTime = false;          // window runs: real frame time and wall clock
-    double startUtc = 1767225600;   // fixed runs: the virtual wall clock's start (2026-01-01)
+    bool realTime = false;         // window runs: real frame time and wall clock
+    double startUtc = 1767225600;  // fixed runs: the virtual wall clock's start (2026-01-01)
     bool echoLog = true;
 };
 

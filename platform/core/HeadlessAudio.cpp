@@ -17,7 +17,8 @@ double HeadlessAudio::WavSeconds(const std::string& path) {
         char head[8];
         if (!in.read(head, 8)) return -1;
         uint32_t size = static_cast<uint8_t>(head[4]) | static_cast<uint8_t>(head[5]) << 8 |
-                        static_cast<uint8_t>(head[6]) << 16 | static_cast<uint32_t>(static_cast<uint8_t>(head[7])) << 24;
+                        static_cast<uint8_t>(head[6]) << 16 |
+                        static_cast<uint32_t>(static_cast<uint8_t>(head[7])) << 24;
         if (std::memcmp(head, "fmt ", 4) == 0) {
             unsigned char fmt[16];
             if (size < 16 || !in.read(reinterpret_cast<char*>(fmt), 16)) return -1;

@@ -11,7 +11,10 @@ namespace ecto {
 class HeadlessAudio : public AudioDevice {
 public:
     explicit HeadlessAudio(std::string assetRoot) : _root(std::move(assetRoot)) {}
-    void SetAssetRoot(const std::string& root) override { _root = root; _clips.clear(); }
+    void SetAssetRoot(const std::string& root) override {
+        _root = root;
+        _clips.clear();
+    }
 
     std::shared_ptr<AudioClip> LoadClip(std::string_view name) override;
     int OpenVoice() override;

@@ -56,8 +56,7 @@ public:
     Ref(std::nullptr_t) {}
     Ref(T* target) : _id(target ? static_cast<const Slotted*>(target)->SlotId() : SlotTable::Id{}) {}
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : Ref(other.Get()) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : Ref(other.Get()) {}
 
     T* Get() const {
         // The slot holds the Slotted base; the id was taken from a T, so the cast is exact.

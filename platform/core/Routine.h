@@ -30,9 +30,7 @@ class Routine {
 public:
     struct promise_type {
         RoutineWait wait;
-        Routine get_return_object() {
-            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
-        }
+        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
@@ -42,7 +40,10 @@ public:
 
     Routine(Routine&& o) noexcept : _h(std::exchange(o._h, {})) {}
     Routine& operator=(Routine&& o) noexcept {
-        if (this != &o) { Destroy(); _h = std::exchange(o._h, {}); }
+        if (this != &o) {
+            Destroy();
+            _h = std::exchange(o._h, {});
+        }
         return *this;
     }
     Routine(const Routine&) = delete;
@@ -53,7 +54,12 @@ public:
 
 private:
     explicit Routine(Handle h) : _h(h) {}
-    void Destroy() { if (_h) { _h.destroy(); _h = {}; } }
+    void Destroy() {
+        if (_h) {
+            _h.destroy();
+            _h = {};
+        }
+    }
     Handle _h;
 };
 
@@ -85,9 +91,7 @@ struct WaitFor {
     template <class T>
     WaitFor(const std::shared_ptr<T>& o) : op(o.get()) {}
     bool await_ready() const noexcept { return !op || op->IsDone(); }
-    void await_suspend(Routine::Handle h) const noexcept {
-        h.promise().wait = {RoutineWait::Kind::Operation, 0, op};
-    }
+    void await_suspend(Routine::Handle h) const noexcept { h.promise().wait = {RoutineWait::Kind::Operation, 0, op}; }
     void await_resume() const noexcept {}
 };
 

@@ -6,7 +6,7 @@ namespace {
 // Waits land on the frame whose time reaches them; the tolerance absorbs float sums such as
 // six frames of 1/60 s against 0.1 s.
 constexpr double kTimeEpsilon = 1e-6;
-}
+}  // namespace
 
 RoutineScheduler::RoutineScheduler() {
     _entries.reserve(64);
@@ -82,7 +82,10 @@ void RoutineScheduler::ResumeDue(double now) {
     for (uint32_t i = 1; i < count; ++i) {
         Entry& e = _entries[i];
         if (!e.h) continue;
-        if (!e.owner) { Finish(i); continue; }
+        if (!e.owner) {
+            Finish(i);
+            continue;
+        }
         const RoutineWait& w = e.h.promise().wait;
         bool due = (w.kind == RoutineWait::Kind::Seconds && now + kTimeEpsilon >= e.wakeAt) ||
                    (w.kind == RoutineWait::Kind::Operation && (!w.op || w.op->IsDone()));
@@ -99,4 +102,3 @@ void RoutineScheduler::ResumeEndOfFrame(double now) {
 }
 
 }  // namespace ecto
-

@@ -16,7 +16,10 @@ SceneManager::SceneManager(Engine& engine) : _engine(engine) {
 
 void SceneManager::Register(std::string name, SceneBuilderFn builder) {
     for (auto& [n, b] : _registry)
-        if (n == name) { b = std::move(builder); return; }
+        if (n == name) {
+            b = std::move(builder);
+            return;
+        }
     _registry.emplace_back(std::move(name), std::move(builder));
 }
 
@@ -112,9 +115,7 @@ SceneManager::Record* SceneManager::Find(SceneId id) {
     return nullptr;
 }
 
-const SceneManager::Record* SceneManager::Find(SceneId id) const {
-    return const_cast<SceneManager*>(this)->Find(id);
-}
+const SceneManager::Record* SceneManager::Find(SceneId id) const { return const_cast<SceneManager*>(this)->Find(id); }
 
 std::vector<SceneObject*>& SceneManager::RootsOf(SceneId id) {
     Record* r = Find(id);

@@ -85,8 +85,15 @@ public:
     const Record* Find(SceneId id) const;
 
 private:
-    struct PendingLoad { std::shared_ptr<SceneLoadOp> op; int64_t frame; };
-    struct PendingUnload { AsyncOp op; SceneId id; int64_t frame; };
+    struct PendingLoad {
+        std::shared_ptr<SceneLoadOp> op;
+        int64_t frame;
+    };
+    struct PendingUnload {
+        AsyncOp op;
+        SceneId id;
+        int64_t frame;
+    };
     SceneHandle Build(const std::string& name);
 
     Engine& _engine;

@@ -90,16 +90,17 @@ SceneObject* SceneObject::FindChild(std::string_view path) const {
         std::string_view head = path.substr(0, slash);
         const SceneObject* next = nullptr;
         for (auto* ch : at->_children)
-            if (ch->_name == head) { next = ch; break; }
+            if (ch->_name == head) {
+                next = ch;
+                break;
+            }
         at = next;
         path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
     }
     return const_cast<SceneObject*>(at == this ? nullptr : at);
 }
 
-std::string SceneObject::Path() const {
-    return _parent ? _parent->Path() + "/" + _name : _name;
-}
+std::string SceneObject::Path() const { return _parent ? _parent->Path() + "/" + _name : _name; }
 
 void SceneObject::KeepAcrossScenes() {
     if (_parent) SetParent(nullptr, true);

@@ -20,8 +20,6 @@ Vec2 Screen::ScreenToWorld(Vec2 px) const {
     return {(px.x - _vx - _vw / 2) / _scale, -(px.y - _vy - _vh / 2) / _scale};
 }
 
-Vec2 Screen::WorldToScreen(Vec2 w) const {
-    return {w.x * _scale + _vx + _vw / 2, -w.y * _scale + _vy + _vh / 2};
-}
+Vec2 Screen::WorldToScreen(Vec2 w) const { return {w.x * _scale + _vx + _vw / 2, -w.y * _scale + _vy + _vh / 2}; }
 
 }  // namespace ecto

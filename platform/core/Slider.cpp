@@ -32,8 +32,10 @@ void Slider::SetFromPointer(const PointerEvent& e) {
 
 void Slider::OnMove(MoveDirection d) {
     float step = wholeNumbers ? 1 : (maxValue - minValue) / 10;
-    if (d == MoveDirection::Left || d == MoveDirection::Down) SetValue(_value - step);
-    else SetValue(_value + step);
+    if (d == MoveDirection::Left || d == MoveDirection::Down)
+        SetValue(_value - step);
+    else
+        SetValue(_value + step);
 }
 
 void Slider::OnFrame() {

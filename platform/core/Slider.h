@@ -16,7 +16,7 @@ public:
     Ref<SceneObject> handle;  // moved along the rectangle to show the value
 
     float Value() const { return _value; }
-    void SetValue(float v);                  // raises onValueChanged when it changes
+    void SetValue(float v);  // raises onValueChanged when it changes
     void SetValueWithoutNotify(float v);
 
     void OnFrame() override;

@@ -50,13 +50,22 @@ public:
     void SetAnchoredPosition(Vec2 p) { _rect.anchoredPosition = p; }
     Vec2 SizeDelta() const { return _rect.sizeDelta; }
     void SetSizeDelta(Vec2 s) { _rect.sizeDelta = s; }
-    void SetAnchors(Vec2 min, Vec2 max) { _rect.anchorMin = min; _rect.anchorMax = max; }
+    void SetAnchors(Vec2 min, Vec2 max) {
+        _rect.anchorMin = min;
+        _rect.anchorMax = max;
+    }
     void SetPivot(Vec2 p) { _rect.pivot = p; }
     // The rectangle's size in local units, and its lower-left corner relative to the pivot.
     Vec2 RectSize() const;
-    Vec2 RectMin() const { Vec2 s = RectSize(); return {-_rect.pivot.x * s.x, -_rect.pivot.y * s.y}; }
+    Vec2 RectMin() const {
+        Vec2 s = RectSize();
+        return {-_rect.pivot.x * s.x, -_rect.pivot.y * s.y};
+    }
     // Overrides the size of a root rectangle (a canvas), which has no parent rectangle.
-    void SetRootSize(Vec2 size) { _rootSize = size; _hasRootSize = true; }
+    void SetRootSize(Vec2 size) {
+        _rootSize = size;
+        _hasRootSize = true;
+    }
 
     SceneObject& Owner() const { return _owner; }
 

@@ -20,9 +20,7 @@ TweenSpec Make(const Slotted& target, TweenProperty p, unsigned char dims, float
 }
 }  // namespace
 
-TweenSpec Fade(Graphic& g, float alpha, float duration) {
-    return Make(g, TweenProperty::Alpha, 1, duration, {alpha});
-}
+TweenSpec Fade(Graphic& g, float alpha, float duration) { return Make(g, TweenProperty::Alpha, 1, duration, {alpha}); }
 TweenSpec Fade(OpacityGroup& g, float alpha, float duration) {
     return Make(g, TweenProperty::GroupAlpha, 1, duration, {alpha});
 }

@@ -21,9 +21,9 @@ enum class TweenProperty : unsigned char {
     GroupAlpha,        // OpacityGroup opacity
     AnchoredPosition,  // UI rectangle position
     LocalPosition,
-    Rotation,          // world z rotation
+    Rotation,  // world z rotation
     LocalRotation,
-    Scale,             // local scale
+    Scale,  // local scale
 };
 
 enum class LoopType : unsigned char { Restart, Yoyo };
@@ -49,11 +49,15 @@ struct TweenOptions {
     int loops = 1;         // -1 repeats forever
     LoopType loopType = LoopType::Restart;
     std::function<void(float)> onUpdate{};  // the value (Number) or the eased progress
-    std::function<void()> onLoop{};       // at the end of every loop, the last one included
-    std::function<void()> onComplete{};   // once, after the last loop; never on a kill
+    std::function<void()> onLoop{};         // at the end of every loop, the last one included
+    std::function<void()> onComplete{};     // once, after the last loop; never on a kill
 };
 
-inline TweenOptions WithEase(Ease e, TweenOptions o = {}) { o.ease = e; o.hasEase = true; return o; }
+inline TweenOptions WithEase(Ease e, TweenOptions o = {}) {
+    o.ease = e;
+    o.hasEase = true;
+    return o;
+}
 
 TweenSpec Fade(Graphic& g, float alpha, float duration);
 TweenSpec Fade(OpacityGroup& g, float alpha, float duration);

@@ -18,8 +18,7 @@ constexpr int kMaxLoopCallbacksPerStep = 64;
 Slotted* Resolve(SlotTable::Id id) { return static_cast<Slotted*>(SlotTable::Resolve(id)); }
 }  // namespace
 
-TweenSystem::TweenSystem(Ease defaultEase, size_t tweenCapacity, size_t sequenceCapacity)
-    : _defaultEase(defaultEase) {
+TweenSystem::TweenSystem(Ease defaultEase, size_t tweenCapacity, size_t sequenceCapacity) : _defaultEase(defaultEase) {
     _tweens.emplace_back();     // index 0 means "no tween"
     _sequences.emplace_back();  // and "no sequence"
     Reserve(tweenCapacity, sequenceCapacity);
@@ -108,8 +107,7 @@ TweenHandle TweenSystem::Start(const TweenSpec& def, TweenOptions options) {
 }
 
 bool TweenSystem::IsActive(TweenHandle h) const {
-    return h.index && h.index < _tweens.size() && _tweens[h.index].alive &&
-           _tweens[h.index].generation == h.generation;
+    return h.index && h.index < _tweens.size() && _tweens[h.index].alive && _tweens[h.index].generation == h.generation;
 }
 
 void TweenSystem::Kill(TweenHandle h) {
@@ -223,31 +221,44 @@ void TweenSystem::Capture(Tween& t, Slotted* target) {
     TweenSpec& s = t.def;
     if (!s.hasFrom && target) {
         switch (s.property) {
-            case TweenProperty::Number: break;
+            case TweenProperty::Number:
+                break;
             case TweenProperty::Color: {
                 Color c = static_cast<Graphic*>(target)->color;
-                s.from[0] = c.r; s.from[1] = c.g; s.from[2] = c.b; s.from[3] = c.a;
+                s.from[0] = c.r;
+                s.from[1] = c.g;
+                s.from[2] = c.b;
+                s.from[3] = c.a;
                 break;
             }
-            case TweenProperty::Alpha: s.from[0] = static_cast<Graphic*>(target)->color.a; break;
-            case TweenProperty::GroupAlpha: s.from[0] = static_cast<OpacityGroup*>(target)->alpha; break;
+            case TweenProperty::Alpha:
+                s.from[0] = static_cast<Graphic*>(target)->color.a;
+                break;
+            case TweenProperty::GroupAlpha:
+                s.from[0] = static_cast<OpacityGroup*>(target)->alpha;
+                break;
             case TweenProperty::AnchoredPosition: {
                 Vec2 p = static_cast<SceneObject*>(target)->transform.AnchoredPosition();
-                s.from[0] = p.x; s.from[1] = p.y;
+                s.from[0] = p.x;
+                s.from[1] = p.y;
                 break;
             }
             case TweenProperty::LocalPosition: {
                 Vec2 p = static_cast<SceneObject*>(target)->transform.LocalPosition();
-                s.from[0] = p.x; s.from[1] = p.y;
+                s.from[0] = p.x;
+                s.from[1] = p.y;
                 break;
             }
-            case TweenProperty::Rotation: s.from[0] = static_cast<SceneObject*>(target)->transform.Rotation(); break;
+            case TweenProperty::Rotation:
+                s.from[0] = static_cast<SceneObject*>(target)->transform.Rotation();
+                break;
             case TweenProperty::LocalRotation:
                 s.from[0] = static_cast<SceneObject*>(target)->transform.LocalRotationNormalized();
                 break;
             case TweenProperty::Scale: {
                 Vec2 p = static_cast<SceneObject*>(target)->transform.LocalScale();
-                s.from[0] = p.x; s.from[1] = p.y;
+                s.from[0] = p.x;
+                s.from[1] = p.y;
                 break;
             }
         }
@@ -267,21 +278,32 @@ void TweenSystem::Apply(const Tween& t, float p, Slotted* target) {
     float v[4];
     for (int i = 0; i < s.dims; ++i) v[i] = Lerp(s.from[i], s.to[i], p);
     switch (s.property) {
-        case TweenProperty::Number: break;
-        case TweenProperty::Color: static_cast<Graphic*>(target)->color = {v[0], v[1], v[2], v[3]}; break;
-        case TweenProperty::Alpha: static_cast<Graphic*>(target)->color.a = v[0]; break;
-        case TweenProperty::GroupAlpha: static_cast<OpacityGroup*>(target)->alpha = v[0]; break;
+        case TweenProperty::Number:
+            break;
+        case TweenProperty::Color:
+            static_cast<Graphic*>(target)->color = {v[0], v[1], v[2], v[3]};
+            break;
+        case TweenProperty::Alpha:
+            static_cast<Graphic*>(target)->color.a = v[0];
+            break;
+        case TweenProperty::GroupAlpha:
+            static_cast<OpacityGroup*>(target)->alpha = v[0];
+            break;
         case TweenProperty::AnchoredPosition:
             static_cast<SceneObject*>(target)->transform.SetAnchoredPosition({v[0], v[1]});
             break;
         case TweenProperty::LocalPosition:
             static_cast<SceneObject*>(target)->transform.SetLocalPosition({v[0], v[1]});
             break;
-        case TweenProperty::Rotation: static_cast<SceneObject*>(target)->transform.SetRotation(v[0]); break;
+        case TweenProperty::Rotation:
+            static_cast<SceneObject*>(target)->transform.SetRotation(v[0]);
+            break;
         case TweenProperty::LocalRotation:
             static_cast<SceneObject*>(target)->transform.SetLocalRotation(v[0]);
             break;
-        case TweenProperty::Scale: static_cast<SceneObject*>(target)->transform.SetLocalScale({v[0], v[1]}); break;
+        case TweenProperty::Scale:
+            static_cast<SceneObject*>(target)->transform.SetLocalScale({v[0], v[1]});
+            break;
     }
 }
 

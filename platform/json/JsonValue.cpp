@@ -19,16 +19,24 @@ const Json* NodeOf(const void* node) { return static_cast<const Json*>(node); }
 
 const char* KindName(const Json& j) {
     switch (j.type()) {
-        case Json::value_t::null: return "null";
-        case Json::value_t::boolean: return "a boolean";
+        case Json::value_t::null:
+            return "null";
+        case Json::value_t::boolean:
+            return "a boolean";
         case Json::value_t::number_integer:
         case Json::value_t::number_unsigned:
-        case Json::value_t::number_float: return "a number";
-        case Json::value_t::string: return "a string";
-        case Json::value_t::array: return "an array";
-        case Json::value_t::object: return "an object";
-        case Json::value_t::binary: return "binary data";
-        case Json::value_t::discarded: break;
+        case Json::value_t::number_float:
+            return "a number";
+        case Json::value_t::string:
+            return "a string";
+        case Json::value_t::array:
+            return "an array";
+        case Json::value_t::object:
+            return "an object";
+        case Json::value_t::binary:
+            return "binary data";
+        case Json::value_t::discarded:
+            break;
     }
     return "a discarded value";
 }
@@ -53,7 +61,9 @@ int NestingDepth(std::string_view text, int limit) {
             continue;
         }
         switch (c) {
-            case '"': inString = true; break;
+            case '"':
+                inString = true;
+                break;
             case '[':
             case '{':
                 if (++depth > limit) return -1;
@@ -63,7 +73,8 @@ int NestingDepth(std::string_view text, int limit) {
             case '}':
                 if (depth > 0) --depth;
                 break;
-            default: break;
+            default:
+                break;
         }
     }
     return deepest;
@@ -174,8 +185,10 @@ int JsonValue::AsInt() const {
             std::uint64_t v = j.get<std::uint64_t>();
             return v > static_cast<std::uint64_t>(INT_MAX) ? INT_MAX : static_cast<int>(v);
         }
-        case Json::value_t::number_float: return ClampToInt(j.get<double>());
-        default: ThrowKind("an integer");
+        case Json::value_t::number_float:
+            return ClampToInt(j.get<double>());
+        default:
+            ThrowKind("an integer");
     }
 }
 

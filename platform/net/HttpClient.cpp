@@ -72,8 +72,10 @@ struct HttpClient::Transfers {
                                      .Str("result", error.empty() ? std::string_view("ok") : std::string_view(error))
                                      .Num("status", status)
                                      .Done());
-        if (error.empty()) t.request->Succeed(status, std::move(t.body));
-        else t.request->Fail(std::move(error), status);
+        if (error.empty())
+            t.request->Succeed(status, std::move(t.body));
+        else
+            t.request->Fail(std::move(error), status);
     }
 
     // One frame's worth: moves every transfer on by what the sockets have ready, without

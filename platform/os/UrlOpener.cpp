@@ -44,7 +44,8 @@ bool UrlOpener::Open(const std::string& url, Log& log) {
     Reap(false);
     if (!StartsWithNoCase(url, "http://") && !StartsWithNoCase(url, "https://")) {
         const std::string scheme = SchemeOf(url);
-        log.Write("Not opening " + url + ": " + (scheme.empty() ? "not a URL" : "no handler for " + scheme + " on this desktop"));
+        log.Write("Not opening " + url + ": " +
+                  (scheme.empty() ? "not a URL" : "no handler for " + scheme + " on this desktop"));
         return false;
     }
     if (HasControlCharacter(url)) {

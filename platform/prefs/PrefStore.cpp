@@ -185,9 +185,8 @@ bool ParseFloat(std::string_view text, float& out) {
     char buffer[64];
     if (text.empty() || text.size() >= sizeof buffer) return false;
     const char first = text.front();
-    const bool plausibleStart = (first >= '0' && first <= '9') || first == '-' || first == '+' ||
-                                first == '.' || (first >= 'a' && first <= 'z') ||
-                                (first >= 'A' && first <= 'Z');
+    const bool plausibleStart = (first >= '0' && first <= '9') || first == '-' || first == '+' || first == '.' ||
+                                (first >= 'a' && first <= 'z') || (first >= 'A' && first <= 'Z');
     if (!plausibleStart) return false;  // strtof would skip leading white space
     std::memcpy(buffer, text.data(), text.size());
     buffer[text.size()] = '\0';
@@ -244,9 +243,7 @@ bool Fail(std::string* why, std::string text) {
 
 // 4. File access -------------------------------------------------------------------------------
 
-std::string Describe(const char* step, int err) {
-    return std::string(step) + " failed: " + std::strerror(err);
-}
+std::string Describe(const char* step, int err) { return std::string(step) + " failed: " + std::strerror(err); }
 
 // Creates `dir` and any missing parent with mode 0700 (whatever the umask). 0 or an errno value.
 int MakeFolders(const std::string& dir) {
@@ -290,15 +287,18 @@ bool WriteAll(int fd, std::string_view bytes) {
 
 // Temp file, fsync, rename, folder fsync. Returns what failed, or nothing. On failure before
 // the rename the temp file is removed and the old file is untouched.
-std::optional<std::string> WriteDurably(const std::string& dir, const std::string& tempPath,
-                                        const std::string& path, std::string_view bytes) {
+std::optional<std::string> WriteDurably(const std::string& dir, const std::string& tempPath, const std::string& path,
+                                        std::string_view bytes) {
     const int fd = open(tempPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) return Describe("creating the temporary file", errno);
     std::optional<std::string> problem;
     // fchmod because open's mode is filtered by the umask, and a reused file keeps its old mode.
-    if (fchmod(fd, 0600) != 0) problem = Describe("setting the file mode", errno);
-    else if (!WriteAll(fd, bytes)) problem = Describe("writing", errno);
-    else if (fsync(fd) != 0) problem = Describe("syncing", errno);
+    if (fchmod(fd, 0600) != 0)
+        problem = Describe("setting the file mode", errno);
+    else if (!WriteAll(fd, bytes))
+        problem = Describe("writing", errno);
+    else if (fsync(fd) != 0)
+        problem = Describe("syncing", errno);
     if (close(fd) != 0 && !problem) problem = Describe("closing", errno);
     if (!problem && rename(tempPath.c_str(), path.c_str()) != 0) problem = Describe("renaming", errno);
     if (problem) {
@@ -319,8 +319,10 @@ FileRead ReadPrefsFile(const std::string& path) {
     // O_NONBLOCK so that a FIFO in place of the file cannot hang the app at start.
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
-        if (errno == ENOENT) result.missing = true;
-        else result.problem = Describe("opening", errno);
+        if (errno == ENOENT)
+            result.missing = true;
+        else
+            result.problem = Describe("opening", errno);
         return result;
     }
     struct stat st {};

@@ -81,8 +81,8 @@ private:
 
     PrefEntries _entries;
     std::string _dir;
-    std::string _path;     // _dir + "/prefs", empty when nothing is saved
-    std::string _tempPath; // _path + ".tmp"
+    std::string _path;      // _dir + "/prefs", empty when nothing is saved
+    std::string _tempPath;  // _path + ".tmp"
     Log* _log = nullptr;
     bool _saved = true;
 };

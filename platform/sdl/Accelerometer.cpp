@@ -35,7 +35,8 @@ void Accelerometer::OpenDevices() {
     _controllerSystem = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
     OpenSensor();
     if (!_sensor) OpenController();
-    if (!_sensor && !_controller) _log.Write("No accelerometer found: hold S or drag with the right mouse button to shake");
+    if (!_sensor && !_controller)
+        _log.Write("No accelerometer found: hold S or drag with the right mouse button to shake");
 }
 
 Accelerometer::~Accelerometer() {
@@ -50,7 +51,9 @@ void Accelerometer::OpenSensor() {
     for (int i = 0; i < SDL_NumSensors() && !_sensor; ++i) {
         if (SDL_SensorGetDeviceType(i) != SDL_SENSOR_ACCEL) continue;
         _sensor = SDL_SensorOpen(i);
-        if (_sensor) _log.Write(std::string("Accelerometer: ") + (SDL_SensorGetName(_sensor) ? SDL_SensorGetName(_sensor) : "sensor"));
+        if (_sensor)
+            _log.Write(std::string("Accelerometer: ") +
+                       (SDL_SensorGetName(_sensor) ? SDL_SensorGetName(_sensor) : "sensor"));
     }
 }
 
@@ -105,7 +108,8 @@ void Accelerometer::Handle(const SDL_Event& e) {
                 OpenController();
             }
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -121,14 +125,17 @@ Vec3 Accelerometer::Read() {
     if (Shaking()) {
         Vec2 tilt{};
         if (_rightDrag) {
-            tilt.x = std::clamp((_dragNow.x - _dragStart.x) / (0.5f * static_cast<float>(std::max(1, _windowW))), -1.0f, 1.0f);
-            tilt.y = std::clamp(-(_dragNow.y - _dragStart.y) / (0.5f * static_cast<float>(std::max(1, _windowH))), -1.0f, 1.0f);
+            tilt.x = std::clamp((_dragNow.x - _dragStart.x) / (0.5f * static_cast<float>(std::max(1, _windowW))), -1.0f,
+                                1.0f);
+            tilt.y = std::clamp(-(_dragNow.y - _dragStart.y) / (0.5f * static_cast<float>(std::max(1, _windowH))),
+                                -1.0f, 1.0f);
         }
         return {tilt.x, tilt.y, -1.0f + kShakeAmplitude * Jitter()};
     }
     float v[3] = {0, 0, 0};
     if (_sensor && SDL_SensorGetData(_sensor, v, 3) == 0) return PhoneFromSensor(v);
-    if (_controller && SDL_GameControllerGetSensorData(_controller, SDL_SENSOR_ACCEL, v, 3) == 0) return PhoneFromController(v);
+    if (_controller && SDL_GameControllerGetSensorData(_controller, SDL_SENSOR_ACCEL, v, 3) == 0)
+        return PhoneFromController(v);
     return {0, 0, -1};
 }
 

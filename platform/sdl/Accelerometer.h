@@ -45,7 +45,10 @@ public:
     Source GetSource() const;
     bool Shaking() const { return _shakeKey || _rightDrag; }
     // The window's size in pixels, which scales the right drag's tilt.
-    void SetWindowSize(int width, int height) { _windowW = width; _windowH = height; }
+    void SetWindowSize(int width, int height) {
+        _windowW = width;
+        _windowH = height;
+    }
 
 private:
     void OpenSensor();

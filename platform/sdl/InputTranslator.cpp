@@ -17,13 +17,19 @@ std::string KeyName(SDL_Keycode key) {
     if (key >= SDLK_F1 && key <= SDLK_F12) return "F" + std::to_string(1 + key - SDLK_F1);
     switch (key) {
         case SDLK_ESCAPE:
-        case SDLK_AC_BACK: return "Escape";
+        case SDLK_AC_BACK:
+            return "Escape";
         case SDLK_RETURN:
-        case SDLK_KP_ENTER: return "Enter";
-        case SDLK_SPACE: return "Space";
-        case SDLK_BACKSPACE: return "Backspace";
-        case SDLK_TAB: return "Tab";
-        default: return SDL_GetKeyName(key);
+        case SDLK_KP_ENTER:
+            return "Enter";
+        case SDLK_SPACE:
+            return "Space";
+        case SDLK_BACKSPACE:
+            return "Backspace";
+        case SDLK_TAB:
+            return "Tab";
+        default:
+            return SDL_GetKeyName(key);
     }
 }
 }  // namespace
@@ -31,14 +37,20 @@ std::string KeyName(SDL_Keycode key) {
 InputTranslator::Command InputTranslator::Handle(const SDL_Event& e) {
     EventSystem& ui = _engine.Ui();
     switch (e.type) {
-        case SDL_QUIT: return Command::Quit;
+        case SDL_QUIT:
+            return Command::Quit;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_CLOSE) return Command::Quit;
             HandleWindow(e.window);
             return Command::None;
-        case SDL_APP_WILLENTERBACKGROUND: SetPause(_minimised, _unfocused, true); return Command::None;
-        case SDL_APP_DIDENTERFOREGROUND: SetPause(_minimised, _unfocused, false); return Command::None;
-        case SDL_KEYDOWN: return HandleKey(e.key);
+        case SDL_APP_WILLENTERBACKGROUND:
+            SetPause(_minimised, _unfocused, true);
+            return Command::None;
+        case SDL_APP_DIDENTERFOREGROUND:
+            SetPause(_minimised, _unfocused, false);
+            return Command::None;
+        case SDL_KEYDOWN:
+            return HandleKey(e.key);
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
             // Touches arrive on their own as finger events; their mouse copies would double them.
@@ -53,35 +65,59 @@ InputTranslator::Command InputTranslator::Handle(const SDL_Event& e) {
         case SDL_MOUSEMOTION:
             // Moves matter only to a pressed pointer; hover is not an event here.
             if (_mouseDown && e.motion.which != SDL_TOUCH_MOUSEID)
-                ui.Queue({PointerInput::Type::Move, 0, {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)}});
+                ui.Queue(
+                    {PointerInput::Type::Move, 0, {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)}});
             return Command::None;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
-        case SDL_FINGERUP: HandleFinger(e.tfinger); return Command::None;
-        default: return Command::None;
+        case SDL_FINGERUP:
+            HandleFinger(e.tfinger);
+            return Command::None;
+        default:
+            return Command::None;
     }
 }
 
 void InputTranslator::HandleWindow(const SDL_WindowEvent& w) {
     switch (w.event) {
-        case SDL_WINDOWEVENT_SIZE_CHANGED: _engine.GetScreen().SetSize(w.data1, w.data2); break;
-        case SDL_WINDOWEVENT_MINIMIZED: SetPause(true, _unfocused, _background); break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            _engine.GetScreen().SetSize(w.data1, w.data2);
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            SetPause(true, _unfocused, _background);
+            break;
         case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_MAXIMIZED: SetPause(false, _unfocused, _background); break;
-        case SDL_WINDOWEVENT_FOCUS_LOST: SetPause(_minimised, true, _background); break;
-        case SDL_WINDOWEVENT_FOCUS_GAINED: SetPause(_minimised, false, _background); break;
-        default: break;
+        case SDL_WINDOWEVENT_MAXIMIZED:
+            SetPause(false, _unfocused, _background);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            SetPause(_minimised, true, _background);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            SetPause(_minimised, false, _background);
+            break;
+        default:
+            break;
     }
 }
 
 InputTranslator::Command InputTranslator::HandleKey(const SDL_KeyboardEvent& k) {
     EventSystem& ui = _engine.Ui();
     switch (k.keysym.sym) {
-        case SDLK_LEFT: ui.QueueMove(MoveDirection::Left); return Command::None;
-        case SDLK_RIGHT: ui.QueueMove(MoveDirection::Right); return Command::None;
-        case SDLK_UP: ui.QueueMove(MoveDirection::Up); return Command::None;
-        case SDLK_DOWN: ui.QueueMove(MoveDirection::Down); return Command::None;
-        default: break;
+        case SDLK_LEFT:
+            ui.QueueMove(MoveDirection::Left);
+            return Command::None;
+        case SDLK_RIGHT:
+            ui.QueueMove(MoveDirection::Right);
+            return Command::None;
+        case SDLK_UP:
+            ui.QueueMove(MoveDirection::Up);
+            return Command::None;
+        case SDLK_DOWN:
+            ui.QueueMove(MoveDirection::Down);
+            return Command::None;
+        default:
+            break;
     }
     if (k.repeat) return Command::None;
     _engine.onKey.Invoke(KeyName(k.keysym.sym));

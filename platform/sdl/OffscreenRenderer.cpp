@@ -21,7 +21,8 @@ OffscreenRenderer::~OffscreenRenderer() {
 bool OffscreenRenderer::Create(int width, int height) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     _engine.GetScreen().SetSize(width, height);
-    _surface = SDL_CreateRGBSurfaceWithFormat(0, width > 0 ? width : 1, height > 0 ? height : 1, 32, SDL_PIXELFORMAT_ARGB8888);
+    _surface =
+        SDL_CreateRGBSurfaceWithFormat(0, width > 0 ? width : 1, height > 0 ? height : 1, 32, SDL_PIXELFORMAT_ARGB8888);
     if (_surface) _sdl = SDL_CreateSoftwareRenderer(_surface);
     if (!_sdl) {
         _engine.GetLog().Write(std::string("Offscreen renderer unavailable: ") + SDL_GetError());

@@ -20,7 +20,9 @@ Uint8 ToByte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f
 SDL_BlendMode ToSdl(BlendMode b) { return b == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND; }
 
 // An empty overlay line still takes a line's height.
-std::string_view Printable(const std::string& line) { return line.empty() ? std::string_view(" ") : std::string_view(line); }
+std::string_view Printable(const std::string& line) {
+    return line.empty() ? std::string_view(" ") : std::string_view(line);
+}
 
 constexpr float kOverlayTextUnits = 34;  // the help panel's text size, in reference units
 }  // namespace
@@ -34,8 +36,11 @@ Renderer::Renderer(Engine& engine, SDL_Renderer* target)
     };
     _white = SDL_CreateTexture(target, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, 1);
     const Uint32 white = 0xFFFFFFFFu;
-    if (_white) SDL_UpdateTexture(_white, nullptr, &white, sizeof white);
-    else engine.GetLog().Write(std::string("Renderer: no plain-colour texture (") + SDL_GetError() + "), fills are not drawn");
+    if (_white)
+        SDL_UpdateTexture(_white, nullptr, &white, sizeof white);
+    else
+        engine.GetLog().Write(std::string("Renderer: no plain-colour texture (") + SDL_GetError() +
+                              "), fills are not drawn");
 }
 
 Renderer::~Renderer() {
@@ -59,8 +64,9 @@ void Renderer::Draw() {
     SDL_SetRenderDrawBlendMode(_sdl, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(_sdl, 0, 0, 0, 255);
     SDL_RenderClear(_sdl);
-    const SDL_Rect view{static_cast<int>(std::lround(_target.ViewportX())), static_cast<int>(std::lround(_target.ViewportY())),
-                        static_cast<int>(std::lround(_target.ViewportW())), static_cast<int>(std::lround(_target.ViewportH()))};
+    const SDL_Rect view{
+        static_cast<int>(std::lround(_target.ViewportX())), static_cast<int>(std::lround(_target.ViewportY())),
+        static_cast<int>(std::lround(_target.ViewportW())), static_cast<int>(std::lround(_target.ViewportH()))};
     const Camera* cam = _list.MainCamera();
     const Color bg = cam ? cam->background : Color{0, 0, 0, 1};
     SDL_SetRenderDrawColor(_sdl, ToByte(bg.r), ToByte(bg.g), ToByte(bg.b), 255);
@@ -81,14 +87,16 @@ void Renderer::DrawItem(const ecto::DrawItem& item) {
         case ecto::DrawItem::Kind::Text:
             DrawText(item);
             return;
-        case ecto::DrawItem::Kind::Sprite: break;
+        case ecto::DrawItem::Kind::Sprite:
+            break;
     }
     if (!item.sprite || item.sprite->empty()) return;
     const TextureCache::Picture& pic = _textures.Get(*item.sprite);
     if (!pic.texture) return;
     Vec2 min = item.min, size = item.size;
     // DrawItem has no aspect flag, so a UI image's own setting is read here.
-    if (const Image* img = item.object ? item.object->Get<Image>() : nullptr; img && img->preserveAspect && pic.height > 0) {
+    if (const Image* img = item.object ? item.object->Get<Image>() : nullptr;
+        img && img->preserveAspect && pic.height > 0) {
         const float fit = std::min(size.x / static_cast<float>(pic.width), size.y / static_cast<float>(pic.height));
         const Vec2 fitted{pic.width * fit, pic.height * fit};
         min = min + (size - fitted) * 0.5f;
@@ -110,11 +118,14 @@ void Renderer::DrawText(const ecto::DrawItem& item) {
     const int wrap = item.size.x > 0 ? static_cast<int>(std::lround(item.size.x * pxPerUnit)) : 0;
     const TextCache::Rendered& r = _texts.Get(t->text, static_cast<int>(px), t->bold, wrap, t->align);
     if (!r.texture) return;
-    const float unitsPerTexel = px <= TextCache::kMaxPixelSize ? 1.0f / pxPerUnit : t->fontSize / TextCache::kMaxPixelSize;
+    const float unitsPerTexel =
+        px <= TextCache::kMaxPixelSize ? 1.0f / pxPerUnit : t->fontSize / TextCache::kMaxPixelSize;
     const Vec2 size{r.width * unitsPerTexel, r.height * unitsPerTexel};
     Vec2 min{item.min.x + (item.size.x - size.x) / 2, item.min.y + (item.size.y - size.y) / 2};
-    if (t->align == TextAlign::Left) min.x = item.min.x;
-    else if (t->align == TextAlign::Right) min.x = item.min.x + item.size.x - size.x;
+    if (t->align == TextAlign::Left)
+        min.x = item.min.x;
+    else if (t->align == TextAlign::Right)
+        min.x = item.min.x + item.size.x - size.x;
     DrawQuad(r.texture, {m, min, size, item.color, item.blend, true});
 }
 

@@ -71,7 +71,8 @@ std::shared_ptr<AudioClip> SdlAudio::LoadClip(std::string_view name) {
         auto clip = std::make_shared<SdlClip>();
         clip->chunk = chunk;
         clip->name = std::string(name);
-        clip->seconds = _frequency > 0 ? static_cast<double>(chunk->alen) / (static_cast<double>(_frequency) * _bytesPerFrame) : 0;
+        clip->seconds =
+            _frequency > 0 ? static_cast<double>(chunk->alen) / (static_cast<double>(_frequency) * _bytesPerFrame) : 0;
         result = std::move(clip);
     } else {
         _log.Write("Audio: cannot load " + file + " (" + Mix_GetError() + ")");

@@ -15,9 +15,12 @@ constexpr const char* kFontFiles[2] = {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf"};
 
 int WrappedAlign(TextAlign a) {
     switch (a) {
-        case TextAlign::Left: return TTF_WRAPPED_ALIGN_LEFT;
-        case TextAlign::Right: return TTF_WRAPPED_ALIGN_RIGHT;
-        case TextAlign::Center: break;
+        case TextAlign::Left:
+            return TTF_WRAPPED_ALIGN_LEFT;
+        case TextAlign::Right:
+            return TTF_WRAPPED_ALIGN_RIGHT;
+        case TextAlign::Center:
+            break;
     }
     return TTF_WRAPPED_ALIGN_CENTER;
 }
@@ -25,8 +28,10 @@ int WrappedAlign(TextAlign a) {
 
 TextCache::TextCache(SDL_Renderer* renderer, Log& log) : _renderer(renderer), _log(log) {
     assert(renderer && "TextCache needs a live SDL_Renderer");
-    if (TTF_Init() == 0) _ttfReady = true;
-    else _log.Write(std::string("Text disabled: SDL_ttf did not start (") + TTF_GetError() + ")");
+    if (TTF_Init() == 0)
+        _ttfReady = true;
+    else
+        _log.Write(std::string("Text disabled: SDL_ttf did not start (") + TTF_GetError() + ")");
 }
 
 TextCache::~TextCache() {
@@ -64,7 +69,8 @@ TTF_Font* TextCache::Font(bool bold) {
     return _fonts[i];
 }
 
-const TextCache::Rendered& TextCache::Get(std::string_view text, int pixelSize, bool bold, int wrapWidth, TextAlign align) {
+const TextCache::Rendered& TextCache::Get(std::string_view text, int pixelSize, bool bold, int wrapWidth,
+                                          TextAlign align) {
     static const Rendered kNothing{};
     if (text.empty()) return kNothing;
     const KeyView key{text, std::clamp(pixelSize, 1, kMaxPixelSize), std::max(0, wrapWidth), bold, align};

@@ -31,7 +31,7 @@ class Log;
 
 class TextCache {
 public:
-    static constexpr int kMaxPixelSize = 512;  // larger text is drawn scaled up from this
+    static constexpr int kMaxPixelSize = 512;    // larger text is drawn scaled up from this
     static constexpr int64_t kKeepFrames = 120;  // an entry unused this long is dropped
 
     struct Rendered {

@@ -48,7 +48,8 @@ bool Window::Create(const WindowOptions& opts, std::string& error) {
     }
     _videoStarted = true;
     Uint32 flags = SDL_WINDOW_RESIZABLE | (opts.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    _window = SDL_CreateWindow(opts.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, opts.width, opts.height, flags);
+    _window = SDL_CreateWindow(opts.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, opts.width,
+                               opts.height, flags);
     if (!_window) {
         error = std::string("no window: ") + SDL_GetError();
         return false;
@@ -115,10 +116,17 @@ bool Window::RunFrame() {
     while (SDL_PollEvent(&e)) {
         _accel->Handle(e);
         switch (_input->Handle(e)) {
-            case InputTranslator::Command::Quit: quit = true; break;
-            case InputTranslator::Command::ToggleHelp: _help = !_help; break;
-            case InputTranslator::Command::ToggleFullscreen: SetFullscreen(!_fullscreen); break;
-            case InputTranslator::Command::None: break;
+            case InputTranslator::Command::Quit:
+                quit = true;
+                break;
+            case InputTranslator::Command::ToggleHelp:
+                _help = !_help;
+                break;
+            case InputTranslator::Command::ToggleFullscreen:
+                SetFullscreen(!_fullscreen);
+                break;
+            case InputTranslator::Command::None:
+                break;
         }
         if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
             _accel->SetWindowSize(e.window.data1, e.window.data2);

@@ -14,7 +14,11 @@ namespace ecto {
 namespace {
 
 TEST(ProductEnumTest, EveryProductIsASkinNamedAfterItsId) {
-    struct Want { AppProduct product; const char* id; const char* skin; };
+    struct Want {
+        AppProduct product;
+        const char* id;
+        const char* skin;
+    };
     const Want want[] = {{AppProduct::ITEM_DETECTORMAIN, "item_DetectorMain", "DetectorMain"},
                          {AppProduct::ITEM_DETECTORSOVIET, "item_DetectorSoviet", "DetectorSoviet"},
                          {AppProduct::ITEM_DETECTORSPE, "item_DetectorSPE", "DetectorSPE"},
@@ -33,7 +37,10 @@ TEST(ProductEnumTest, EveryProductIsASkinNamedAfterItsId) {
 }
 
 TEST(ProductEnumTest, TheSkinIdIsTheSecondNonEmptyPiece) {
-    struct Case { const char* id; const char* skin; };
+    struct Case {
+        const char* id;
+        const char* skin;
+    };
     for (const Case& c : {Case{"__item__DetectorSPE_extra", "DetectorSPE"}, Case{"item", ""}, Case{"", ""},
                           Case{"item_", ""}, Case{"_a_b", "b"}})
         EXPECT_EQ(ProductEnum::SkinID(c.id), c.skin) << '"' << c.id << '"';
@@ -43,8 +50,8 @@ TEST(ProductEnumTest, TheSkinIdIsTheSecondNonEmptyPiece) {
 // Each run opens the same preference folder, as the app does from one start to the next.
 class ManagerAppRestartTest : public ::testing::Test {
 protected:
-    std::string dir = ::testing::TempDir() + "ecto_manager_app_" +
-                      ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::string dir =
+        ::testing::TempDir() + "ecto_manager_app_" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
     void SetUp() override { std::filesystem::remove_all(dir); }
     void TearDown() override { std::filesystem::remove_all(dir); }
 

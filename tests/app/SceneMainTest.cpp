@@ -69,7 +69,8 @@ TEST_F(ShellTest, SixChoicesRequestTheInterstitialsInACycleAndTheSelectorLoadsOn
     EXPECT_EQ(Loader(), POPUP_STATE::PASSIVE);
     Events("ads");
 
-    const char* picks[] = {"DetectorRadio", "DetectorMain", "DetectorRadio", "DetectorMain", "DetectorRadio", "DetectorMain"};
+    const char* picks[] = {"DetectorRadio", "DetectorMain",  "DetectorRadio",
+                           "DetectorMain",  "DetectorRadio", "DetectorMain"};
     std::vector<std::string> placements;
     for (const char* pick : picks) {
         shop->callBackSelectSkin.Invoke(pick, false);
@@ -169,7 +170,6 @@ struct StoreVisit {
 void PrintTo(const StoreVisit& v, std::ostream* os) {
     *os << (v.pressed ? "pressed" : "not pressed") << ", away " << v.awaySeconds << " s";
 }
-
 
 class StoreVisitTest : public ShellTest, public ::testing::WithParamInterface<StoreVisit> {};
 

@@ -27,64 +27,65 @@ std::string ArtPath(const char* relative) { return kArtDir + "/" + relative; }
 // Test names from paths: "emf/led_on_0.png" -> "emf_led_on_0".
 template <class Case>
 std::string CaseName(const testing::TestParamInfo<Case>& info) {
-  std::string name = info.param.path;
-  name = name.substr(0, name.rfind('.'));
-  std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
-  return name;
+    std::string name = info.param.path;
+    name = name.substr(0, name.rfind('.'));
+    std::replace_if(
+        name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
+    return name;
 }
 
 struct PngSize {
-  std::uint32_t width = 0;
-  std::uint32_t height = 0;
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
 };
 
 // A PNG opens with an 8-byte signature and then the IHDR chunk (length, type, data), whose data
 // starts with the width and the height as big-endian 32-bit numbers at file offsets 16 and 20.
 std::optional<PngSize> ReadPngSize(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::array<unsigned char, 24> head{};
-  if (!in.read(reinterpret_cast<char*>(head.data()), head.size())) return std::nullopt;
-  static constexpr std::array<unsigned char, 8> kSignature = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-  if (!std::equal(kSignature.begin(), kSignature.end(), head.begin())) return std::nullopt;
-  if (!std::equal(head.begin() + 12, head.begin() + 16, "IHDR")) return std::nullopt;
-  auto bigEndian = [&head](std::size_t at) {
-    return std::uint32_t{head[at]} << 24 | std::uint32_t{head[at + 1]} << 16 | std::uint32_t{head[at + 2]} << 8 |
-           std::uint32_t{head[at + 3]};
-  };
-  return PngSize{bigEndian(16), bigEndian(20)};
+    std::ifstream in(path, std::ios::binary);
+    std::array<unsigned char, 24> head{};
+    if (!in.read(reinterpret_cast<char*>(head.data()), head.size())) return std::nullopt;
+    static constexpr std::array<unsigned char, 8> kSignature = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (!std::equal(kSignature.begin(), kSignature.end(), head.begin())) return std::nullopt;
+    if (!std::equal(head.begin() + 12, head.begin() + 16, "IHDR")) return std::nullopt;
+    auto bigEndian = [&head](std::size_t at) {
+        return std::uint32_t{head[at]} << 24 | std::uint32_t{head[at + 1]} << 16 | std::uint32_t{head[at + 2]} << 8 |
+               std::uint32_t{head[at + 3]};
+    };
+    return PngSize{bigEndian(16), bigEndian(20)};
 }
 
 // Decoded RGBA pixels, row 0 at the top.
 struct Pixels {
-  int width = 0;
-  int height = 0;
-  std::vector<std::uint8_t> rgba;
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgba;
 
-  const std::uint8_t* At(int x, int y) const { return &rgba[(static_cast<std::size_t>(y) * width + x) * 4]; }
-  std::uint8_t Alpha(int x, int y) const { return At(x, y)[3]; }
+    const std::uint8_t* At(int x, int y) const { return &rgba[(static_cast<std::size_t>(y) * width + x) * 4]; }
+    std::uint8_t Alpha(int x, int y) const { return At(x, y)[3]; }
 };
 
 std::optional<Pixels> LoadPixels(const std::string& path) {
-  SDL_Surface* loaded = IMG_Load(path.c_str());
-  if (loaded == nullptr) return std::nullopt;
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(loaded);
-  if (rgba == nullptr) return std::nullopt;
-  Pixels pixels{rgba->w, rgba->h, std::vector<std::uint8_t>(static_cast<std::size_t>(rgba->w) * rgba->h * 4)};
-  for (int y = 0; y < rgba->h; ++y) {
-    const auto* row = static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::ptrdiff_t>(y) * rgba->pitch;
-    std::copy(row, row + rgba->w * 4, pixels.rgba.begin() + static_cast<std::ptrdiff_t>(y) * rgba->w * 4);
-  }
-  SDL_FreeSurface(rgba);
-  return pixels;
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    if (loaded == nullptr) return std::nullopt;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    if (rgba == nullptr) return std::nullopt;
+    Pixels pixels{rgba->w, rgba->h, std::vector<std::uint8_t>(static_cast<std::size_t>(rgba->w) * rgba->h * 4)};
+    for (int y = 0; y < rgba->h; ++y) {
+        const auto* row = static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::ptrdiff_t>(y) * rgba->pitch;
+        std::copy(row, row + rgba->w * 4, pixels.rgba.begin() + static_cast<std::ptrdiff_t>(y) * rgba->w * 4);
+    }
+    SDL_FreeSurface(rgba);
+    return pixels;
 }
 
 // --- Every picture the app loads, at the size its layout assumes. --------------------------------
 
 struct ArtCase {
-  const char* path;
-  std::uint32_t width;
-  std::uint32_t height;
+    const char* path;
+    std::uint32_t width;
+    std::uint32_t height;
 };
 
 constexpr ArtCase kArt[] = {
@@ -136,11 +137,11 @@ void PrintTo(const ArtCase& art, std::ostream* out) { *out << art.path; }
 class ArtSizeTest : public testing::TestWithParam<ArtCase> {};
 
 TEST_P(ArtSizeTest, IsBuiltAtItsLayoutSize) {
-  const ArtCase& art = GetParam();
-  const std::optional<PngSize> size = ReadPngSize(ArtPath(art.path));
-  ASSERT_TRUE(size.has_value()) << ArtPath(art.path) << " is missing or not a PNG; is the ecto_art target built?";
-  EXPECT_EQ(size->width, art.width) << art.path;
-  EXPECT_EQ(size->height, art.height) << art.path;
+    const ArtCase& art = GetParam();
+    const std::optional<PngSize> size = ReadPngSize(ArtPath(art.path));
+    ASSERT_TRUE(size.has_value()) << ArtPath(art.path) << " is missing or not a PNG; is the ecto_art target built?";
+    EXPECT_EQ(size->width, art.width) << art.path;
+    EXPECT_EQ(size->height, art.height) << art.path;
 }
 
 INSTANTIATE_TEST_SUITE_P(Art, ArtSizeTest, testing::ValuesIn(kArt), CaseName<ArtCase>);
@@ -149,13 +150,13 @@ INSTANTIATE_TEST_SUITE_P(Art, ArtSizeTest, testing::ValuesIn(kArt), CaseName<Art
 // would show as a lit square. LED halos must also actually glow at their centre. --------------
 
 struct GlowCase {
-  const char* path;
-  std::uint8_t minCentreAlpha;  // 0 for ring-shaped glows, clear in the middle by design
+    const char* path;
+    std::uint8_t minCentreAlpha;  // 0 for ring-shaped glows, clear in the middle by design
 };
 
 constexpr GlowCase kGlows[] = {
-    {"emf/led_glow_0.png", 150}, {"emf/led_glow_1.png", 150}, {"emf/led_glow_2.png", 150},
-    {"emf/led_glow_3.png", 150}, {"emf/led_glow_4.png", 150}, {"emf/aura_glow.png", 0},
+    {"emf/led_glow_0.png", 150},     {"emf/led_glow_1.png", 150}, {"emf/led_glow_2.png", 150},
+    {"emf/led_glow_3.png", 150},     {"emf/led_glow_4.png", 150}, {"emf/aura_glow.png", 0},
     {"emf/aura_button_glow.png", 0},
 };
 
@@ -164,20 +165,21 @@ void PrintTo(const GlowCase& glow, std::ostream* out) { *out << glow.path; }
 class GlowTest : public testing::TestWithParam<GlowCase> {};
 
 TEST_P(GlowTest, FadesToClearAtTheEdges) {
-  const GlowCase& glow = GetParam();
-  const std::optional<Pixels> pixels = LoadPixels(ArtPath(glow.path));
-  ASSERT_TRUE(pixels.has_value()) << ArtPath(glow.path) << ": " << IMG_GetError();
-  const int right = pixels->width - 1;
-  const int bottom = pixels->height - 1;
-  using Point = std::pair<int, int>;
-  for (auto [x, y] : std::array<Point, 4>{{{0, 0}, {right, 0}, {0, bottom}, {right, bottom}}}) {
-    EXPECT_EQ(pixels->Alpha(x, y), 0) << glow.path << " corner (" << x << ", " << y << ")";
-  }
-  // The middle of each edge too: a halo cut off by its own canvas shows a straight seam there.
-  for (auto [x, y] : std::array<Point, 4>{{{right / 2, 0}, {right / 2, bottom}, {0, bottom / 2}, {right, bottom / 2}}}) {
-    EXPECT_LE(pixels->Alpha(x, y), 2) << glow.path << " edge (" << x << ", " << y << ")";
-  }
-  EXPECT_GE(pixels->Alpha(pixels->width / 2, pixels->height / 2), glow.minCentreAlpha) << glow.path;
+    const GlowCase& glow = GetParam();
+    const std::optional<Pixels> pixels = LoadPixels(ArtPath(glow.path));
+    ASSERT_TRUE(pixels.has_value()) << ArtPath(glow.path) << ": " << IMG_GetError();
+    const int right = pixels->width - 1;
+    const int bottom = pixels->height - 1;
+    using Point = std::pair<int, int>;
+    for (auto [x, y] : std::array<Point, 4>{{{0, 0}, {right, 0}, {0, bottom}, {right, bottom}}}) {
+        EXPECT_EQ(pixels->Alpha(x, y), 0) << glow.path << " corner (" << x << ", " << y << ")";
+    }
+    // The middle of each edge too: a halo cut off by its own canvas shows a straight seam there.
+    for (auto [x, y] :
+         std::array<Point, 4>{{{right / 2, 0}, {right / 2, bottom}, {0, bottom / 2}, {right, bottom / 2}}}) {
+        EXPECT_LE(pixels->Alpha(x, y), 2) << glow.path << " edge (" << x << ", " << y << ")";
+    }
+    EXPECT_GE(pixels->Alpha(pixels->width / 2, pixels->height / 2), glow.minCentreAlpha) << glow.path;
 }
 
 INSTANTIATE_TEST_SUITE_P(Art, GlowTest, testing::ValuesIn(kGlows), CaseName<GlowCase>);
@@ -188,39 +190,39 @@ INSTANTIATE_TEST_SUITE_P(Art, GlowTest, testing::ValuesIn(kGlows), CaseName<Glow
 // needle would swing off the dial's centre, fall short of the scale or overshoot it. -----------
 
 struct NeedleCase {
-  const char* path;
-  double pivotX;
-  double pivotY;
-  int minReach;  // the tick ring of the needle's scale, as distances from the pivot
-  int maxReach;
+    const char* path;
+    double pivotX;
+    double pivotY;
+    int minReach;  // the tick ring of the needle's scale, as distances from the pivot
+    int maxReach;
 };
 
 void PrintTo(const NeedleCase& needle, std::ostream* out) { *out << needle.path; }
 
 constexpr NeedleCase kNeedles[] = {
-    {"emf/needle.png", 0.5, 0.1, 360, 406},      // emf/dial.png ticks
-    {"emf/aura_needle.png", 0.5, 0.1, 78, 97},   // emf/aura_on.png ticks
+    {"emf/needle.png", 0.5, 0.1, 360, 406},     // emf/dial.png ticks
+    {"emf/aura_needle.png", 0.5, 0.1, 78, 97},  // emf/aura_on.png ticks
 };
 
 class NeedleTest : public testing::TestWithParam<NeedleCase> {};
 
 TEST_P(NeedleTest, PivotIsOnTheHubAndTheTipEndsOnTheScale) {
-  const NeedleCase& needle = GetParam();
-  const std::optional<Pixels> pixels = LoadPixels(ArtPath(needle.path));
-  ASSERT_TRUE(pixels.has_value()) << ArtPath(needle.path) << ": " << IMG_GetError();
-  const int pivotX = static_cast<int>(needle.pivotX * pixels->width);
-  const int pivotY = pixels->height - 1 - static_cast<int>(needle.pivotY * pixels->height);
-  EXPECT_EQ(pixels->Alpha(pivotX, pivotY), 255) << needle.path << ": the pivot is not on the hub";
+    const NeedleCase& needle = GetParam();
+    const std::optional<Pixels> pixels = LoadPixels(ArtPath(needle.path));
+    ASSERT_TRUE(pixels.has_value()) << ArtPath(needle.path) << ": " << IMG_GetError();
+    const int pivotX = static_cast<int>(needle.pivotX * pixels->width);
+    const int pivotY = pixels->height - 1 - static_cast<int>(needle.pivotY * pixels->height);
+    EXPECT_EQ(pixels->Alpha(pivotX, pivotY), 255) << needle.path << ": the pivot is not on the hub";
 
-  int tipY = 0;
-  while (tipY < pivotY && pixels->Alpha(pivotX, tipY) < 128) ++tipY;
-  const int reach = pivotY - tipY;
-  EXPECT_GE(reach, needle.minReach) << needle.path << ": the tip falls short of the scale";
-  EXPECT_LE(reach, needle.maxReach) << needle.path << ": the tip overshoots the scale";
-  // Solid from the tip down to the pivot: one unbroken needle standing straight up.
-  for (int y = tipY; y <= pivotY; ++y) {
-    ASSERT_GE(pixels->Alpha(pivotX, y), 128) << needle.path << " has a gap at row " << y;
-  }
+    int tipY = 0;
+    while (tipY < pivotY && pixels->Alpha(pivotX, tipY) < 128) ++tipY;
+    const int reach = pivotY - tipY;
+    EXPECT_GE(reach, needle.minReach) << needle.path << ": the tip falls short of the scale";
+    EXPECT_LE(reach, needle.maxReach) << needle.path << ": the tip overshoots the scale";
+    // Solid from the tip down to the pivot: one unbroken needle standing straight up.
+    for (int y = tipY; y <= pivotY; ++y) {
+        ASSERT_GE(pixels->Alpha(pivotX, y), 128) << needle.path << " has a gap at row " << y;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Art, NeedleTest, testing::ValuesIn(kNeedles), CaseName<NeedleCase>);
@@ -229,23 +231,23 @@ INSTANTIATE_TEST_SUITE_P(Art, NeedleTest, testing::ValuesIn(kNeedles), CaseName<
 // must be opaque everywhere, and white must be pure white or every tint comes out off-colour. ---
 
 TEST(ArtOpacityTest, BackdropIsOpaqueAndWhiteIsPureWhite) {
-  const std::optional<Pixels> backdrop = LoadPixels(ArtPath("emf/background.png"));
-  ASSERT_TRUE(backdrop.has_value()) << IMG_GetError();
-  for (int y = 0; y < backdrop->height; y += 7) {
-    for (int x = 0; x < backdrop->width; x += 7) {
-      ASSERT_EQ(backdrop->Alpha(x, y), 255) << "emf/background.png at (" << x << ", " << y << ")";
+    const std::optional<Pixels> backdrop = LoadPixels(ArtPath("emf/background.png"));
+    ASSERT_TRUE(backdrop.has_value()) << IMG_GetError();
+    for (int y = 0; y < backdrop->height; y += 7) {
+        for (int x = 0; x < backdrop->width; x += 7) {
+            ASSERT_EQ(backdrop->Alpha(x, y), 255) << "emf/background.png at (" << x << ", " << y << ")";
+        }
     }
-  }
 
-  const std::optional<Pixels> white = LoadPixels(ArtPath("ui/white.png"));
-  ASSERT_TRUE(white.has_value()) << IMG_GetError();
-  for (int y = 0; y < white->height; ++y) {
-    for (int x = 0; x < white->width; ++x) {
-      const std::uint8_t* p = white->At(x, y);
-      ASSERT_EQ((std::array{p[0], p[1], p[2], p[3]}), (std::array<std::uint8_t, 4>{255, 255, 255, 255}))
-          << "ui/white.png at (" << x << ", " << y << ")";
+    const std::optional<Pixels> white = LoadPixels(ArtPath("ui/white.png"));
+    ASSERT_TRUE(white.has_value()) << IMG_GetError();
+    for (int y = 0; y < white->height; ++y) {
+        for (int x = 0; x < white->width; ++x) {
+            const std::uint8_t* p = white->At(x, y);
+            ASSERT_EQ((std::array{p[0], p[1], p[2], p[3]}), (std::array<std::uint8_t, 4>{255, 255, 255, 255}))
+                << "ui/white.png at (" << x << ", " << y << ")";
+        }
     }
-  }
 }
 
 }  // namespace

@@ -22,8 +22,7 @@ template <class Read>
 void Try(Read read) {
     try {
         read();
-    } catch (const JsonTypeError&) {
-    }
+    } catch (const JsonTypeError&) {}
 }
 
 void Walk(const JsonValue& v, int depth) {

@@ -87,8 +87,10 @@ TEST(SceneDetectorMainScreenshotTest, OffAndLiveShowWhatTheMeterDoes) {
 
     for (int i = 0; i < 5; ++i) {
         EXPECT_LT(off.Brightness(Led(i)), 250) << "LED " << i << " is dark when off";
-        if (i < 4) EXPECT_GT(live.Brightness(Led(i)), 450) << "LED " << i << " is lit at reading " << reading;
-        else EXPECT_LT(live.Brightness(Led(i)), 250) << "LED 4 stays dark below 40";
+        if (i < 4)
+            EXPECT_GT(live.Brightness(Led(i)), 450) << "LED " << i << " is lit at reading " << reading;
+        else
+            EXPECT_LT(live.Brightness(Led(i)), 250) << "LED 4 stays dark below 40";
     }
     // The needle rests on -50 when off and points at the reading when live.
     EXPECT_LT(Darkest(off, OnNeedle(-50, 250)), 200);

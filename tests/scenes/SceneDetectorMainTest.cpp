@@ -27,7 +27,9 @@ Vec2 PngSize(const std::string& sprite) {
     std::ifstream in(std::string(ECTO_TEST_ASSET_DIR) + "/art/" + sprite + ".png", std::ios::binary);
     unsigned char h[24] = {};
     if (!in.read(reinterpret_cast<char*>(h), sizeof h)) return {};
-    auto be = [&](int at) { return static_cast<float>((h[at] << 24) | (h[at + 1] << 16) | (h[at + 2] << 8) | h[at + 3]); };
+    auto be = [&](int at) {
+        return static_cast<float>((h[at] << 24) | (h[at + 1] << 16) | (h[at + 2] << 8) | h[at + 3]);
+    };
     return {be(16), be(20)};
 }
 
@@ -43,8 +45,9 @@ class SceneDetectorMainTest : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(SceneDetectorMainTest, CarriesTheChosenModelWiredUnderItsFieldNames) {
     EmfTestScene s{GetParam()};
-    std::vector<std::string> names = {"Scene_DetectorMain", "Canvas_Background", "Canvas_Buttons", "CG_Notification",
-                                      "Button_OnOff", "Button_OnOff/Image_Passive", "Button_OnOff/Image_Active"};
+    std::vector<std::string> names = {"Scene_DetectorMain",       "Canvas_Background", "Canvas_Buttons",
+                                      "CG_Notification",          "Button_OnOff",      "Button_OnOff/Image_Passive",
+                                      "Button_OnOff/Image_Active"};
     if (GetParam() == "SceneDeviceMainNewNew") {
         EXPECT_NE(s.controller->Get<SceneDeviceMainNewNew>(), nullptr);
         for (const char* n : {"_spriteArrow", "_spriteArrowSmall", "_spriteButtonGlow"}) names.push_back(n);
@@ -133,15 +136,24 @@ TEST_F(SceneDetectorMainLayoutTest, EveryPieceSitsWhereTheLayoutPutsIt) {
         const char* name;
         Vec2 at;
     };
-    std::vector<Piece> pieces = {{"Background", {0, 0}},        {"Body", {0, 100}},
-                                 {"Dial", {0, 450}},            {"_spriteArrow", {0, 226}},
-                                 {"Needle", {0, 226}},          {"NeedleCap", {0, 226}},
-                                 {"Glass", {0, 450}},           {"AuraIdle", {0, -160}},
-                                 {"AuraOn", {0, -160}},         {"AuraGlow", {0, -160}},
-                                 {"_spriteArrowSmall", {0, -160}}, {"Button_OnOff", {0, -430}},
-                                 {"Button_Aura", {300, -430}},  {"_spriteButtonGlow", {300, -430}},
-                                 {"Button_Sugest", {-340, -715}}, {"Button_GoToShop", {0, -715}},
-                                 {"Button_Share", {340, -715}}, {"CG_Notification", {47, -668}}};
+    std::vector<Piece> pieces = {{"Background", {0, 0}},
+                                 {"Body", {0, 100}},
+                                 {"Dial", {0, 450}},
+                                 {"_spriteArrow", {0, 226}},
+                                 {"Needle", {0, 226}},
+                                 {"NeedleCap", {0, 226}},
+                                 {"Glass", {0, 450}},
+                                 {"AuraIdle", {0, -160}},
+                                 {"AuraOn", {0, -160}},
+                                 {"AuraGlow", {0, -160}},
+                                 {"_spriteArrowSmall", {0, -160}},
+                                 {"Button_OnOff", {0, -430}},
+                                 {"Button_Aura", {300, -430}},
+                                 {"_spriteButtonGlow", {300, -430}},
+                                 {"Button_Sugest", {-340, -715}},
+                                 {"Button_GoToShop", {0, -715}},
+                                 {"Button_Share", {340, -715}},
+                                 {"CG_Notification", {47, -668}}};
     for (const Piece& p : pieces) {
         Vec2 at = s.Object(p.name).transform.Position();
         EXPECT_NEAR(at.x, p.at.x, 1e-3) << p.name;
@@ -153,7 +165,8 @@ TEST_F(SceneDetectorMainLayoutTest, EveryPieceSitsWhereTheLayoutPutsIt) {
             Vec2 at = sr->Object().transform.Position();
             EXPECT_NEAR(at.x, x, 1e-3) << sr->Object().Path();
             EXPECT_NEAR(at.y, 65, 1e-3) << sr->Object().Path();
-            EXPECT_EQ(sr->sprite, (sr == m._arrayDiodeOn[i].Get() ? "emf/led_on_" : "emf/led_glow_") + std::to_string(i));
+            EXPECT_EQ(sr->sprite,
+                      (sr == m._arrayDiodeOn[i].Get() ? "emf/led_on_" : "emf/led_glow_") + std::to_string(i));
         }
         EXPECT_EQ(m._arrayDiodeGlow[i]->blend, BlendMode::Additive);
     }
@@ -176,9 +189,19 @@ TEST_F(SceneDetectorMainLayoutTest, TheNeedleTurnsAboutItsPivotAndStandsUprightA
 }
 
 TEST_F(SceneDetectorMainLayoutTest, LayersDrawBackToFront) {
-    const std::vector<std::string> order = {"Background", "Body",          "Dial",     "Needle",        "NeedleCap",
-                                            "Led0",       "_arrayDiodeOn[0]", "_arrayDiodeGlow[0]", "AuraIdle",
-                                            "_spriteArrowSmall", "Glass",  "Image_Passive", "Image_Active",
+    const std::vector<std::string> order = {"Background",
+                                            "Body",
+                                            "Dial",
+                                            "Needle",
+                                            "NeedleCap",
+                                            "Led0",
+                                            "_arrayDiodeOn[0]",
+                                            "_arrayDiodeGlow[0]",
+                                            "AuraIdle",
+                                            "_spriteArrowSmall",
+                                            "Glass",
+                                            "Image_Passive",
+                                            "Image_Active",
                                             "Badge"};
     int last = -1;
     for (const auto& n : order) {
@@ -195,7 +218,8 @@ TEST_F(SceneDetectorMainLayoutTest, TheMainScenesCornersStayFree) {
     for (const DrawItem& item : list.Items()) {
         if (item.object->Name() == "Background") continue;
         float minX = 1e9f, minY = 1e9f, maxX = -1e9f, maxY = -1e9f;
-        for (Vec2 corner : {item.min, item.min + Vec2{item.size.x, 0}, item.min + Vec2{0, item.size.y}, item.min + item.size}) {
+        for (Vec2 corner :
+             {item.min, item.min + Vec2{item.size.x, 0}, item.min + Vec2{0, item.size.y}, item.min + item.size}) {
             Vec2 p = item.matrix.Apply(corner);
             minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
             minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);

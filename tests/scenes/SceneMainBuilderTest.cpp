@@ -31,7 +31,9 @@ namespace {
 
 struct Box {
     Vec2 min, max;
-    bool Overlaps(const Box& o) const { return min.x < o.max.x && o.min.x < max.x && min.y < o.max.y && o.min.y < max.y; }
+    bool Overlaps(const Box& o) const {
+        return min.x < o.max.x && o.min.x < max.x && min.y < o.max.y && o.min.y < max.y;
+    }
     Vec2 Centre() const { return (min + max) * 0.5f; }
 };
 
@@ -76,7 +78,7 @@ TEST_F(MainSceneTest, EveryManagerIsRegisteredUnderTheObjectThatSurvivesSceneLoa
     SceneObject& manager = Object("Manager");
     EXPECT_EQ(manager.Scene(), SceneManager::kKeptScene);
     EXPECT_NE(Manager::Instance(), nullptr);
-    const Component* managers[] = {ManagerApp::Instance(), ManagerSounds::Instance(), ManagerServer::Instance(),
+    const Component* managers[] = {ManagerApp::Instance(),    ManagerSounds::Instance(), ManagerServer::Instance(),
                                    ManagerPlugin::Instance(), ManagerSocial::Instance(), ManagerAds::Instance(),
                                    ManagerPopUps::Instance()};
     for (const Component* m : managers) {
@@ -99,8 +101,10 @@ TEST_F(MainSceneTest, OverlaysDrawAboveTheDetectorThroughTheMainCamera) {
         const Canvas* c = o.Get<Canvas>();
         if (!c) return;
         EXPECT_EQ(c->renderCamera.Get(), camera) << o.Name();
-        if (o.Scene() == mainScene) lowestMain = std::min(lowestMain, c->sortOrder);
-        else highestDetector = std::max(highestDetector, c->sortOrder);
+        if (o.Scene() == mainScene)
+            lowestMain = std::min(lowestMain, c->sortOrder);
+        else
+            highestDetector = std::max(highestDetector, c->sortOrder);
     });
     EXPECT_GE(lowestMain, 100);
     EXPECT_GT(lowestMain, highestDetector);
@@ -108,10 +112,10 @@ TEST_F(MainSceneTest, OverlaysDrawAboveTheDetectorThroughTheMainCamera) {
 
 TEST_F(MainSceneTest, TheSoundLibraryHoldsEveryClipTheDetectorsPlay) {
     Start();
-    const char* names[] = {"emf_on_sound", "emf_off_sound", "emf_bg_sound", "emf_bip1_sound", "sovietswitch1",
-                           "sovietswitch2", "soviet_beep_0", "soviet_beep_1", "soviet_beep_2", "background_SPE",
-                           "spe_beep_0", "spe_beep_1", "background_radio", "wheel", "radio_1", "radio_4",
-                           "noise_1", "noise_15"};
+    const char* names[] = {"emf_on_sound",  "emf_off_sound", "emf_bg_sound",     "emf_bip1_sound", "sovietswitch1",
+                           "sovietswitch2", "soviet_beep_0", "soviet_beep_1",    "soviet_beep_2",  "background_SPE",
+                           "spe_beep_0",    "spe_beep_1",    "background_radio", "wheel",          "radio_1",
+                           "radio_4",       "noise_1",       "noise_15"};
     for (const char* name : names) {
         DataSound* d = ManagerSounds::GetAudioClip(name);
         ASSERT_NE(d, nullptr) << name;

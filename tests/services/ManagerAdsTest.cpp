@@ -155,7 +155,8 @@ INSTANTIATE_TEST_SUITE_P(
         // No gap: any later second is enough, the same second is not.
         TimingCase{"ZeroGap", 0, {{0, false}, {0, false}, {1, true}, {0, false}, {0.5, false}, {1, true}, {1, true}}},
         // A clock put back before the stamp refuses until stamp + gap has passed again.
-        TimingCase{"ClockMovedBack", -1, {{0, false}, {61, true}, {-3600, false}, {3600, false}, {60, false}, {1, true}}},
+        TimingCase{
+            "ClockMovedBack", -1, {{0, false}, {61, true}, {-3600, false}, {3600, false}, {60, false}, {1, true}}},
         TimingCase{"GapFromTheSettings", 300, {{0, false}, {299, false}, {1, false}, {1, true}}}),
     [](const ::testing::TestParamInfo<TimingCase>& info) { return std::string(info.param.name); });
 

@@ -57,9 +57,10 @@ TEST_F(ManagerPluginTest, TheHelpersAreInitialisedInOrderTwoSecondsAfterStartWit
     t.Seconds(1.9);
     EXPECT_TRUE(Calls().empty());
     t.Seconds(0.2);
-    EXPECT_EQ(Calls(), (std::vector<std::string>{"korvane.app.helperplugin.CommonHelper.InitHelper(PluginBridge)",
-                                                 "korvane.app.helperplugin.CameraHelper.InitHelper(PluginBridge)",
-                                                 "korvane.app.helperplugin.ProximitySensorHelper.InitHelper(PluginBridge)"}));
+    EXPECT_EQ(Calls(),
+              (std::vector<std::string>{"korvane.app.helperplugin.CommonHelper.InitHelper(PluginBridge)",
+                                        "korvane.app.helperplugin.CameraHelper.InitHelper(PluginBridge)",
+                                        "korvane.app.helperplugin.ProximitySensorHelper.InitHelper(PluginBridge)"}));
     t.Seconds(5);
     EXPECT_TRUE(Calls().empty());  // once only
 }
@@ -72,10 +73,13 @@ TEST_F(ManagerPluginTest, ADisabledHelperIsNotInitialisedButStillServesItsCalls)
     ManagerPlugin::Vibrate();
     ManagerPlugin::CreateWebView("You May Like", "https://example.org/games/appStore/ectometer");
     ManagerPlugin::CreateImageForDownload("Wallpaper", "https://example.org/w.png");
-    EXPECT_EQ(Calls(), (std::vector<std::string>{
-                           "korvane.app.helperplugin.CameraHelper.Vibrate()",
-                           "korvane.app.helperplugin.CommonHelper.CreateWebView(You May Like,https://example.org/games/appStore/ectometer)",
-                           "korvane.app.helperplugin.CommonHelper.CreateImageForDownload(Wallpaper,https://example.org/w.png)"}));
+    EXPECT_EQ(
+        Calls(),
+        (std::vector<std::string>{
+            "korvane.app.helperplugin.CameraHelper.Vibrate()",
+            "korvane.app.helperplugin.CommonHelper.CreateWebView(You May "
+            "Like,https://example.org/games/appStore/ectometer)",
+            "korvane.app.helperplugin.CommonHelper.CreateImageForDownload(Wallpaper,https://example.org/w.png)"}));
 }
 
 TEST_F(ManagerPluginTest, AChangedPrefixNamesTheHelpersClasses) {
@@ -92,7 +96,8 @@ TEST_F(ManagerPluginTest, OnlyTheExactTextTrueIsANearObject) {
     t.Frames(1);
     std::vector<bool> got;
     plugin->callBackProximitySensor.Subscribe(this, [&](bool near) { got.push_back(near); });
-    const std::pair<const char*, bool> cases[] = {{"true", true}, {"True", false}, {"1", false}, {"false", false}, {"", false}};
+    const std::pair<const char*, bool> cases[] = {
+        {"true", true}, {"True", false}, {"1", false}, {"false", false}, {"", false}};
     for (auto& [text, near] : cases) {
         got.clear();
         // The way the plugin reports: a message to the manager's object, delivered next frame.

@@ -71,13 +71,15 @@ TEST_F(ManagerServerTest, TheAnswerIsStoredAndItsParameterSetTakesEffect) {
 TEST_F(ManagerServerTest, TheDrawnParameterSetSurvivesARestart) {
     const std::string dir = pki.CaFile().substr(0, pki.CaFile().rfind('/')) + "/prefs";
     Log storeLog;
-    server.SetReply({.body = R"({"version":1,"data":{"params":[{"version":7,"gravity0":0.7},{"version":8,"gravity0":0.8},
+    server.SetReply(
+        {.body = R"({"version":1,"data":{"params":[{"version":7,"gravity0":0.7},{"version":8,"gravity0":0.8},
                               {"version":9,"gravity0":0.9}]}})"});
     Start(Trusted(server.BaseAddress()), std::make_unique<PrefStore>(PrefStore::Open(dir, storeLog)));
     const int chosen = t->engine.Prefs().GetInt("maindeviceparams_version", -1);
     ASSERT_TRUE(chosen >= 7 && chosen <= 9) << chosen;
 
-    server.SetReply({.body = R"({"version":1,"data":{"params":[{"version":7,"gravity0":0.07},{"version":8,"gravity0":0.08},
+    server.SetReply(
+        {.body = R"({"version":1,"data":{"params":[{"version":7,"gravity0":0.07},{"version":8,"gravity0":0.08},
                               {"version":9,"gravity0":0.09}]}})"});
     Start(Trusted(server.BaseAddress()), std::make_unique<PrefStore>(PrefStore::Open(dir, storeLog)));
     EXPECT_EQ(t->engine.Prefs().GetInt("maindeviceparams_version", -1), chosen);
@@ -90,7 +92,6 @@ struct BadCase {
     enum class Where { Server, Stranger, Refused, PlainHttp } where = Where::Server;
 };
 void PrintTo(const BadCase& c, std::ostream* os) { *os << c.name; }
-
 
 class ManagerServerBadTest : public ManagerServerTest, public ::testing::WithParamInterface<BadCase> {};
 
@@ -120,15 +121,14 @@ TEST_P(ManagerServerBadTest, NothingIsStoredAndTheEngineRunsOn) {
     }
 }
 
-const std::string kHuge = R"({"version":4,"data":{"othersState":2,"pad":")" + std::string(std::size_t{1} << 20, 'x') + "\"}}";
+const std::string kHuge =
+    R"({"version":4,"data":{"othersState":2,"pad":")" + std::string(std::size_t{1} << 20, 'x') + "\"}}";
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, ManagerServerBadTest,
     ::testing::Values(BadCase{"MalformedJson", {.body = R"({"version":4,"data":{"othersState":2})"}},
-                      BadCase{"RootArray", {.body = "[" + kGood + "]"}},
-                      BadCase{"EmptyBody", {.body = ""}},
-                      BadCase{"BodyOverTheCap", {.body = kHuge}},
-                      BadCase{"NotFound", {.status = 404, .body = kGood}},
+                      BadCase{"RootArray", {.body = "[" + kGood + "]"}}, BadCase{"EmptyBody", {.body = ""}},
+                      BadCase{"BodyOverTheCap", {.body = kHuge}}, BadCase{"NotFound", {.status = 404, .body = kGood}},
                       BadCase{"ServerError", {.status = 500, .body = kGood}},
                       BadCase{"UntrustedCertificate", {}, BadCase::Where::Stranger},
                       BadCase{"RefusedConnection", {}, BadCase::Where::Refused},

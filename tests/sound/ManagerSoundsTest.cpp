@@ -33,7 +33,8 @@ protected:
         SceneObject& o = e.CreateObject("ManagerSounds");
         o.SetActive(false);  // the library is set before the creation step, as in a scene
         ManagerSounds& m = o.Add<ManagerSounds>();
-        for (const char* name : {kBeep, kHum, kSwitch}) m.arraySounds.push_back(DataSound::Create(e.Audio().LoadClip(name), 0.8f));
+        for (const char* name : {kBeep, kHum, kSwitch})
+            m.arraySounds.push_back(DataSound::Create(e.Audio().LoadClip(name), 0.8f));
         o.SetActive(true);
         t.Frames(1);
         return m;
@@ -65,7 +66,8 @@ TEST_F(ManagerSoundsTest, LibraryClipsAreBuiltWithTheApp) {
 
 TEST_F(ManagerSoundsTest, FirstRunStoresEveryKeyOnAndEverythingIsAudible) {
     Make();
-    for (const char* key : {"SoundOn", "SoundOnEffects", "SoundOnBackgrounds"}) EXPECT_EQ(e.Prefs().GetInt(key, -1), 1) << key;
+    for (const char* key : {"SoundOn", "SoundOnEffects", "SoundOnBackgrounds"})
+        EXPECT_EQ(e.Prefs().GetInt(key, -1), 1) << key;
     EXPECT_TRUE(ManagerSounds::SoundsOn());
     EXPECT_EQ(ManagerSounds::volumeGlobalEffects, 1);
     EXPECT_EQ(ManagerSounds::volumeGlobalBackgrounds, 1);
@@ -80,7 +82,6 @@ struct StoredSwitches {
 void PrintTo(const StoredSwitches& s, std::ostream* os) {
     *os << "stored " << s.soundOn << "/" << s.effects << "/" << s.backgrounds << " (-1: absent)";
 }
-
 
 class RestartTest : public ManagerSoundsTest, public ::testing::WithParamInterface<StoredSwitches> {};
 
@@ -123,7 +124,9 @@ TEST_F(ManagerSoundsTest, TwoEffectsOfOneNameTakeTwoPlayersAndStopSoundStopsTheF
 
     auto events = SoundEvents();
     ASSERT_EQ(events.size(), 3u);
-    EXPECT_EQ(events[0], nlohmann::json::parse(R"({"type":"sound","action":"play","name":"emf_bg_sound","kind":"effect","looped":true})"));
+    EXPECT_EQ(events[0],
+              nlohmann::json::parse(
+                  R"({"type":"sound","action":"play","name":"emf_bg_sound","kind":"effect","looped":true})"));
     EXPECT_EQ(events[2]["action"], "stop");
 }
 
@@ -150,7 +153,9 @@ TEST_F(ManagerSoundsTest, LoopsKeepTheirPlayerAndTwoBackgroundsOfOneNamePlayTwic
     EXPECT_EQ(Busy(m), 0u);
     auto events = SoundEvents();
     ASSERT_EQ(events.size(), 4u);
-    EXPECT_EQ(events[3], nlohmann::json::parse(R"({"type":"sound","action":"stop","name":"emf_bg_sound","kind":"background","looped":true})"));
+    EXPECT_EQ(events[3],
+              nlohmann::json::parse(
+                  R"({"type":"sound","action":"stop","name":"emf_bg_sound","kind":"background","looped":true})"));
 }
 
 TEST_F(ManagerSoundsTest, AnUnknownNameOnlyLogsAndTakesNoPlayer) {
@@ -190,7 +195,7 @@ TEST_F(ManagerSoundsTest, EffectsSwitchSilencesPlayingEffectsAtOnceButNotNativeO
     EXPECT_FLOAT_EQ(pool[0]->source->volume, 0);
     EXPECT_FLOAT_EQ(pool[1]->source->volume, 0.8f);  // a background follows its own switch
     EXPECT_FLOAT_EQ(pool[2]->source->volume, 0.5f);  // native: keeps its volume
-    EXPECT_TRUE(ManagerSounds::SoundsOn());  // the master switch is not touched
+    EXPECT_TRUE(ManagerSounds::SoundsOn());          // the master switch is not touched
 
     ManagerSounds::SetSoundOnEffects(true);
     EXPECT_FLOAT_EQ(pool[0]->source->volume, 0.8f);

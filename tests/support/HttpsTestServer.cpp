@@ -200,8 +200,7 @@ void HttpsTestServer::Handle(int fd) {
     if (reply.stall) {
         // Until the client hangs up or the server stops.
         pollfd fds[2] = {{fd, POLLIN, 0}, {_stopPipe[0], POLLIN, 0}};
-        while (poll(fds, 2, -1) < 0) {
-        }
+        while (poll(fds, 2, -1) < 0) {}
     } else {
         std::string head = "HTTP/1.1 " + std::to_string(reply.status) + " Test\r\nConnection: close\r\n";
         head += "Content-Type: application/json\r\n" + reply.extraHeaders;
@@ -210,7 +209,8 @@ void HttpsTestServer::Handle(int fd) {
         std::string all = head + reply.body;
         std::size_t sent = 0;
         while (sent < all.size()) {
-            int n = SSL_write(ssl, all.data() + sent, static_cast<int>(std::min<std::size_t>(all.size() - sent, 16384)));
+            int n =
+                SSL_write(ssl, all.data() + sent, static_cast<int>(std::min<std::size_t>(all.size() - sent, 16384)));
             if (n <= 0) break;
             sent += static_cast<std::size_t>(n);
         }

@@ -12,11 +12,11 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <system_error>
 #include <numbers>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace ecto {
@@ -28,194 +28,199 @@ constexpr double kFullScale = 32768.0;
 // ---- Reading WAV files
 
 struct WavClip {
-  int format = 0;
-  int channels = 0;
-  int sampleRate = 0;
-  int bitsPerSample = 0;
-  std::vector<std::int16_t> samples;
+    int format = 0;
+    int channels = 0;
+    int sampleRate = 0;
+    int bitsPerSample = 0;
+    std::vector<std::int16_t> samples;
 
-  double Seconds() const { return sampleRate > 0 ? static_cast<double>(samples.size()) / sampleRate : 0.0; }
+    double Seconds() const { return sampleRate > 0 ? static_cast<double>(samples.size()) / sampleRate : 0.0; }
 };
 
 std::vector<std::uint8_t> ReadBytes(const std::filesystem::path& path) {
-  std::error_code error;
-  auto size = std::filesystem::file_size(path, error);
-  if (error) return {};
-  std::vector<std::uint8_t> bytes(size);
-  std::ifstream file(path, std::ios::binary);
-  file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size));
-  return bytes;
+    std::error_code error;
+    auto size = std::filesystem::file_size(path, error);
+    if (error) return {};
+    std::vector<std::uint8_t> bytes(size);
+    std::ifstream file(path, std::ios::binary);
+    file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size));
+    return bytes;
 }
 
 std::uint32_t Le(const std::vector<std::uint8_t>& b, std::size_t at, int bytes) {
-  std::uint32_t v = 0;
-  for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | b[at + static_cast<std::size_t>(i)];
-  return v;
+    std::uint32_t v = 0;
+    for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | b[at + static_cast<std::size_t>(i)];
+    return v;
 }
 
 // Walks the RIFF chunks, so a writer that adds chunks of its own would still be read correctly.
 std::optional<WavClip> ParseWav(const std::vector<std::uint8_t>& b) {
-  if (b.size() < 12 || std::string(b.begin(), b.begin() + 4) != "RIFF" || std::string(b.begin() + 8, b.begin() + 12) != "WAVE")
-    return std::nullopt;
-  WavClip clip;
-  bool haveFormat = false, haveData = false;
-  for (std::size_t at = 12; at + 8 <= b.size();) {
-    std::string id(b.begin() + static_cast<long>(at), b.begin() + static_cast<long>(at) + 4);
-    std::size_t size = Le(b, at + 4, 4);
-    std::size_t body = at + 8;
-    if (body + size > b.size()) return std::nullopt;
-    if (id == "fmt " && size >= 16) {
-      clip.format = static_cast<int>(Le(b, body, 2));
-      clip.channels = static_cast<int>(Le(b, body + 2, 2));
-      clip.sampleRate = static_cast<int>(Le(b, body + 4, 4));
-      clip.bitsPerSample = static_cast<int>(Le(b, body + 14, 2));
-      haveFormat = true;
-    } else if (id == "data") {
-      for (std::size_t i = 0; i + 1 < size; i += 2)
-        clip.samples.push_back(static_cast<std::int16_t>(static_cast<std::uint16_t>(Le(b, body + i, 2))));
-      haveData = true;
+    if (b.size() < 12 || std::string(b.begin(), b.begin() + 4) != "RIFF" ||
+        std::string(b.begin() + 8, b.begin() + 12) != "WAVE")
+        return std::nullopt;
+    WavClip clip;
+    bool haveFormat = false, haveData = false;
+    for (std::size_t at = 12; at + 8 <= b.size();) {
+        std::string id(b.begin() + static_cast<long>(at), b.begin() + static_cast<long>(at) + 4);
+        std::size_t size = Le(b, at + 4, 4);
+        std::size_t body = at + 8;
+        if (body + size > b.size()) return std::nullopt;
+        if (id == "fmt " && size >= 16) {
+            clip.format = static_cast<int>(Le(b, body, 2));
+            clip.channels = static_cast<int>(Le(b, body + 2, 2));
+            clip.sampleRate = static_cast<int>(Le(b, body + 4, 4));
+            clip.bitsPerSample = static_cast<int>(Le(b, body + 14, 2));
+            haveFormat = true;
+        } else if (id == "data") {
+            for (std::size_t i = 0; i + 1 < size; i += 2)
+                clip.samples.push_back(static_cast<std::int16_t>(static_cast<std::uint16_t>(Le(b, body + i, 2))));
+            haveData = true;
+        }
+        at = body + size + (size & 1);
     }
-    at = body + size + (size & 1);
-  }
-  if (!haveFormat || !haveData) return std::nullopt;
-  return clip;
+    if (!haveFormat || !haveData) return std::nullopt;
+    return clip;
 }
 
 // ---- Measures
 
 double Peak(const std::vector<std::int16_t>& s) {
-  int peak = 0;
-  for (std::int16_t x : s) peak = std::max(peak, std::abs(static_cast<int>(x)));
-  return peak / kFullScale;
+    int peak = 0;
+    for (std::int16_t x : s) peak = std::max(peak, std::abs(static_cast<int>(x)));
+    return peak / kFullScale;
 }
 
 double Mean(const std::vector<std::int16_t>& s) {
-  double sum = 0.0;
-  for (std::int16_t x : s) sum += x;
-  return s.empty() ? 0.0 : sum / static_cast<double>(s.size()) / kFullScale;
+    double sum = 0.0;
+    for (std::int16_t x : s) sum += x;
+    return s.empty() ? 0.0 : sum / static_cast<double>(s.size()) / kFullScale;
 }
 
 // Over `count` samples from `from`, wrapping round the end as a loop does.
 double Rms(const std::vector<std::int16_t>& s, std::size_t from, std::size_t count) {
-  double sum = 0.0;
-  for (std::size_t i = from; i < from + count; ++i) sum += static_cast<double>(s[i % s.size()]) * s[i % s.size()];
-  return std::sqrt(sum / static_cast<double>(count)) / kFullScale;
+    double sum = 0.0;
+    for (std::size_t i = from; i < from + count; ++i) sum += static_cast<double>(s[i % s.size()]) * s[i % s.size()];
+    return std::sqrt(sum / static_cast<double>(count)) / kFullScale;
 }
 
 double Db(double level) { return 20.0 * std::log10(std::max(level, 1e-6)); }
 
 // The size that `fraction` of all the values stay under.
 double Percentile(std::vector<double> values, double fraction) {
-  auto nth = values.begin() + static_cast<long>(fraction * static_cast<double>(values.size() - 1));
-  std::nth_element(values.begin(), nth, values.end());
-  return *nth;
+    auto nth = values.begin() + static_cast<long>(fraction * static_cast<double>(values.size() - 1));
+    std::nth_element(values.begin(), nth, values.end());
+    return *nth;
 }
 
 // Steps (order 1) or changes of step (order 2) between adjacent samples of the clip played in a
 // loop: those inside the clip, and the largest of those that straddle the seam.
 struct Differences {
-  std::vector<double> inside;
-  double seam = 0.0;
+    std::vector<double> inside;
+    double seam = 0.0;
 };
 
 Differences DifferencesOf(const std::vector<std::int16_t>& s, std::size_t order) {
-  std::size_t n = s.size();
-  auto at = [&s, n](std::size_t i) { return static_cast<double>(s[i % n]); };
-  Differences d;
-  for (std::size_t i = 0; i < n; ++i) {
-    double v = order == 1 ? std::abs(at(i + 1) - at(i)) : std::abs(at(i + 2) - 2.0 * at(i + 1) + at(i));
-    if (i + order >= n) d.seam = std::max(d.seam, v);
-    else d.inside.push_back(v);
-  }
-  return d;
+    std::size_t n = s.size();
+    auto at = [&s, n](std::size_t i) { return static_cast<double>(s[i % n]); };
+    Differences d;
+    for (std::size_t i = 0; i < n; ++i) {
+        double v = order == 1 ? std::abs(at(i + 1) - at(i)) : std::abs(at(i + 2) - 2.0 * at(i + 1) + at(i));
+        if (i + order >= n)
+            d.seam = std::max(d.seam, v);
+        else
+            d.inside.push_back(v);
+    }
+    return d;
 }
 
 // Change of loudness between the `window` samples before `at` and those from `at` on, looping.
 double LoudnessJumpDb(const std::vector<std::int16_t>& s, std::size_t at, std::size_t window) {
-  return std::abs(Db(Rms(s, at + s.size() - window, window)) - Db(Rms(s, at, window)));
+    return std::abs(Db(Rms(s, at + s.size() - window, window)) - Db(Rms(s, at, window)));
 }
 
 // In-place radix-2 transform; the size must be a power of two.
 void Fft(std::vector<std::complex<double>>& a) {
-  const std::size_t n = a.size();
-  for (std::size_t i = 1, j = 0; i < n; ++i) {
-    std::size_t bit = n >> 1;
-    for (; j & bit; bit >>= 1) j ^= bit;
-    j ^= bit;
-    if (i < j) std::swap(a[i], a[j]);
-  }
-  for (std::size_t len = 2; len <= n; len <<= 1) {
-    std::complex<double> step = std::polar(1.0, -2.0 * std::numbers::pi / static_cast<double>(len));
-    for (std::size_t i = 0; i < n; i += len) {
-      std::complex<double> w = 1.0;
-      for (std::size_t k = 0; k < len / 2; ++k, w *= step) {
-        std::complex<double> u = a[i + k], v = a[i + k + len / 2] * w;
-        a[i + k] = u + v;
-        a[i + k + len / 2] = u - v;
-      }
+    const std::size_t n = a.size();
+    for (std::size_t i = 1, j = 0; i < n; ++i) {
+        std::size_t bit = n >> 1;
+        for (; j & bit; bit >>= 1) j ^= bit;
+        j ^= bit;
+        if (i < j) std::swap(a[i], a[j]);
     }
-  }
+    for (std::size_t len = 2; len <= n; len <<= 1) {
+        std::complex<double> step = std::polar(1.0, -2.0 * std::numbers::pi / static_cast<double>(len));
+        for (std::size_t i = 0; i < n; i += len) {
+            std::complex<double> w = 1.0;
+            for (std::size_t k = 0; k < len / 2; ++k, w *= step) {
+                std::complex<double> u = a[i + k], v = a[i + k + len / 2] * w;
+                a[i + k] = u + v;
+                a[i + k + len / 2] = u - v;
+            }
+        }
+    }
 }
 
 // Energy per octave band (50 Hz .. Nyquist) in dB relative to the clip's total: the timbre.
 std::vector<double> BandProfile(const std::vector<std::int16_t>& s) {
-  static constexpr double kEdges[] = {50, 100, 200, 400, 800, 1600, 3200, 6400, 12800, 22050};
-  constexpr std::size_t kFrame = 2048;
-  std::vector<double> power(kFrame / 2, 0.0);
-  // Every other frame is plenty for an average over a whole clip.
-  for (std::size_t start = 0; start + kFrame <= s.size(); start += 2 * kFrame) {
-    std::vector<std::complex<double>> frame(kFrame);
-    for (std::size_t i = 0; i < kFrame; ++i) {
-      double hann = 0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * static_cast<double>(i) / kFrame);
-      frame[i] = hann * s[start + i];
+    static constexpr double kEdges[] = {50, 100, 200, 400, 800, 1600, 3200, 6400, 12800, 22050};
+    constexpr std::size_t kFrame = 2048;
+    std::vector<double> power(kFrame / 2, 0.0);
+    // Every other frame is plenty for an average over a whole clip.
+    for (std::size_t start = 0; start + kFrame <= s.size(); start += 2 * kFrame) {
+        std::vector<std::complex<double>> frame(kFrame);
+        for (std::size_t i = 0; i < kFrame; ++i) {
+            double hann = 0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * static_cast<double>(i) / kFrame);
+            frame[i] = hann * s[start + i];
+        }
+        Fft(frame);
+        for (std::size_t k = 0; k < kFrame / 2; ++k) power[k] += std::norm(frame[k]);
     }
-    Fft(frame);
-    for (std::size_t k = 0; k < kFrame / 2; ++k) power[k] += std::norm(frame[k]);
-  }
-  std::vector<double> bands(std::size(kEdges) - 1, 1e-12);
-  double total = 1e-12;
-  for (std::size_t k = 1; k < kFrame / 2; ++k) {
-    double hz = static_cast<double>(k) * 44100.0 / kFrame;
-    for (std::size_t b = 0; b + 1 < std::size(kEdges); ++b)
-      if (hz >= kEdges[b] && hz < kEdges[b + 1]) bands[b] += power[k];
-    total += power[k];
-  }
-  for (double& band : bands) band = std::max(-60.0, 10.0 * std::log10(band / total));
-  return bands;
+    std::vector<double> bands(std::size(kEdges) - 1, 1e-12);
+    double total = 1e-12;
+    for (std::size_t k = 1; k < kFrame / 2; ++k) {
+        double hz = static_cast<double>(k) * 44100.0 / kFrame;
+        for (std::size_t b = 0; b + 1 < std::size(kEdges); ++b)
+            if (hz >= kEdges[b] && hz < kEdges[b + 1]) bands[b] += power[k];
+        total += power[k];
+    }
+    for (double& band : bands) band = std::max(-60.0, 10.0 * std::log10(band / total));
+    return bands;
 }
 
 // Loudness over time in 20 ms frames, relative to the loudest frame: the rhythm and shape.
 std::vector<double> Envelope(const std::vector<std::int16_t>& s) {
-  constexpr std::size_t kFrame = 882;
-  std::vector<double> env;
-  for (std::size_t start = 0; start + kFrame <= s.size(); start += kFrame) env.push_back(Rms(s, start, kFrame));
-  double top = *std::max_element(env.begin(), env.end());
-  for (double& e : env) e /= top;
-  return env;
+    constexpr std::size_t kFrame = 882;
+    std::vector<double> env;
+    for (std::size_t start = 0; start + kFrame <= s.size(); start += kFrame) env.push_back(Rms(s, start, kFrame));
+    double top = *std::max_element(env.begin(), env.end());
+    for (double& e : env) e /= top;
+    return env;
 }
 
 struct Character {
-  std::vector<double> profile;
-  double variation;   // spread of the envelope: steady drones low, sparse knocks high
-  double quietShare;  // share of frames below a tenth of the loudest
+    std::vector<double> profile;
+    double variation;   // spread of the envelope: steady drones low, sparse knocks high
+    double quietShare;  // share of frames below a tenth of the loudest
 };
 
 Character Describe(const std::vector<std::int16_t>& s) {
-  std::vector<double> env = Envelope(s);
-  double mean = 0.0, var = 0.0, quiet = 0.0;
-  for (double e : env) mean += e;
-  mean /= static_cast<double>(env.size());
-  for (double e : env) {
-    var += (e - mean) * (e - mean);
-    quiet += e < 0.1 ? 1.0 : 0.0;
-  }
-  return {BandProfile(s), std::sqrt(var / static_cast<double>(env.size())) / mean, quiet / static_cast<double>(env.size())};
+    std::vector<double> env = Envelope(s);
+    double mean = 0.0, var = 0.0, quiet = 0.0;
+    for (double e : env) mean += e;
+    mean /= static_cast<double>(env.size());
+    for (double e : env) {
+        var += (e - mean) * (e - mean);
+        quiet += e < 0.1 ? 1.0 : 0.0;
+    }
+    return {BandProfile(s), std::sqrt(var / static_cast<double>(env.size())) / mean,
+            quiet / static_cast<double>(env.size())};
 }
 
 double TimbreDistanceDb(const Character& a, const Character& b) {
-  double sum = 0.0;
-  for (std::size_t i = 0; i < a.profile.size(); ++i) sum += (a.profile[i] - b.profile[i]) * (a.profile[i] - b.profile[i]);
-  return std::sqrt(sum / static_cast<double>(a.profile.size()));
+    double sum = 0.0;
+    for (std::size_t i = 0; i < a.profile.size(); ++i)
+        sum += (a.profile[i] - b.profile[i]) * (a.profile[i] - b.profile[i]);
+    return std::sqrt(sum / static_cast<double>(a.profile.size()));
 }
 
 // ---- What the app expects
@@ -223,29 +228,29 @@ double TimbreDistanceDb(const Character& a, const Character& b) {
 enum class Kind { Effect, Loop };
 
 struct Expected {
-  const char* name;
-  Kind kind;
-  double minSeconds;
-  double maxSeconds;
+    const char* name;
+    Kind kind;
+    double minSeconds;
+    double maxSeconds;
 };
 
 constexpr Expected kSounds[] = {
-    {"emf_on_sound", Kind::Effect, 0.5, 0.7},      {"emf_off_sound", Kind::Effect, 0.4, 0.6},
-    {"emf_bg_sound", Kind::Loop, 2.0, 4.0},        {"emf_bip1_sound", Kind::Effect, 0.06, 0.12},
-    {"sovietswitch1", Kind::Effect, 0.05, 0.3},    {"sovietswitch2", Kind::Effect, 0.05, 0.3},
-    {"soviet_beep_0", Kind::Effect, 0.08, 0.2},    {"soviet_beep_1", Kind::Effect, 0.08, 0.2},
-    {"soviet_beep_2", Kind::Effect, 0.08, 0.2},    {"background_SPE", Kind::Loop, 3.0, 4.0},
-    {"spe_beep_0", Kind::Effect, 0.05, 0.4},       {"spe_beep_1", Kind::Effect, 0.05, 0.4},
-    {"background_radio", Kind::Loop, 3.0, 4.0},    {"wheel", Kind::Effect, 0.02, 0.04},
-    {"radio_1", Kind::Effect, 1.5, 3.0},           {"radio_2", Kind::Effect, 1.5, 3.0},
-    {"radio_3", Kind::Effect, 1.5, 3.0},           {"radio_4", Kind::Effect, 1.5, 3.0},
-    {"noise_1", Kind::Loop, 2.0, 5.0},             {"noise_2", Kind::Loop, 2.0, 5.0},
-    {"noise_3", Kind::Loop, 2.0, 5.0},             {"noise_4", Kind::Loop, 2.0, 5.0},
-    {"noise_5", Kind::Loop, 2.0, 5.0},             {"noise_6", Kind::Loop, 2.0, 5.0},
-    {"noise_7", Kind::Loop, 2.0, 5.0},             {"noise_8", Kind::Loop, 2.0, 5.0},
-    {"noise_9", Kind::Loop, 2.0, 5.0},             {"noise_10", Kind::Loop, 2.0, 5.0},
-    {"noise_11", Kind::Loop, 2.0, 5.0},            {"noise_12", Kind::Loop, 2.0, 5.0},
-    {"noise_13", Kind::Loop, 2.0, 5.0},            {"noise_14", Kind::Loop, 2.0, 5.0},
+    {"emf_on_sound", Kind::Effect, 0.5, 0.7},   {"emf_off_sound", Kind::Effect, 0.4, 0.6},
+    {"emf_bg_sound", Kind::Loop, 2.0, 4.0},     {"emf_bip1_sound", Kind::Effect, 0.06, 0.12},
+    {"sovietswitch1", Kind::Effect, 0.05, 0.3}, {"sovietswitch2", Kind::Effect, 0.05, 0.3},
+    {"soviet_beep_0", Kind::Effect, 0.08, 0.2}, {"soviet_beep_1", Kind::Effect, 0.08, 0.2},
+    {"soviet_beep_2", Kind::Effect, 0.08, 0.2}, {"background_SPE", Kind::Loop, 3.0, 4.0},
+    {"spe_beep_0", Kind::Effect, 0.05, 0.4},    {"spe_beep_1", Kind::Effect, 0.05, 0.4},
+    {"background_radio", Kind::Loop, 3.0, 4.0}, {"wheel", Kind::Effect, 0.02, 0.04},
+    {"radio_1", Kind::Effect, 1.5, 3.0},        {"radio_2", Kind::Effect, 1.5, 3.0},
+    {"radio_3", Kind::Effect, 1.5, 3.0},        {"radio_4", Kind::Effect, 1.5, 3.0},
+    {"noise_1", Kind::Loop, 2.0, 5.0},          {"noise_2", Kind::Loop, 2.0, 5.0},
+    {"noise_3", Kind::Loop, 2.0, 5.0},          {"noise_4", Kind::Loop, 2.0, 5.0},
+    {"noise_5", Kind::Loop, 2.0, 5.0},          {"noise_6", Kind::Loop, 2.0, 5.0},
+    {"noise_7", Kind::Loop, 2.0, 5.0},          {"noise_8", Kind::Loop, 2.0, 5.0},
+    {"noise_9", Kind::Loop, 2.0, 5.0},          {"noise_10", Kind::Loop, 2.0, 5.0},
+    {"noise_11", Kind::Loop, 2.0, 5.0},         {"noise_12", Kind::Loop, 2.0, 5.0},
+    {"noise_13", Kind::Loop, 2.0, 5.0},         {"noise_14", Kind::Loop, 2.0, 5.0},
     {"noise_15", Kind::Loop, 2.0, 5.0},
 };
 
@@ -260,52 +265,53 @@ std::optional<WavClip> Load(const std::string& name) { return ParseWav(ReadBytes
 class SoundClipTest : public testing::TestWithParam<Expected> {};
 
 TEST_P(SoundClipTest, IsAudibleCleanPcmOfTheRightLength) {
-  const Expected& expected = GetParam();
-  ASSERT_TRUE(std::filesystem::exists(PathOf(expected.name))) << PathOf(expected.name);
-  std::optional<WavClip> clip = Load(expected.name);
-  ASSERT_TRUE(clip.has_value()) << expected.name << " is not a readable WAV file";
-  EXPECT_EQ(clip->format, 1) << "PCM";
-  EXPECT_EQ(clip->channels, 1);
-  EXPECT_EQ(clip->sampleRate, 44100);
-  EXPECT_EQ(clip->bitsPerSample, 16);
-  EXPECT_GE(clip->Seconds(), expected.minSeconds);
-  EXPECT_LE(clip->Seconds(), expected.maxSeconds);
-  ASSERT_GT(clip->samples.size(), 1000u);
+    const Expected& expected = GetParam();
+    ASSERT_TRUE(std::filesystem::exists(PathOf(expected.name))) << PathOf(expected.name);
+    std::optional<WavClip> clip = Load(expected.name);
+    ASSERT_TRUE(clip.has_value()) << expected.name << " is not a readable WAV file";
+    EXPECT_EQ(clip->format, 1) << "PCM";
+    EXPECT_EQ(clip->channels, 1);
+    EXPECT_EQ(clip->sampleRate, 44100);
+    EXPECT_EQ(clip->bitsPerSample, 16);
+    EXPECT_GE(clip->Seconds(), expected.minSeconds);
+    EXPECT_LE(clip->Seconds(), expected.maxSeconds);
+    ASSERT_GT(clip->samples.size(), 1000u);
 
-  double peak = Peak(clip->samples);
-  EXPECT_LT(peak, 0.99) << "clipped: peak at full scale";
-  EXPECT_GT(peak, expected.kind == Kind::Effect ? 0.7 : 0.35) << "not normalised";
-  EXPECT_GT(Db(Rms(clip->samples, 0, clip->samples.size())), -45.0) << "nearly silent";
-  EXPECT_LT(std::abs(Mean(clip->samples)), 0.003) << "DC offset";
+    double peak = Peak(clip->samples);
+    EXPECT_LT(peak, 0.99) << "clipped: peak at full scale";
+    EXPECT_GT(peak, expected.kind == Kind::Effect ? 0.7 : 0.35) << "not normalised";
+    EXPECT_GT(Db(Rms(clip->samples, 0, clip->samples.size())), -45.0) << "nearly silent";
+    EXPECT_LT(std::abs(Mean(clip->samples)), 0.003) << "DC offset";
 }
 
 TEST_P(SoundClipTest, HasNoClickAtItsEdgesOrSeam) {
-  const Expected& expected = GetParam();
-  std::optional<WavClip> clip = Load(expected.name);
-  ASSERT_TRUE(clip.has_value());
-  const std::vector<std::int16_t>& s = clip->samples;
-  if (expected.kind == Kind::Effect) {
-    // A one-shot starts and stops in silence.
-    EXPECT_LE(std::abs(s.front()), 64) << "first sample";
-    EXPECT_LE(std::abs(s.back()), 64) << "last sample";
-  } else {
-    // Played in a loop, the step from the last sample to the first must look like the larger
-    // steps of the clip or of its last and first 10 ms (a clip can be smooth in one place and
-    // busy in another); a click also stands out by its change of slope; and the loudness must
-    // carry on across the seam no more abruptly than it changes anywhere inside.
-    Differences steps = DifferencesOf(s, 1);
-    constexpr std::size_t kNear = 441;
-    double nearSeam = std::max(*std::max_element(steps.inside.begin(), steps.inside.begin() + kNear),
-                               *std::max_element(steps.inside.end() - kNear, steps.inside.end()));
-    EXPECT_LE(steps.seam, std::max({8.0, Percentile(steps.inside, 0.99), nearSeam})) << "step across the seam";
-    Differences bends = DifferencesOf(s, 2);
-    EXPECT_LE(bends.seam, std::max(8.0, Percentile(bends.inside, 0.99))) << "change of slope across the seam";
-    constexpr std::size_t kWindow = 2205;   // 50 ms
-    double inside = 0.0;
-    for (std::size_t at = kWindow; at + kWindow <= s.size(); at += kWindow) inside = std::max(inside, LoudnessJumpDb(s, at, kWindow));
-    double seam = LoudnessJumpDb(s, 0, kWindow);
-    EXPECT_LE(seam, std::max(3.0, inside) + 3.0) << "loudness jumps by " << seam << " dB at the seam";
-  }
+    const Expected& expected = GetParam();
+    std::optional<WavClip> clip = Load(expected.name);
+    ASSERT_TRUE(clip.has_value());
+    const std::vector<std::int16_t>& s = clip->samples;
+    if (expected.kind == Kind::Effect) {
+        // A one-shot starts and stops in silence.
+        EXPECT_LE(std::abs(s.front()), 64) << "first sample";
+        EXPECT_LE(std::abs(s.back()), 64) << "last sample";
+    } else {
+        // Played in a loop, the step from the last sample to the first must look like the larger
+        // steps of the clip or of its last and first 10 ms (a clip can be smooth in one place and
+        // busy in another); a click also stands out by its change of slope; and the loudness must
+        // carry on across the seam no more abruptly than it changes anywhere inside.
+        Differences steps = DifferencesOf(s, 1);
+        constexpr std::size_t kNear = 441;
+        double nearSeam = std::max(*std::max_element(steps.inside.begin(), steps.inside.begin() + kNear),
+                                   *std::max_element(steps.inside.end() - kNear, steps.inside.end()));
+        EXPECT_LE(steps.seam, std::max({8.0, Percentile(steps.inside, 0.99), nearSeam})) << "step across the seam";
+        Differences bends = DifferencesOf(s, 2);
+        EXPECT_LE(bends.seam, std::max(8.0, Percentile(bends.inside, 0.99))) << "change of slope across the seam";
+        constexpr std::size_t kWindow = 2205;  // 50 ms
+        double inside = 0.0;
+        for (std::size_t at = kWindow; at + kWindow <= s.size(); at += kWindow)
+            inside = std::max(inside, LoudnessJumpDb(s, at, kWindow));
+        double seam = LoudnessJumpDb(s, 0, kWindow);
+        EXPECT_LE(seam, std::max(3.0, inside) + 3.0) << "loudness jumps by " << seam << " dB at the seam";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Sounds, SoundClipTest, testing::ValuesIn(kSounds),
@@ -314,31 +320,32 @@ INSTANTIATE_TEST_SUITE_P(Sounds, SoundClipTest, testing::ValuesIn(kSounds),
 // ---- Families that must not sound alike
 
 void ExpectAllDistinct(const std::vector<std::string>& names) {
-  std::vector<std::vector<std::uint8_t>> bytes;
-  std::vector<Character> characters;
-  for (const std::string& name : names) {
-    bytes.push_back(ReadBytes(PathOf(name)));
-    std::optional<WavClip> clip = ParseWav(bytes.back());
-    ASSERT_TRUE(clip.has_value()) << name;
-    characters.push_back(Describe(clip->samples));
-  }
-  for (std::size_t a = 0; a < names.size(); ++a) {
-    for (std::size_t b = a + 1; b < names.size(); ++b) {
-      EXPECT_NE(bytes[a], bytes[b]) << names[a] << " and " << names[b] << " are the same file";
-      // Alike in timbre is fine if the shape in time differs, and the other way round.
-      double timbre = TimbreDistanceDb(characters[a], characters[b]);
-      double shape = std::abs(characters[a].variation - characters[b].variation) +
-                     std::abs(characters[a].quietShare - characters[b].quietShare);
-      EXPECT_TRUE(timbre > 2.0 || shape > 0.15)
-          << names[a] << " and " << names[b] << " sound alike: band profiles " << timbre << " dB apart, envelopes " << shape;
+    std::vector<std::vector<std::uint8_t>> bytes;
+    std::vector<Character> characters;
+    for (const std::string& name : names) {
+        bytes.push_back(ReadBytes(PathOf(name)));
+        std::optional<WavClip> clip = ParseWav(bytes.back());
+        ASSERT_TRUE(clip.has_value()) << name;
+        characters.push_back(Describe(clip->samples));
     }
-  }
+    for (std::size_t a = 0; a < names.size(); ++a) {
+        for (std::size_t b = a + 1; b < names.size(); ++b) {
+            EXPECT_NE(bytes[a], bytes[b]) << names[a] << " and " << names[b] << " are the same file";
+            // Alike in timbre is fine if the shape in time differs, and the other way round.
+            double timbre = TimbreDistanceDb(characters[a], characters[b]);
+            double shape = std::abs(characters[a].variation - characters[b].variation) +
+                           std::abs(characters[a].quietShare - characters[b].quietShare);
+            EXPECT_TRUE(timbre > 2.0 || shape > 0.15)
+                << names[a] << " and " << names[b] << " sound alike: band profiles " << timbre
+                << " dB apart, envelopes " << shape;
+        }
+    }
 }
 
 std::vector<std::string> Family(const std::string& prefix, int count) {
-  std::vector<std::string> names;
-  for (int i = 1; i <= count; ++i) names.push_back(prefix + std::to_string(i));
-  return names;
+    std::vector<std::string> names;
+    for (int i = 1; i <= count; ++i) names.push_back(prefix + std::to_string(i));
+    return names;
 }
 
 TEST(SoundFamiliesTest, ParanormalNoisesAreAllDifferent) { ExpectAllDistinct(Family("noise_", 15)); }
@@ -346,37 +353,37 @@ TEST(SoundFamiliesTest, ParanormalNoisesAreAllDifferent) { ExpectAllDistinct(Fam
 TEST(SoundFamiliesTest, RadioSnippetsAreAllDifferent) { ExpectAllDistinct(Family("radio_", 4)); }
 
 TEST(SoundFamiliesTest, SovietBeepsRiseInPitch) {
-  // Low, mid, high: each mode's beep must sound clearly higher than the one before.
-  double previous = 0.0;
-  for (int mode = 0; mode < 3; ++mode) {
-    std::optional<WavClip> clip = Load("soviet_beep_" + std::to_string(mode));
-    ASSERT_TRUE(clip.has_value());
-    // Zero crossings per second track the fundamental of a buzzer well enough.
-    const std::vector<std::int16_t>& s = clip->samples;
-    int crossings = 0;
-    for (std::size_t i = 1; i < s.size(); ++i) crossings += (s[i - 1] < 0) != (s[i] < 0) ? 1 : 0;
-    double rate = crossings / clip->Seconds();
-    EXPECT_GT(rate, previous * 1.2) << "soviet_beep_" << mode;
-    previous = rate;
-  }
+    // Low, mid, high: each mode's beep must sound clearly higher than the one before.
+    double previous = 0.0;
+    for (int mode = 0; mode < 3; ++mode) {
+        std::optional<WavClip> clip = Load("soviet_beep_" + std::to_string(mode));
+        ASSERT_TRUE(clip.has_value());
+        // Zero crossings per second track the fundamental of a buzzer well enough.
+        const std::vector<std::int16_t>& s = clip->samples;
+        int crossings = 0;
+        for (std::size_t i = 1; i < s.size(); ++i) crossings += (s[i - 1] < 0) != (s[i] < 0) ? 1 : 0;
+        double rate = crossings / clip->Seconds();
+        EXPECT_GT(rate, previous * 1.2) << "soviet_beep_" << mode;
+        previous = rate;
+    }
 }
 
 // ---- Determinism
 
 TEST(SoundgenDeterminismTest, RegeneratingGivesTheSameBytes) {
-  // Seeds come from the names, never from the clock or from addresses: a second run of the
-  // generator must reproduce the built files exactly.
-  std::filesystem::path tool = std::filesystem::path(ECTO_TEST_BINARY_DIR) / "tools" / "soundgen" / "ecto_soundgen";
-  ASSERT_TRUE(std::filesystem::exists(tool)) << tool;
-  std::filesystem::path fresh = std::filesystem::path(ECTO_TEST_BINARY_DIR) / "soundgen_determinism";
-  std::filesystem::remove_all(fresh);
-  std::string command = "\"" + tool.string() + "\" \"" + fresh.string() + "\" > /dev/null";
-  ASSERT_EQ(std::system(command.c_str()), 0) << command;
-  for (const Expected& expected : kSounds) {
-    std::string file = std::string(expected.name) + ".wav";
-    EXPECT_EQ(ReadBytes(fresh / file), ReadBytes(kSoundDir / file)) << file << " differs between runs";
-  }
-  std::filesystem::remove_all(fresh);
+    // Seeds come from the names, never from the clock or from addresses: a second run of the
+    // generator must reproduce the built files exactly.
+    std::filesystem::path tool = std::filesystem::path(ECTO_TEST_BINARY_DIR) / "tools" / "soundgen" / "ecto_soundgen";
+    ASSERT_TRUE(std::filesystem::exists(tool)) << tool;
+    std::filesystem::path fresh = std::filesystem::path(ECTO_TEST_BINARY_DIR) / "soundgen_determinism";
+    std::filesystem::remove_all(fresh);
+    std::string command = "\"" + tool.string() + "\" \"" + fresh.string() + "\" > /dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    for (const Expected& expected : kSounds) {
+        std::string file = std::string(expected.name) + ".wav";
+        EXPECT_EQ(ReadBytes(fresh / file), ReadBytes(kSoundDir / file)) << file << " differs between runs";
+    }
+    std::filesystem::remove_all(fresh);
 }
 
 }  // namespace

@@ -62,7 +62,10 @@ TEST_F(ManagerMessageTest, RowsComeInOrderColouredByType) {
     ManagerMessage::Warning(e.GetLog(), "two");
     ManagerMessage::Error(e.GetLog(), "three");
     ASSERT_EQ(container->Children().size(), 3u);
-    struct Want { const char* text; Color color; };
+    struct Want {
+        const char* text;
+        Color color;
+    };
     const Want want[] = {{"one", {233 / 255.f, 233 / 255.f, 233 / 255.f, 1}},
                          {"two", {1, 241 / 255.f, 47 / 255.f, 1}},
                          {"three", {1, 0, 0, 1}}};

@@ -65,7 +65,6 @@ struct Row {
 };
 void PrintTo(const Row& row, std::ostream* os) { *os << row.name; }
 
-
 void FadingIn(PopUpBase& p, test::TestEngine&) { p.Activate(true); }
 void Active(PopUpBase& p, test::TestEngine&) { p.Activate(false); }
 void Passive(PopUpBase&, test::TestEngine&) {}
@@ -101,21 +100,21 @@ auto HideNow = [](PopUpBase& p) { p.Hide(false); };
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, PopUpTableTest,
-    ::testing::Values(Row{"PassiveActivateAnim", Passive, ActivateAnim, S::IN_PROCESS, S::ACTIVE, true},
-                      Row{"PassiveActivateNow", Passive, ActivateNow, S::ACTIVE, S::ACTIVE, true},
-                      Row{"FadingInActivateAnim", FadingIn, ActivateAnim, S::IN_PROCESS, S::ACTIVE, true},
-                      Row{"FadingInActivateNow", FadingIn, ActivateNow, S::ACTIVE, S::ACTIVE, true},
-                      Row{"ActiveActivate", Active, ActivateAnim, S::ACTIVE, S::ACTIVE, true},
-                      Row{"ActiveHideAnim", Active, HideAnim, S::ACTIVE, S::PASSIVE, false},
-                      Row{"FadingInHideAnim", FadingIn, HideAnim, S::IN_PROCESS, S::PASSIVE, false},
-                      Row{"ActiveHideNow", Active, HideNow, S::PASSIVE, S::PASSIVE, false},
-                      Row{"FadingInHideNow", FadingIn, HideNow, S::PASSIVE, S::PASSIVE, false},
-                      Row{"PassiveHide", Passive, HideAnim, S::PASSIVE, S::PASSIVE, false},
-                      // A fade-out keeps the state it began from: from ACTIVE, Activate does nothing...
-                      Row{"FadingOutFromActiveActivate", FadingOutFromActive, ActivateAnim, S::ACTIVE, S::PASSIVE, false},
-                      // ...from IN_PROCESS, it starts a new fade-in.
-                      Row{"FadingOutFromFadingInActivate", FadingOutFromFadingIn, ActivateAnim, S::IN_PROCESS, S::ACTIVE,
-                          true}),
+    ::testing::Values(
+        Row{"PassiveActivateAnim", Passive, ActivateAnim, S::IN_PROCESS, S::ACTIVE, true},
+        Row{"PassiveActivateNow", Passive, ActivateNow, S::ACTIVE, S::ACTIVE, true},
+        Row{"FadingInActivateAnim", FadingIn, ActivateAnim, S::IN_PROCESS, S::ACTIVE, true},
+        Row{"FadingInActivateNow", FadingIn, ActivateNow, S::ACTIVE, S::ACTIVE, true},
+        Row{"ActiveActivate", Active, ActivateAnim, S::ACTIVE, S::ACTIVE, true},
+        Row{"ActiveHideAnim", Active, HideAnim, S::ACTIVE, S::PASSIVE, false},
+        Row{"FadingInHideAnim", FadingIn, HideAnim, S::IN_PROCESS, S::PASSIVE, false},
+        Row{"ActiveHideNow", Active, HideNow, S::PASSIVE, S::PASSIVE, false},
+        Row{"FadingInHideNow", FadingIn, HideNow, S::PASSIVE, S::PASSIVE, false},
+        Row{"PassiveHide", Passive, HideAnim, S::PASSIVE, S::PASSIVE, false},
+        // A fade-out keeps the state it began from: from ACTIVE, Activate does nothing...
+        Row{"FadingOutFromActiveActivate", FadingOutFromActive, ActivateAnim, S::ACTIVE, S::PASSIVE, false},
+        // ...from IN_PROCESS, it starts a new fade-in.
+        Row{"FadingOutFromFadingInActivate", FadingOutFromFadingIn, ActivateAnim, S::IN_PROCESS, S::ACTIVE, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PopUpTest, FadeInTakesATenthOfASecondAndEnablesTheButtonsAtTheEnd) {

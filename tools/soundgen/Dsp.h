@@ -36,66 +36,66 @@ double FitToLoop(double hz, double loopSeconds);
 // ---- Random numbers: SplitMix64, small, fast and the same on every platform.
 class Rng {
 public:
-  explicit Rng(std::uint64_t seed);
-  std::uint64_t Next();
-  double Uniform();                      // [0, 1)
-  double Range(double lo, double hi);    // [lo, hi)
-  double Bipolar();                      // [-1, 1)
-  double Gauss();                        // mean 0, deviation 1
-  int Below(int n);                      // 0 .. n-1
-  bool Chance(double probability);
+    explicit Rng(std::uint64_t seed);
+    std::uint64_t Next();
+    double Uniform();                    // [0, 1)
+    double Range(double lo, double hi);  // [lo, hi)
+    double Bipolar();                    // [-1, 1)
+    double Gauss();                      // mean 0, deviation 1
+    int Below(int n);                    // 0 .. n-1
+    bool Chance(double probability);
 
 private:
-  std::uint64_t _state;
+    std::uint64_t _state;
 };
 
 // Noise colours: pink (-3 dB/octave) for breath and wind, brown (-6 dB/octave) for rumble.
 class PinkNoise {
 public:
-  PinkNoise();
-  double Next(Rng& rng);
+    PinkNoise();
+    double Next(Rng& rng);
 
 private:
-  double _coefficients[6];
-  double _weights[6];
-  double _bands[6] = {0, 0, 0, 0, 0, 0};
+    double _coefficients[6];
+    double _weights[6];
+    double _bands[6] = {0, 0, 0, 0, 0, 0};
 };
 
 class BrownNoise {
 public:
-  double Next(Rng& rng);
+    double Next(Rng& rng);
 
 private:
-  double _y = 0.0;
+    double _y = 0.0;
 };
 
 // ---- Oscillators. Each call advances the phase by one sample at the given frequency.
 class Oscillator {
 public:
-  explicit Oscillator(double phase = 0.0) : _phase(phase) {}
-  double Sine(double hz);
-  double Saw(double hz);                         // band-limited (polyBLEP)
-  double Pulse(double hz, double width = 0.5);   // band-limited (polyBLEP)
-  double Triangle(double hz);
-  double Phase() const { return _phase; }
+    explicit Oscillator(double phase = 0.0) : _phase(phase) {}
+    double Sine(double hz);
+    double Saw(double hz);                        // band-limited (polyBLEP)
+    double Pulse(double hz, double width = 0.5);  // band-limited (polyBLEP)
+    double Triangle(double hz);
+    double Phase() const { return _phase; }
 
 private:
-  double Step(double hz);
-  double _phase;
+    double Step(double hz);
+    double _phase;
 };
 
 // A sine made by rotating a phasor one step per sample: no sin() call per sample, the cosine for
 // free (harmonics are built from both), and an optional exponential decay for struck partials.
 class RotatingSine {
 public:
-  explicit RotatingSine(double hz, double phase = 0.0, double tau = 0.0);   // tau 0: no decay
-  double Sin() const { return _im; }
-  double Cos() const { return _re; }
-  void Advance();
+    explicit RotatingSine(double hz, double phase = 0.0, double tau = 0.0);  // tau 0: no decay
+    double Sin() const { return _im; }
+    double Cos() const { return _re; }
+    void Advance();
 
 private:
-  double _re, _im;
-  double _stepRe, _stepIm;
+    double _re, _im;
+    double _stepRe, _stepIm;
 };
 
 // ---- Envelopes, as pure functions of time in seconds.
@@ -103,10 +103,10 @@ double ExpDecay(double t, double tau);
 // Raised-cosine attack into an exponential decay: the shape of every struck or plucked thing.
 double AttackDecay(double t, double attack, double tau);
 struct AdsrShape {
-  double attack;
-  double decay;
-  double sustain;
-  double release;
+    double attack;
+    double decay;
+    double sustain;
+    double release;
 };
 // Level of a note held for `length` seconds (release starts at `length`).
 double Adsr(double t, double length, const AdsrShape& shape);
@@ -114,103 +114,103 @@ double Adsr(double t, double length, const AdsrShape& shape);
 // Piecewise curve through (time, value) points, eased between points so glides have no corners.
 class Curve {
 public:
-  Curve(std::initializer_list<std::pair<double, double>> points);
-  explicit Curve(std::vector<std::pair<double, double>> points);
-  double operator()(double t) const;
+    Curve(std::initializer_list<std::pair<double, double>> points);
+    explicit Curve(std::vector<std::pair<double, double>> points);
+    double operator()(double t) const;
 
 private:
-  std::vector<std::pair<double, double>> _points;
+    std::vector<std::pair<double, double>> _points;
 };
 
 // ---- Filters.
 class OnePole {
 public:
-  void SetCutoff(double hz);
-  double LowPass(double x);
-  double HighPass(double x) { return x - LowPass(x); }
+    void SetCutoff(double hz);
+    double LowPass(double x);
+    double HighPass(double x) { return x - LowPass(x); }
 
 private:
-  double _a = 1.0;
-  double _y = 0.0;
+    double _a = 1.0;
+    double _y = 0.0;
 };
 
 // Second-order sections with the usual cookbook responses.
 class Biquad {
 public:
-  void SetLowPass(double hz, double q);
-  void SetHighPass(double hz, double q);
-  void SetBandPass(double hz, double q);   // unity gain at the centre
-  void SetPeak(double hz, double q, double gainDb);
-  double Process(double x);
+    void SetLowPass(double hz, double q);
+    void SetHighPass(double hz, double q);
+    void SetBandPass(double hz, double q);  // unity gain at the centre
+    void SetPeak(double hz, double q, double gainDb);
+    double Process(double x);
 
 private:
-  void Set(double b0, double b1, double b2, double a0, double a1, double a2);
-  double _b0 = 1, _b1 = 0, _b2 = 0, _a1 = 0, _a2 = 0;
-  double _z1 = 0, _z2 = 0;
+    void Set(double b0, double b1, double b2, double a0, double a1, double a2);
+    double _b0 = 1, _b1 = 0, _b2 = 0, _a1 = 0, _a2 = 0;
+    double _z1 = 0, _z2 = 0;
 };
 
 // State-variable filter (trapezoidal): stays stable while its cutoff moves every sample, which
 // is what formants and wind howls need.
 class Svf {
 public:
-  struct Out {
-    double low;
-    double band;   // unity gain at the centre
-    double high;
-  };
-  void Set(double hz, double q);
-  Out Process(double x);
+    struct Out {
+        double low;
+        double band;  // unity gain at the centre
+        double high;
+    };
+    void Set(double hz, double q);
+    Out Process(double x);
 
 private:
-  double _k = 1, _a1 = 0, _a2 = 0, _a3 = 0;
-  double _ic1 = 0, _ic2 = 0;
+    double _k = 1, _a1 = 0, _a2 = 0, _a3 = 0;
+    double _ic1 = 0, _ic2 = 0;
 };
 
 // Three parallel resonances at vowel formants; the source is a pulse train (voiced) or noise.
 struct Vowel {
-  double f1, f2, f3;
+    double f1, f2, f3;
 };
 class FormantFilter {
 public:
-  // `scale` shifts every formant (1 adult male, about 1.2 female, 1.4 child).
-  void Set(const Vowel& vowel, double scale, double sharpness = 1.0);
-  double Process(double x);
+    // `scale` shifts every formant (1 adult male, about 1.2 female, 1.4 child).
+    void Set(const Vowel& vowel, double scale, double sharpness = 1.0);
+    double Process(double x);
 
 private:
-  Svf _bands[3];
+    Svf _bands[3];
 };
 
 // ---- Time effects.
 class DelayLine {
 public:
-  explicit DelayLine(double maxSeconds);
-  void Write(double x);
-  double Read(double secondsAgo) const;   // linear interpolation between samples
+    explicit DelayLine(double maxSeconds);
+    void Write(double x);
+    double Read(double secondsAgo) const;  // linear interpolation between samples
 
 private:
-  std::vector<double> _line;
-  std::size_t _head = 0;
+    std::vector<double> _line;
+    std::size_t _head = 0;
 };
 
 // A small Schroeder-style room: four damped combs into two allpasses. Returns the wet signal.
 class Reverb {
 public:
-  Reverb(double size, double decaySeconds, double dampingHz);
-  double Process(double x);
+    Reverb(double size, double decaySeconds, double dampingHz);
+    double Process(double x);
 
 private:
-  struct Comb {
-    DelayLine line;
-    double delay;
-    double feedback;
-    OnePole damp;
-  };
-  struct Allpass {
-    DelayLine line;
-    double delay;
-  };
-  std::vector<Comb> _combs;
-  std::vector<Allpass> _allpasses;
+    struct Comb {
+        DelayLine line;
+        double delay;
+        double feedback;
+        OnePole damp;
+    };
+    struct Allpass {
+        DelayLine line;
+        double delay;
+    };
+    std::vector<Comb> _combs;
+    std::vector<Allpass> _allpasses;
 };
 
 // ---- Buffer operations.
@@ -222,7 +222,7 @@ void RemoveMean(Buffer& buffer);
 void BlockDc(Buffer& buffer);
 void FadeEdges(Buffer& buffer, double inSeconds, double outSeconds);
 void NormalizePeak(Buffer& buffer, double peak);
-void NormalizeRms(Buffer& buffer, double rms);   // leaves silence (and an empty buffer) alone
+void NormalizeRms(Buffer& buffer, double rms);  // leaves silence (and an empty buffer) alone
 // Closes a loop of `loopLength` samples from a render that runs on past it: the overhang is
 // faded in over the head while the head fades out, with gains chosen from how alike the two are,
 // so tones (alike) keep their level and noise (unlike) keeps its power.

@@ -11,9 +11,9 @@ namespace ecto::soundgen {
 
 // One resonance of a struck body.
 struct Mode {
-  double hz;
-  double tau;    // decay time constant, seconds
-  double gain;
+    double hz;
+    double tau;  // decay time constant, seconds
+    double gain;
 };
 
 // A strike at `time`: the modes ring out from a short noise contact of about `contactSeconds`
@@ -27,22 +27,22 @@ void AddCrackle(Buffer& buffer, double perSecond, double gain, Rng& rng, double 
 // Speech-like babble: syllables of moving vowels with consonant noise, pitch and loudness
 // contours. Intelligible it is not, and is not meant to be.
 struct VoiceShape {
-  double pitchHz = 120.0;
-  double formantScale = 1.0;     // 1 male, about 1.2 female, 1.4 child
-  double syllablesPerSecond = 4.5;
-  double pitchSwing = 0.2;       // relative range of the intonation
-  double breath = 0.04;          // noise mixed into the voiced source
-  bool whisper = false;          // noise source only
+    double pitchHz = 120.0;
+    double formantScale = 1.0;  // 1 male, about 1.2 female, 1.4 child
+    double syllablesPerSecond = 4.5;
+    double pitchSwing = 0.2;  // relative range of the intonation
+    double breath = 0.04;     // noise mixed into the voiced source
+    bool whisper = false;     // noise source only
 };
 Buffer Babble(double seconds, const VoiceShape& shape, Rng& rng);
 
 // A few bars of a tune with chords and bass, in one of three timbres.
 enum class Band { Brass, Organ, Strings };
 struct MusicShape {
-  double rootMidi = 57.0;
-  double beatsPerMinute = 120.0;
-  Band band = Band::Brass;
-  bool minor = false;
+    double rootMidi = 57.0;
+    double beatsPerMinute = 120.0;
+    Band band = Band::Brass;
+    bool minor = false;
 };
 Buffer MusicSnatch(double seconds, const MusicShape& shape, Rng& rng);
 
@@ -51,9 +51,9 @@ Buffer MusicSnatch(double seconds, const MusicShape& shape, Rng& rng);
 // whistle that sweeps down to zero beat and up again; static fills the gaps. A station with no
 // audio is a bare carrier: only its whistle is heard.
 struct Station {
-  double position;
-  Buffer audio;
-  double strength = 1.0;
+    double position;
+    Buffer audio;
+    double strength = 1.0;
 };
 Buffer RadioPass(double seconds, const Curve& dial, std::vector<Station> stations, double staticLevel, Rng& rng);
 

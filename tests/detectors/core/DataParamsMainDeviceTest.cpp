@@ -20,9 +20,9 @@ protected:
 
     size_t StoredParamKeys() const {
         size_t n = 0;
-        for (const char* name : {"version", "gravity0", "gravity5", "beepdelay0", "beepdelay5", "multiplier0",
-                                 "multiplier5", "differencelimit", "sensitivity", "accelerometerpower1",
-                                 "accelerometerpower2"})
+        for (const char* name :
+             {"version", "gravity0", "gravity5", "beepdelay0", "beepdelay5", "multiplier0", "multiplier5",
+              "differencelimit", "sensitivity", "accelerometerpower1", "accelerometerpower2"})
             n += prefs.HasKey(std::string("maindeviceparams_") + name);
         return n;
     }

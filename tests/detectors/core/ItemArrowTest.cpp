@@ -35,7 +35,8 @@ TEST_F(ItemArrowTest, SetAngleClampsToTheScale) {
     struct Case {
         float in, angle, line, rotation;
     };
-    for (Case c : {Case{50, 45, 0, 45}, Case{-60, -45, 1, 315}, Case{0, 0, 0.5f, 0}, Case{-22.5f, -22.5f, 0.75f, 337.5f}}) {
+    for (Case c :
+         {Case{50, 45, 0, 45}, Case{-60, -45, 1, 315}, Case{0, 0, 0.5f, 0}, Case{-22.5f, -22.5f, 0.75f, 337.5f}}) {
         arrow->SetAngle(c.in);
         EXPECT_FLOAT_EQ(arrow->angle, c.angle) << c.in;
         EXPECT_FLOAT_EQ(arrow->angleLine, c.line) << c.in;

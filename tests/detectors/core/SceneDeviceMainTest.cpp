@@ -113,8 +113,8 @@ TEST_P(ClassicTest, LitLedsFollowTheReading) {
         int lit;
         float beepDelay;
     };
-    for (Case c : {Case{0, 0, 0.8f}, Case{0.1f, 0, 0.8f}, Case{0.2f, 1, 0.8f}, Case{0.4f, 2, 0.6f}, Case{0.55f, 3, 0.6f},
-                   Case{0.7f, 4, 0.4f}, Case{0.9f, 5, 0.2f}, Case{1, 5, 0.2f}}) {
+    for (Case c : {Case{0, 0, 0.8f}, Case{0.1f, 0, 0.8f}, Case{0.2f, 1, 0.8f}, Case{0.4f, 2, 0.6f},
+                   Case{0.55f, 3, 0.6f}, Case{0.7f, 4, 0.4f}, Case{0.9f, 5, 0.2f}, Case{1, 5, 0.2f}}) {
         HoldAt(c.line);
         m.UpdateDiodsOn();
         EXPECT_EQ(LitLeds(), c.lit) << c.line;
@@ -152,7 +152,8 @@ TEST_P(ClassicTest, RateShareAndSelectorSwitchOffBeforeRaisingTheirAction) {
     });
     GoLive();
     s.TakeEvents();
-    for (const char* handler : {"Trigget_Click_ButtonSugest", "Trigget_Click_ButtonShare", "Trigget_Click_ButtonGoToShop"}) {
+    for (const char* handler :
+         {"Trigget_Click_ButtonSugest", "Trigget_Click_ButtonShare", "Trigget_Click_ButtonGoToShop"}) {
         s.Press(handler);
         EXPECT_EQ(EmfTestScene::Plays(s.TakeEvents(), "emf_off_sound"), 1) << handler << ": even when already off";
     }

@@ -134,7 +134,8 @@ TEST_F(DesktopAdsTest, WithoutAKeyNothingIsShown) {
     DesktopAds ads(e);
     ads.Initialize("", kAdInterstitial | kAdBanner);
     EXPECT_FALSE(ads.ShowInterstitial("StaticInterstitial"));
-    EXPECT_EQ(Records().front(), R"({"type":"ads","call":"Initialize","appKeyLength":0,"interstitial":true,"banner":true})");
+    EXPECT_EQ(Records().front(),
+              R"({"type":"ads","call":"Initialize","appKeyLength":0,"interstitial":true,"banner":true})");
 }
 
 TEST_F(DesktopAdsTest, AnInterstitialHoldsEveryTouchUntilItsCloseButtonIsPressed) {

@@ -21,7 +21,6 @@ struct Case {
 };
 void PrintTo(const Case& c, std::ostream* os) { *os << "\"" << c.expectation << (c.passes ? "\" passes" : "\" fails"); }
 
-
 class ExpectationCheck : public ::testing::TestWithParam<Case> {};
 
 TEST_P(ExpectationCheck, AgainstAnAnswer) {
@@ -33,40 +32,27 @@ TEST_P(ExpectationCheck, AgainstAnAnswer) {
     EXPECT_EQ(o.message.empty(), o.passed) << "a failure always says why, a pass says nothing";
 }
 
-INSTANTIATE_TEST_SUITE_P(Ops, ExpectationCheck, ::testing::Values(
-    Case{"active == true", true},
-    Case{"active == false", false},
-    Case{"active != false", true},
-    Case{"rotation == 270.0", true},           // an integer and a float of one value are equal
-    Case{"name == \"Needle\"", true},
-    Case{"anchored == null", true},
-    Case{"position == [12.5, -300]", true},
-    Case{"position[1] < -10", true},
-    Case{"position[1] <= -300", true},
-    Case{"position[1] > -300", false},
-    Case{"position[-1] >= -300", true},        // negative indices count from the end
-    Case{"position[0] > 12", true},
-    Case{"opacity ~= 0.5", true},
-    Case{"opacity ~= 0.48", false},
-    Case{"position ~= [12.51, -300.004]", true},
-    Case{"position ~= [12.5]", false},         // arrays must match in length
-    Case{"text contains \"world\"", true},
-    Case{"text !contains \"ghost\"", true},
-    Case{"events contains \"emf_bip1_sound\"", true},   // a member of an element
-    Case{"events contains {\"type\": \"sound\", \"clip\": \"emf_bip1_sound\"}", true},
-    Case{"events contains {\"type\": \"sound\", \"clip\": \"emf_bip2_sound\"}", false},
-    Case{"events !contains \"emf_bip2_sound\"", true},
-    Case{"events[-1].text == \"loaded\"", true},
-    Case{"len(events) == 2", true},
-    Case{"len(text) == 11", true},
-    // Questions that make no sense fail rather than pass quietly.
-    Case{"name < 3", false},
-    Case{"rotation contains 2", false},
-    Case{"rotation !contains 2", false},
-    Case{"len(rotation) == 0", false},
-    Case{"missing == null", false},
-    Case{"events[5].type == \"sound\"", false},
-    Case{"position.x == 1", false}));
+INSTANTIATE_TEST_SUITE_P(
+    Ops, ExpectationCheck,
+    ::testing::Values(Case{"active == true", true}, Case{"active == false", false}, Case{"active != false", true},
+                      Case{"rotation == 270.0", true},  // an integer and a float of one value are equal
+                      Case{"name == \"Needle\"", true}, Case{"anchored == null", true},
+                      Case{"position == [12.5, -300]", true}, Case{"position[1] < -10", true},
+                      Case{"position[1] <= -300", true}, Case{"position[1] > -300", false},
+                      Case{"position[-1] >= -300", true},  // negative indices count from the end
+                      Case{"position[0] > 12", true}, Case{"opacity ~= 0.5", true}, Case{"opacity ~= 0.48", false},
+                      Case{"position ~= [12.51, -300.004]", true},
+                      Case{"position ~= [12.5]", false},  // arrays must match in length
+                      Case{"text contains \"world\"", true}, Case{"text !contains \"ghost\"", true},
+                      Case{"events contains \"emf_bip1_sound\"", true},  // a member of an element
+                      Case{"events contains {\"type\": \"sound\", \"clip\": \"emf_bip1_sound\"}", true},
+                      Case{"events contains {\"type\": \"sound\", \"clip\": \"emf_bip2_sound\"}", false},
+                      Case{"events !contains \"emf_bip2_sound\"", true}, Case{"events[-1].text == \"loaded\"", true},
+                      Case{"len(events) == 2", true}, Case{"len(text) == 11", true},
+                      // Questions that make no sense fail rather than pass quietly.
+                      Case{"name < 3", false}, Case{"rotation contains 2", false}, Case{"rotation !contains 2", false},
+                      Case{"len(rotation) == 0", false}, Case{"missing == null", false},
+                      Case{"events[5].type == \"sound\"", false}, Case{"position.x == 1", false}));
 
 TEST(Expectation, AFailureNamesTheFieldTheExpectationAndWhatWasThere) {
     std::string error;
@@ -82,17 +68,17 @@ TEST(Expectation, AFailureNamesTheFieldTheExpectationAndWhatWasThere) {
 
 TEST(Expectation, RefusesMalformedExpectations) {
     const char* bad[] = {
-        "",                          // nothing
-        "active ==",                 // no value
-        "active is true",            // unknown op
-        "active == DetectorMain",    // a bare word is not JSON: strings need quotes
-        "active == \"open",          // unclosed string
-        "position[x] == 1",          // index not a number
-        "position[1 == 1",           // unclosed index
-        "a..b == 1",                 // empty step
+        "",                        // nothing
+        "active ==",               // no value
+        "active is true",          // unknown op
+        "active == DetectorMain",  // a bare word is not JSON: strings need quotes
+        "active == \"open",        // unclosed string
+        "position[x] == 1",        // index not a number
+        "position[1 == 1",         // unclosed index
+        "a..b == 1",               // empty step
         ".a == 1",
         "len() == 0",
-        "a-b == 1",                  // not a member name
+        "a-b == 1",                                    // not a member name
         "v == [[[[[[[[[[[[[[[[[[1]]]]]]]]]]]]]]]]]]",  // nested too deep
     };
     for (const char* text : bad) {

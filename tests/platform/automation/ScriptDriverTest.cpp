@@ -48,7 +48,11 @@ struct ScriptDriverTest : ::testing::Test {
     std::vector<std::string> shots;
     DragProbe* probe = nullptr;
     ScriptDriver driver{e, DriverHooks{.stepFrame = [this] { e.Step(); },
-                                       .screenshot = [this](const std::string& p) { shots.push_back(p); return true; },
+                                       .screenshot =
+                                           [this](const std::string& p) {
+                                               shots.push_back(p);
+                                               return true;
+                                           },
                                        .syncTimeoutSeconds = 0.05}};
 
     static SceneObject& Rect(SceneBuild& b, const char* name, SceneObject* parent, Vec2 at, Vec2 size) {
@@ -56,7 +60,8 @@ struct ScriptDriverTest : ::testing::Test {
         o.transform.MakeRect({.anchoredPosition = at, .sizeDelta = size});
         return o;
     }
-    static Button& ButtonAt(SceneBuild& b, const char* name, SceneObject* parent, Vec2 at, const char* handler, int& count) {
+    static Button& ButtonAt(SceneBuild& b, const char* name, SceneObject* parent, Vec2 at, const char* handler,
+                            int& count) {
         SceneObject& o = Rect(b, name, parent, at, {300, 120});
         o.Add<Image>();
         Button& button = o.Add<Button>();
@@ -163,7 +168,8 @@ TEST_F(ScriptDriverTest, PressFindsExactlyOneUsableButton) {
         {"press Click_Hidden",
          "no active, interactable button is bound to Click_Hidden (inactive or not interactable: Canvas/Hidden)"},
         {"press Click_Grouped",
-         "no active, interactable button is bound to Click_Grouped (inactive or not interactable: Canvas/PopUp_Suggest)"},
+         "no active, interactable button is bound to Click_Grouped (inactive or not interactable: "
+         "Canvas/PopUp_Suggest)"},
         {"press Click_Twin", "2 active, interactable buttons are bound to Click_Twin: Canvas/Twin_A, Canvas/Twin_B"},
     };
     const int64_t frame = e.Frame();
@@ -237,8 +243,9 @@ TEST_F(ScriptDriverTest, PrefReadsTheStoredValueAndItsType) {
         Json type;
     };
     const Case cases[] = {
-        {"Count", -3, "int"},        {"Min", INT32_MIN, "int"},   {"Volume", 0.0, "float"}, {"Gain", 0.1, "float"},
-        {"Skin", "DetectorMain", "string"}, {"Empty", "", "string"}, {"Missing", nullptr, nullptr},
+        {"Count", -3, "int"},          {"Min", INT32_MIN, "int"},          {"Volume", 0.0, "float"},
+        {"Gain", 0.1, "float"},        {"Skin", "DetectorMain", "string"}, {"Empty", "", "string"},
+        {"Missing", nullptr, nullptr},
     };
     for (const Case& c : cases) {
         Json j = Ok(std::string("pref ") + c.key);

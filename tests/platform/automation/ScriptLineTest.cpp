@@ -27,10 +27,24 @@ TEST(ScriptLine, NumbersAreDecimalFiniteAndWhole) {
         std::optional<double> number;
     };
     const Case cases[] = {
-        {"12", 12}, {"-0.5", -0.5}, {"+3", 3}, {"1e3", 1000}, {".5", 0.5}, {"5.", 5},
-        {"", std::nullopt}, {"0x10", std::nullopt}, {"nan", std::nullopt}, {"inf", std::nullopt},
-        {"1e400", std::nullopt}, {"1 2", std::nullopt}, {"1.2.3", std::nullopt}, {"--1", std::nullopt},
-        {"1e", std::nullopt}, {"e5", std::nullopt}, {".", std::nullopt}, {"3s", std::nullopt},
+        {"12", 12},
+        {"-0.5", -0.5},
+        {"+3", 3},
+        {"1e3", 1000},
+        {".5", 0.5},
+        {"5.", 5},
+        {"", std::nullopt},
+        {"0x10", std::nullopt},
+        {"nan", std::nullopt},
+        {"inf", std::nullopt},
+        {"1e400", std::nullopt},
+        {"1 2", std::nullopt},
+        {"1.2.3", std::nullopt},
+        {"--1", std::nullopt},
+        {"1e", std::nullopt},
+        {"e5", std::nullopt},
+        {".", std::nullopt},
+        {"3s", std::nullopt},
     };
     for (const Case& c : cases) EXPECT_EQ(ScriptLine::Number(c.text), c.number) << '"' << c.text << '"';
 

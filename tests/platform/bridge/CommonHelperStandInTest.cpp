@@ -38,8 +38,10 @@ public:
         setenv(name, value.c_str(), 1);
     }
     ~ScopedEnv() {
-        if (_old) setenv(_name, _old->c_str(), 1);
-        else unsetenv(_name);
+        if (_old)
+            setenv(_name, _old->c_str(), 1);
+        else
+            unsetenv(_name);
     }
 
 private:
@@ -114,7 +116,8 @@ TEST_F(CommonHelperStandInTest, EachShareWritesItsOwnScreenSizedCardAndPutsTextA
     }
     std::sort(clipped.begin(), clipped.end());
     EXPECT_EQ(clipped, cards);
-    EXPECT_EQ(jb.StandIn<CommonHelperStandIn>()->LastCard(), clips[1]["text"].get<std::string>().substr(text.size() + 1));
+    EXPECT_EQ(jb.StandIn<CommonHelperStandIn>()->LastCard(),
+              clips[1]["text"].get<std::string>().substr(text.size() + 1));
 }
 
 TEST_F(CommonHelperStandInTest, TheNoticeSaysWhereTheCardWentThenFadesAndGoes) {
@@ -146,7 +149,8 @@ TEST_F(CommonHelperStandInTest, WithoutAScreenTheTextStillReachesTheClipboardRec
 }
 
 TEST_F(CommonHelperStandInTest, PagesGoToTheOpenerAndOtherSchemesAreRefused) {
-    jb.CallStatic(CommonHelperStandIn::kClassName, "CreateWebView", {"You May Like", "https://example.org/games/appStore/ectometer"});
+    jb.CallStatic(CommonHelperStandIn::kClassName, "CreateWebView",
+                  {"You May Like", "https://example.org/games/appStore/ectometer"});
     jb.CallStatic(CommonHelperStandIn::kClassName, "CreateImageForDownload", {"Wallpaper", "file:///etc/passwd"});
     const auto lines = e.GetLog().Lines();
     ASSERT_GE(lines.size(), 2u);
@@ -163,7 +167,8 @@ TEST_F(CommonHelperStandInTest, InitHelperSendsATraceBackToTheNamedObject) {
     EXPECT_EQ(jb.StandIn<CommonHelperStandIn>()->ReportsTo(), "ManagerPlugin");
     bool traced = false;
     for (auto& line : e.Recorder().Events())
-        if (json j = json::parse(line); j.value("message", "") == "CallBackTrace" && j["to"] == "ManagerPlugin") traced = true;
+        if (json j = json::parse(line); j.value("message", "") == "CallBackTrace" && j["to"] == "ManagerPlugin")
+            traced = true;
     EXPECT_TRUE(traced);
 }
 

@@ -58,7 +58,8 @@ TEST_F(JavaBridgeTest, AStaticCallIsRecordedWithItsArgumentsAndReachesItsMethod)
     });
     EXPECT_EQ(jb.CallStatic("x.Greeter", "Greet", {"a \"b\"", ""}).Text(), "hello");
     EXPECT_EQ(seen, (std::vector<std::string>{"a \"b\"", ""}));
-    EXPECT_EQ(Bridge(), std::vector<json>{json::parse(R"({"type":"bridge","class":"x.Greeter","method":"Greet","args":["a \"b\"",""]})")});
+    EXPECT_EQ(Bridge(), std::vector<json>{json::parse(
+                            R"({"type":"bridge","class":"x.Greeter","method":"Greet","args":["a \"b\"",""]})")});
 }
 
 TEST_F(JavaBridgeTest, UnknownClassesMethodsAndObjectsAreOneLogLineAndARecordEach) {
@@ -72,7 +73,8 @@ TEST_F(JavaBridgeTest, UnknownClassesMethodsAndObjectsAreOneLogLineAndARecordEac
         std::function<JavaValue()> call;
         std::string log;
     } cases[] = {
-        {[&] { return jb.CallStatic("x.Nowhere", "Run", {"1"}); }, "Java bridge: no class x.Nowhere (call to Run dropped)"},
+        {[&] { return jb.CallStatic("x.Nowhere", "Run", {"1"}); },
+         "Java bridge: no class x.Nowhere (call to Run dropped)"},
         {[&] { return jb.CallStatic("x.Known", "Missing"); }, "Java bridge: x.Known has no static method Missing"},
         {[&] { return jb.Call(obj, "Static"); }, "Java bridge: x.Known has no method Static"},
         {[&] { return jb.Call({}, "Any"); }, "Java bridge: call to Any on a null object dropped"},
@@ -116,7 +118,9 @@ TEST_F(JavaBridgeTest, AMessageArrivesOnTheNextFrameAtEveryReceiverOfTheNamedObj
     t.Frames(1);
     EXPECT_EQ(first.got, std::vector<std::string>{"hi"});
     EXPECT_EQ(second.got, std::vector<std::string>{"hi"});
-    EXPECT_EQ(Bridge(), std::vector<json>{json::parse(R"({"type":"bridge","to":"Receiver","message":"CallBackTrace","args":["hi"]})")});
+    EXPECT_EQ(
+        Bridge(),
+        std::vector<json>{json::parse(R"({"type":"bridge","to":"Receiver","message":"CallBackTrace","args":["hi"]})")});
 }
 
 TEST_F(JavaBridgeTest, AMessageToAMissingObjectOrWithNoHandlerIsLoggedAndDropped) {

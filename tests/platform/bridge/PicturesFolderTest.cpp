@@ -22,7 +22,9 @@ TEST(PicturesFolderTest, FollowsTheXdgUserDirectoriesThenHome) {
         const char* want;
     } cases[] = {
         {"/data/pics", "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n", "/home/u", "/data/pics"},
-        {"", "# written by xdg-user-dirs-update\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\nXDG_PICTURES_DIR=\"$HOME/Bilder\"\n", "/home/u", "/home/u/Bilder"},
+        {"",
+         "# written by xdg-user-dirs-update\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\nXDG_PICTURES_DIR=\"$HOME/Bilder\"\n",
+         "/home/u", "/home/u/Bilder"},
         {"", "XDG_PICTURES_DIR=\"/srv/shots\"\r\n", "/home/u", "/srv/shots"},
         {"", "XDG_PICTURES_DIR=\"$HOME\"\n", "/home/u", "/home/u"},
         // Relative entries are not allowed by the file's rules, and neither is a relative variable.

@@ -9,9 +9,8 @@
 namespace ecto {
 namespace {
 
-const char* const kAllOptions[] = {"--help",      "--version", "--headless", "--frames",
-                                   "--seconds",   "--seed",    "--prefs-dir", "--config",
-                                   "--set",       "--script",  "--screenshot", "--fixed-dt"};
+const char* const kAllOptions[] = {"--help",      "--version", "--headless", "--frames", "--seconds",    "--seed",
+                                   "--prefs-dir", "--config",  "--set",      "--script", "--screenshot", "--fixed-dt"};
 
 TEST(CommandLineTest, NoArgumentsGiveTheDefaults) {
     CommandLineResult r = CommandLine::Parse(std::vector<std::string_view>{}, "1.2.3");
@@ -25,11 +24,11 @@ TEST(CommandLineTest, NoArgumentsGiveTheDefaults) {
 }
 
 TEST(CommandLineTest, EveryOptionInBothForms) {
-    CommandLineResult r = CommandLine::Parse(
-        {"--headless", "--frames", "120", "--seconds=1.5", "--seed=18446744073709551615", "--prefs-dir", "/p",
-         "--config=/c.conf", "--set", "a=1", "--set=b=two words", "--set", "a=3", "--script", "-",
-         "--screenshot", "shot.PNG", "--fixed-dt", "0.02"},
-        "1.2.3");
+    CommandLineResult r =
+        CommandLine::Parse({"--headless", "--frames", "120", "--seconds=1.5", "--seed=18446744073709551615",
+                            "--prefs-dir", "/p", "--config=/c.conf", "--set", "a=1", "--set=b=two words", "--set",
+                            "a=3", "--script", "-", "--screenshot", "shot.PNG", "--fixed-dt", "0.02"},
+                           "1.2.3");
     ASSERT_FALSE(r.exitStatus) << r.err;
     const CommandLineOptions& o = r.options;
     EXPECT_TRUE(o.headless);
@@ -104,7 +103,8 @@ TEST(CommandLineTest, UsageListsOptionsAndKeysWithSecretsHidden) {
         {.name = "api_key", .type = ConfigType::String, .defaultValue = "k-123", .doc = "The key.", .secret = true},
     };
     std::string usage = CommandLine::Usage(keys);
-    for (const char* option : kAllOptions) EXPECT_NE(usage.find(std::string("  ") + option), std::string::npos) << option;
+    for (const char* option : kAllOptions)
+        EXPECT_NE(usage.find(std::string("  ") + option), std::string::npos) << option;
     EXPECT_NE(usage.find("volume   int, default 11\n"), std::string::npos) << usage;
     EXPECT_NE(usage.find("How loud."), std::string::npos);
     EXPECT_NE(usage.find("api_key  string, default <hidden>\n"), std::string::npos) << usage;

@@ -53,7 +53,8 @@ TEST(ConfigKeysTest, EveryKeyIsDocumented) {
         std::string line = doc.substr(at, doc.find('\n', at) - at);
         std::string shownDefault = key.secret ? "<hidden>" : "`" + std::string(key.defaultValue) + "`";
         if (!key.secret && key.defaultValue.empty()) shownDefault = "`\"\"`";
-        EXPECT_NE(line.find(shownDefault), std::string::npos) << "row of " << key.name << " lacks its default: " << line;
+        EXPECT_NE(line.find(shownDefault), std::string::npos)
+            << "row of " << key.name << " lacks its default: " << line;
         for (std::string_view choice : ConfigKeys::Choices(key)) {
             EXPECT_NE(line.find(std::string(choice)), std::string::npos) << key.name << " lacks choice " << choice;
         }

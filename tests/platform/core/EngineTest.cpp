@@ -169,12 +169,18 @@ TEST_F(EngineTest, RectPlacementFollowsAnchorsAndPivot) {
     canvas.transform.SetRootSize({1080, 1920});
     SceneObject& corner = e.CreateObject("Corner", &canvas);
     // Top-left anchored, pivot at its own top-left, 20 units in from each edge.
-    corner.transform.MakeRect({.anchorMin = {0, 1}, .anchorMax = {0, 1}, .pivot = {0, 1},
-                               .anchoredPosition = {20, -20}, .sizeDelta = {100, 50}});
+    corner.transform.MakeRect({.anchorMin = {0, 1},
+                               .anchorMax = {0, 1},
+                               .pivot = {0, 1},
+                               .anchoredPosition = {20, -20},
+                               .sizeDelta = {100, 50}});
     EXPECT_EQ(corner.transform.Position(), (Vec2{-520, 940}));
     SceneObject& stretch = e.CreateObject("Stretch", &canvas);
-    stretch.transform.MakeRect({.anchorMin = {0, 0}, .anchorMax = {1, 0}, .pivot = {0.5f, 0},
-                                .anchoredPosition = {0, 0}, .sizeDelta = {0, 150}});
+    stretch.transform.MakeRect({.anchorMin = {0, 0},
+                                .anchorMax = {1, 0},
+                                .pivot = {0.5f, 0},
+                                .anchoredPosition = {0, 0},
+                                .sizeDelta = {0, 150}});
     EXPECT_EQ(stretch.transform.RectSize(), (Vec2{1080, 150}));
     EXPECT_EQ(stretch.transform.Position(), (Vec2{0, -960}));
 }

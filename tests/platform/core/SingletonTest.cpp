@@ -48,7 +48,8 @@ TEST(ActionTest, SubscribersComeAndGo) {
     int key = 0;
     action.Subscribe(&key, [&](std::string s) { got.push_back("a:" + s); });
     Listener& l = t.engine.CreateObject("L").Add<Listener>();
-    action.Subscribe(l, [&l](std::string) { ++l.calls; }, "Trigger_Listen");
+    action.Subscribe(
+        l, [&l](std::string) { ++l.calls; }, "Trigger_Listen");
     EXPECT_TRUE(action.HasHandler("Trigger_Listen"));
     action.Invoke("Rate");
     action.Unsubscribe(&key);
@@ -64,7 +65,10 @@ TEST(ActionTest, SubscribersComeAndGo) {
 
     // A handler that unsubscribes itself mid-call does not disturb this round.
     int n = 0;
-    action.Subscribe(&n, [&](std::string) { ++n; action.Unsubscribe(&n); });
+    action.Subscribe(&n, [&](std::string) {
+        ++n;
+        action.Unsubscribe(&n);
+    });
     action.Subscribe(&got, [&](std::string) { ++n; });
     action.Invoke("x");
     EXPECT_EQ(n, 2);

@@ -70,37 +70,34 @@ void PrintTo(const LoopCase& c, std::ostream* os) {
     *os << (c.type == LoopType::Yoyo ? "yoyo" : "restart") << " x" << c.loops << " at " << c.at << " s";
 }
 
-
 class TweenLoopTest : public TweenTest, public ::testing::WithParamInterface<LoopCase> {};
 
 TEST_P(TweenLoopTest, ValueAtTime) {
     const LoopCase& c = GetParam();
     float value = -1;
-    tweens.Start(Number(obj, 0, 1, 1),
-                 WithEase(Ease::Linear, {.loops = c.loops, .loopType = c.type, .onUpdate = [&](float v) { value = v; }}));
+    tweens.Start(
+        Number(obj, 0, 1, 1),
+        WithEase(Ease::Linear, {.loops = c.loops, .loopType = c.type, .onUpdate = [&](float v) { value = v; }}));
     t.Seconds(c.at);
     EXPECT_NEAR(value, c.value, 0.02f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Loops, TweenLoopTest,
-                         ::testing::Values(LoopCase{LoopType::Restart, 3, 0.5, 0.5f},
-                                           LoopCase{LoopType::Restart, 3, 1.25, 0.25f},
-                                           LoopCase{LoopType::Restart, 3, 2.75, 0.75f},
-                                           LoopCase{LoopType::Restart, 3, 5.0, 1.0f},
-                                           LoopCase{LoopType::Yoyo, 2, 0.5, 0.5f},
-                                           LoopCase{LoopType::Yoyo, 2, 1.25, 0.75f},
-                                           LoopCase{LoopType::Yoyo, 2, 5.0, 0.0f},
-                                           LoopCase{LoopType::Yoyo, -1, 3.25, 0.75f},
-                                           LoopCase{LoopType::Yoyo, -1, 100.5, 0.5f}));
+INSTANTIATE_TEST_SUITE_P(
+    Loops, TweenLoopTest,
+    ::testing::Values(LoopCase{LoopType::Restart, 3, 0.5, 0.5f}, LoopCase{LoopType::Restart, 3, 1.25, 0.25f},
+                      LoopCase{LoopType::Restart, 3, 2.75, 0.75f}, LoopCase{LoopType::Restart, 3, 5.0, 1.0f},
+                      LoopCase{LoopType::Yoyo, 2, 0.5, 0.5f}, LoopCase{LoopType::Yoyo, 2, 1.25, 0.75f},
+                      LoopCase{LoopType::Yoyo, 2, 5.0, 0.0f}, LoopCase{LoopType::Yoyo, -1, 3.25, 0.75f},
+                      LoopCase{LoopType::Yoyo, -1, 100.5, 0.5f}));
 
 TEST_F(TweenTest, LoopCallbackEveryPeriodUntilKilled) {
     std::vector<double> ends;
     double start = t.Now();
     TweenHandle h{};
     h = e.NumberTweens().Start(Number(obj, 0, 1, 0.65f), {.loops = -1, .onLoop = [&] {
-        ends.push_back(t.Now() - start);
-        if (ends.size() == 3) e.NumberTweens().KillAllOn(obj);
-    }});
+                                                              ends.push_back(t.Now() - start);
+                                                              if (ends.size() == 3) e.NumberTweens().KillAllOn(obj);
+                                                          }});
     t.Seconds(5);
     ASSERT_EQ(ends.size(), 3u);
     // Each end lands on the first frame at or past its time.
@@ -148,7 +145,8 @@ TEST_F(TweenTest, SequenceStepReadsItsStartValueWhenReached) {
 TEST_F(TweenTest, ShortestRotationCrossesZero) {
     obj.transform.SetRotation(350);
     std::vector<float> seen;
-    tweens.Start(Rotate(obj, 10, 1), WithEase(Ease::Linear, {.onUpdate = [&](float) { seen.push_back(obj.transform.Rotation()); }}));
+    tweens.Start(Rotate(obj, 10, 1),
+                 WithEase(Ease::Linear, {.onUpdate = [&](float) { seen.push_back(obj.transform.Rotation()); }}));
     t.Seconds(1.1);
     ASSERT_FALSE(seen.empty());
     for (float r : seen) EXPECT_TRUE(r >= 350 - 1e-3 || r <= 10 + 1e-3) << r;
@@ -158,8 +156,9 @@ TEST_F(TweenTest, ShortestRotationCrossesZero) {
     obj.transform.SetRotation(350);
     float mid = -1;
     tweens.Start(Rotate(obj, 10, 1, RotateMode::Plain), WithEase(Ease::Linear, {.onUpdate = [&](float p) {
-        if (p >= 0.5f && mid < 0) mid = obj.transform.Rotation();
-    }}));
+                                                                     if (p >= 0.5f && mid < 0)
+                                                                         mid = obj.transform.Rotation();
+                                                                 }}));
     t.Seconds(1.1);
     EXPECT_NEAR(mid, 180, 2);
 }

@@ -156,7 +156,16 @@ TEST(JsonValueTest, RootMayBeAnArrayOrScalar) {
 
 TEST(JsonValueTest, MalformedTextIsAnErrorNotAThrow) {
     const char* cases[] = {
-        "", "   ", "{", "[1,]", "{\"a\" 1}", "{\"a\":1,}", "nul", "[1] x", "'a'", "{a: 1}",
+        "",
+        "   ",
+        "{",
+        "[1,]",
+        "{\"a\" 1}",
+        "{\"a\":1,}",
+        "nul",
+        "[1] x",
+        "'a'",
+        "{a: 1}",
         "\"\xff\"",  // invalid UTF-8 inside a string
         "[\"unterminated]",
     };

@@ -68,7 +68,6 @@ struct FailureCase {
 };
 void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
 
-
 class HttpClientFailureTest : public HttpClientTest, public ::testing::WithParamInterface<FailureCase> {};
 
 TEST_P(HttpClientFailureTest, FailsWithoutABody) {

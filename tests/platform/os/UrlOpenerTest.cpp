@@ -68,7 +68,8 @@ TEST_F(UrlOpenerTest, WebUrlsArriveAsOneUntouchedArgument) {
 
 TEST_F(UrlOpenerTest, OtherSchemesAreLoggedAndNotOpened) {
     const std::pair<std::string, std::string> cases[] = {
-        {"market://details?id=app.ectometer", "Not opening market://details?id=app.ectometer: no handler for market:// on this desktop"},
+        {"market://details?id=app.ectometer",
+         "Not opening market://details?id=app.ectometer: no handler for market:// on this desktop"},
         {"file:///etc/passwd", "Not opening file:///etc/passwd: no handler for file:// on this desktop"},
         {"javascript:alert(1)", "Not opening javascript:alert(1): no handler for javascript: on this desktop"},
         {"example.com/page", "Not opening example.com/page: not a URL"},

@@ -147,15 +147,22 @@ TEST_F(PrefStoreFileTest, EveryTypeAndAwkwardBytesRoundTripThroughTheFile) {
         {"end 1 00000000", "\nend 0 00000000\n"},  // must not pass for the end line
     };
     const std::vector<std::pair<std::string, int32_t>> ints = {
-        {"zero", 0}, {"minus one", -1},
-        {"min", std::numeric_limits<int32_t>::min()}, {"max", std::numeric_limits<int32_t>::max()},
+        {"zero", 0},
+        {"minus one", -1},
+        {"min", std::numeric_limits<int32_t>::min()},
+        {"max", std::numeric_limits<int32_t>::max()},
     };
     const std::vector<std::pair<std::string, float>> floats = {
-        {"f zero", 0.f}, {"f minus zero", -0.f}, {"f tenth", 0.1f}, {"f third", 1.f / 3.f},
+        {"f zero", 0.f},
+        {"f minus zero", -0.f},
+        {"f tenth", 0.1f},
+        {"f third", 1.f / 3.f},
         {"f denorm", std::numeric_limits<float>::denorm_min()},
-        {"f min", std::numeric_limits<float>::min()}, {"f max", std::numeric_limits<float>::max()},
+        {"f min", std::numeric_limits<float>::min()},
+        {"f max", std::numeric_limits<float>::max()},
         {"f lowest", std::numeric_limits<float>::lowest()},
-        {"f inf", std::numeric_limits<float>::infinity()}, {"f -inf", -std::numeric_limits<float>::infinity()},
+        {"f inf", std::numeric_limits<float>::infinity()},
+        {"f -inf", -std::numeric_limits<float>::infinity()},
     };
     {
         PrefStore store = OpenStore();
@@ -217,8 +224,8 @@ TEST_F(PrefStoreFileTest, FoldersAre0700AndTheFileIs0600WhateverTheUmask) {
     }
 
     PrefStore store = OpenStore();
-    fs::permissions(PrefsFile(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
-                                     fs::perms::others_read);
+    fs::permissions(PrefsFile(),
+                    fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
     store.SetInt("a", 2);
     EXPECT_EQ(PermissionBits(PrefsFile()), 0600u) << "a rewrite must not keep a looser mode";
 }
@@ -241,7 +248,8 @@ constexpr std::string_view kGoldenFile =
     "ectometer-prefs 1\n"
     "s \"\" \"\"\n"
     "f \"-0\" -0\n"
-    R"(s "k\x00\n" "\"\\\t\xc3\xa9")" "\n"
+    R"(s "k\x00\n" "\"\\\t\xc3\xa9")"
+    "\n"
     "i \"min\" -2147483648\n"
     "end 4 9072f964\n";
 
@@ -349,7 +357,9 @@ TEST_P(PrefStoreDamagedFileTest, IsMovedAsideLoggedOnceAndTheStoreStartsEmptyAnd
     if (c.kind == DamageKind::NoReadPermission && geteuid() == 0) GTEST_SKIP() << "root reads mode 000 files";
     fs::create_directories(dir);
     switch (c.kind) {
-        case DamageKind::Bytes: WriteBytes(PrefsFile(), c.bytes); break;
+        case DamageKind::Bytes:
+            WriteBytes(PrefsFile(), c.bytes);
+            break;
         case DamageKind::NoReadPermission:
             WriteBytes(PrefsFile(), c.bytes);
             fs::permissions(PrefsFile(), fs::perms::none);
@@ -358,7 +368,9 @@ TEST_P(PrefStoreDamagedFileTest, IsMovedAsideLoggedOnceAndTheStoreStartsEmptyAnd
             fs::create_directory(PrefsFile());
             WriteBytes(PrefsFile() / "inside", "kept");
             break;
-        case DamageKind::Fifo: ASSERT_EQ(mkfifo(PrefsFile().c_str(), 0600), 0); break;
+        case DamageKind::Fifo:
+            ASSERT_EQ(mkfifo(PrefsFile().c_str(), 0600), 0);
+            break;
     }
 
     alarm(60);  // a FIFO opened for reading blocks until a writer comes: fail loudly, not hang
@@ -368,19 +380,24 @@ TEST_P(PrefStoreDamagedFileTest, IsMovedAsideLoggedOnceAndTheStoreStartsEmptyAnd
     const std::vector<fs::path> asides = EntriesStartingWith(dir, "prefs.damaged-");
     ASSERT_EQ(asides.size(), 1u);
     const fs::path& aside = asides.front();
-    EXPECT_TRUE(std::regex_match(aside.filename().string(), std::regex(R"(prefs\.damaged-\d{8}T\d{6}Z)")))
-        << aside;
+    EXPECT_TRUE(std::regex_match(aside.filename().string(), std::regex(R"(prefs\.damaged-\d{8}T\d{6}Z)"))) << aside;
     ASSERT_EQ(log.Lines().size(), 1u);
     EXPECT_NE(log.Lines()[0].find(PrefsFile().string()), std::string::npos) << log.Lines()[0];
     EXPECT_NE(log.Lines()[0].find(aside.string()), std::string::npos) << log.Lines()[0];
     switch (c.kind) {
-        case DamageKind::Bytes: EXPECT_TRUE(ReadBytes(aside) == c.bytes) << "the aside file must keep the bytes"; break;
+        case DamageKind::Bytes:
+            EXPECT_TRUE(ReadBytes(aside) == c.bytes) << "the aside file must keep the bytes";
+            break;
         case DamageKind::NoReadPermission:
             fs::permissions(aside, fs::perms::owner_read);
             EXPECT_TRUE(ReadBytes(aside) == c.bytes);
             break;
-        case DamageKind::Folder: EXPECT_EQ(ReadBytes(aside / "inside"), "kept"); break;
-        case DamageKind::Fifo: EXPECT_TRUE(fs::is_fifo(aside)); break;
+        case DamageKind::Folder:
+            EXPECT_EQ(ReadBytes(aside / "inside"), "kept");
+            break;
+        case DamageKind::Fifo:
+            EXPECT_TRUE(fs::is_fifo(aside));
+            break;
     }
     EXPECT_EQ(store.KeyCount(), 0u);
 
@@ -483,22 +500,18 @@ TEST_P(PrefStoreWriteFailureTest, LogsOnceKeepsTheValueInMemoryAndTheOldFileInta
 INSTANTIATE_TEST_SUITE_P(
     Cases, PrefStoreWriteFailureTest,
     ::testing::Values(
-        WriteFailureCase{"TempPathIsAFolder",
-                         [](PrefStoreFileTest& t) { fs::create_directory(t.TempFile()); },
+        WriteFailureCase{"TempPathIsAFolder", [](PrefStoreFileTest& t) { fs::create_directory(t.TempFile()); },
                          [](PrefStoreFileTest& t) { fs::remove(t.TempFile()); }, true, false},
-        WriteFailureCase{"DiskFull",
-                         [](PrefStoreFileTest& t) { static_cast<PrefStoreWriteFailureTest&>(t).LimitFileSize(); },
-                         [](PrefStoreFileTest& t) {
-                             static_cast<PrefStoreWriteFailureTest&>(t).RestoreFileSizeLimit();
-                         },
-                         true, false},
+        WriteFailureCase{
+            "DiskFull", [](PrefStoreFileTest& t) { static_cast<PrefStoreWriteFailureTest&>(t).LimitFileSize(); },
+            [](PrefStoreFileTest& t) { static_cast<PrefStoreWriteFailureTest&>(t).RestoreFileSizeLimit(); }, true,
+            false},
         WriteFailureCase{"FolderRemoved", [](PrefStoreFileTest& t) { fs::remove_all(t.dir); },
                          [](PrefStoreFileTest& t) { fs::create_directory(t.dir); }, false, false},
-        WriteFailureCase{"ReadOnlyFolder",
-                         [](PrefStoreFileTest& t) {
-                             fs::permissions(t.dir, fs::perms::owner_read | fs::perms::owner_exec);
-                         },
-                         [](PrefStoreFileTest& t) { fs::permissions(t.dir, fs::perms::owner_all); }, true, true}),
+        WriteFailureCase{
+            "ReadOnlyFolder",
+            [](PrefStoreFileTest& t) { fs::permissions(t.dir, fs::perms::owner_read | fs::perms::owner_exec); },
+            [](PrefStoreFileTest& t) { fs::permissions(t.dir, fs::perms::owner_all); }, true, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PrefStoreFileTest, AWriteThatWouldPassTheSizeLimitIsRefusedNotLeftToDamageTheFile) {
@@ -539,12 +552,16 @@ class ScopedEnv {
 public:
     ScopedEnv(const char* name, const char* value) : _name(name) {
         if (const char* old = std::getenv(name)) _old = old;
-        if (value) setenv(name, value, 1);
-        else unsetenv(name);
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
     }
     ~ScopedEnv() {
-        if (_old) setenv(_name, _old->c_str(), 1);
-        else unsetenv(_name);
+        if (_old)
+            setenv(_name, _old->c_str(), 1);
+        else
+            unsetenv(_name);
     }
     ScopedEnv(const ScopedEnv&) = delete;
     ScopedEnv& operator=(const ScopedEnv&) = delete;

@@ -53,7 +53,8 @@ void WritePng(const fs::path& file, int w, int h, const std::function<Uint32(int
 
 testing::AssertionResult Near(const Shot& shot, int x, int y, Rgb want, int tolerance = 8) {
     const Rgb got = shot.At(x, y);
-    if (std::abs(got.r - want.r) <= tolerance && std::abs(got.g - want.g) <= tolerance && std::abs(got.b - want.b) <= tolerance)
+    if (std::abs(got.r - want.r) <= tolerance && std::abs(got.g - want.g) <= tolerance &&
+        std::abs(got.b - want.b) <= tolerance)
         return testing::AssertionSuccess();
     return testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is " << got << ", want " << want;
 }

@@ -28,7 +28,9 @@ void WriteWav(const fs::path& file, double seconds, int rate = 22050) {
     const uint32_t samples = static_cast<uint32_t>(seconds * rate);
     std::vector<int16_t> pcm(samples);
     for (uint32_t i = 0; i < samples; ++i) pcm[i] = static_cast<int16_t>(8000 * std::sin(i * 0.2));
-    auto u32 = [](std::ofstream& o, uint32_t v) { o.put(char(v)).put(char(v >> 8)).put(char(v >> 16)).put(char(v >> 24)); };
+    auto u32 = [](std::ofstream& o, uint32_t v) {
+        o.put(char(v)).put(char(v >> 8)).put(char(v >> 16)).put(char(v >> 24));
+    };
     auto u16 = [](std::ofstream& o, uint16_t v) { o.put(char(v)).put(char(v >> 8)); };
     std::ofstream o(file, std::ios::binary);
     o.write("RIFF", 4);
