@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the app and the tests need, only when one is missing.
+# Packages named as arguments are added to the list.
 set -euo pipefail
 packages=(
   cmake g++ make pkg-config
@@ -11,6 +12,9 @@ packages=(
   xvfb xauth sox
   libcurl4-openssl-dev libssl-dev
 )
+# The browser build's tests (tests/web) drive Debian's Chromium; scripts/web.sh names the
+# browser build's own toolchain as arguments, installed by the same missing-only rule.
+packages+=(chromium "$@")
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

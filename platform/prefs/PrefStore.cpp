@@ -39,7 +39,6 @@
 #include "platform/core/Log.h"
 
 #include <array>
-#include <bit>
 #include <cassert>
 #include <cerrno>
 #include <charconv>
@@ -179,6 +178,20 @@ float StrToFloatInCLocale(const char* text, char** end) {
     const float value = std::strtof(text, end);
     uselocale(previous);
     return value;
+}
+
+// The shortest text that reads back as exactly `value`, whatever the locale. (std::to_chars
+// would do, but the web build's libc++ has no floating-point to_chars.)
+std::string FloatToText(float value) {
+    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t{});
+    const locale_t previous = uselocale(cLocale);
+    char text[48];
+    for (int digits = 1; digits <= 9; ++digits) {
+        std::snprintf(text, sizeof text, "%.*g", digits, static_cast<double>(value));
+        if (value != value || std::strtof(text, nullptr) == value) break;  // NaN: "nan" at once
+    }
+    uselocale(previous);
+    return text;
 }
 
 bool ParseFloat(std::string_view text, float& out) {
@@ -376,7 +389,12 @@ const T* FindAs(const PrefEntries& entries, std::string_view key) {
 bool SameValue(const PrefValue& a, const PrefValue& b) {
     if (a.index() != b.index()) return false;
     if (const float* fa = std::get_if<float>(&a)) {
-        return std::bit_cast<uint32_t>(*fa) == std::bit_cast<uint32_t>(std::get<float>(b));
+        // Bit for bit, so -0 and 0 differ and a NaN equals itself (memcpy: the web build's
+        // libc++ has no std::bit_cast).
+        uint32_t x = 0, y = 0;
+        std::memcpy(&x, fa, sizeof x);
+        std::memcpy(&y, &std::get<float>(b), sizeof y);
+        return x == y;
     }
     return a == b;
 }
@@ -433,8 +451,7 @@ std::string PrefStore::FormatFile(const PrefEntries& entries) {
         if (asInt) {
             out.append(number, std::to_chars(number, number + sizeof number, *asInt).ptr);
         } else if (asFloat) {
-            // Shortest round-trip form; to_chars never looks at the locale.
-            out.append(number, std::to_chars(number, number + sizeof number, *asFloat).ptr);
+            out += FloatToText(*asFloat);
         } else {
             AppendQuoted(out, std::get<std::string>(value));
         }

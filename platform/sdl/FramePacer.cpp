@@ -21,6 +21,10 @@ double FramePacer::BeginFrame() {
 }
 
 void FramePacer::EndFrame(int targetFps) {
+#ifdef __EMSCRIPTEN__
+    // The browser paces frames by its animation frames; a delay there would only spin.
+    targetFps = 0;
+#endif
     if (targetFps <= 0) return;
     const double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - _start) / static_cast<double>(_frequency);
     const double remaining = 1.0 / targetFps - elapsed;

@@ -1,0 +1,62 @@
+// The browser's UrlOpener (declared in platform/os/UrlOpener.h): web pages open in a new tab,
+// and the store's "market://details?id=APP" opens the store's web page for the same app.
+// Nothing is started, so there is nothing to reap.
+#include "platform/os/UrlOpener.h"
+
+#include <cctype>
+#include <cstring>
+
+#include "platform/core/Log.h"
+#include "platform/web/WebPage.h"
+
+namespace ecto {
+
+namespace {
+bool StartsWithNoCase(const std::string& s, const char* prefix) {
+    const size_t n = std::strlen(prefix);
+    if (s.size() < n) return false;
+    for (size_t i = 0; i < n; ++i)
+        if (std::tolower(static_cast<unsigned char>(s[i])) != prefix[i]) return false;
+    return true;
+}
+
+// "market://details?id=APP" -> the store's page of APP; "" for anything else.
+std::string StorePage(const std::string& url) {
+    static constexpr const char* kMarket = "market://details?id=";
+    if (!StartsWithNoCase(url, kMarket)) return {};
+    const std::string id = url.substr(std::strlen(kMarket));
+    for (char c : id)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '.' && c != '_') return {};
+    return id.empty() ? std::string() : "https://play.google.com/store/apps/details?id=" + id;
+}
+}  // namespace
+
+bool UrlOpener::Open(const std::string& url, Log& log) {
+    std::string page = url;
+    if (!StartsWithNoCase(url, "http://") && !StartsWithNoCase(url, "https://")) {
+        page = StorePage(url);
+        if (page.empty()) {
+            log.Write("Not opening " + url + ": no handler for it in the browser");
+            return false;
+        }
+    }
+    for (char c : page)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
+            log.Write("Not opening a URL with control characters in it");
+            return false;
+        }
+    if (!WebPage::OpenTab(page)) {
+        log.Write("The browser did not open a tab for " + page);
+        return false;
+    }
+    return true;
+}
+
+size_t UrlOpener::Reap(bool) { return 0; }
+
+bool OpenUrl(const std::string& url, Log& log) {
+    static UrlOpener opener;
+    return opener.Open(url, log);
+}
+
+}  // namespace ecto

@@ -1,0 +1,38 @@
+#pragma once
+// The C++ side of the page's own script (web/page/ectometer.js): every call the app makes into
+// the page goes through here, so the script's names appear in one file only.
+//
+// Implemented:
+//   - a plain message in place of the canvas (a start that failed), the loading view's end
+//   - new tabs, sharing (Web Share with the card as a PNG file where the browser takes files,
+//     else the text and a download of the card), vibration
+//   - writing the in-memory preference folder to the browser's storage (IndexedDB)
+// Missing:
+//   - no answer from the share sheet: the page cannot tell whether the user shared
+#include <string>
+
+namespace ecto {
+
+class WebPage {
+public:
+    // The folder the page mounts on the browser's persistent storage before main() runs.
+    static constexpr const char* kPrefsDir = "/prefs";
+    // Where the page puts the assets package.
+    static constexpr const char* kAssetRoot = "/assets";
+
+    // Shows `text` on the page in place of the app (one paragraph per line).
+    static void ShowError(const std::string& text);
+    // The first frame is on the canvas: the loading view goes away.
+    static void FirstFrameShown();
+    // Opens an http(s) address in a new tab; false when the browser refused (a pop-up blocker).
+    static bool OpenTab(const std::string& url);
+    // Shares `text` and the PNG at `pngPath` of the in-memory file system (which the page then
+    // deletes); an empty path shares the text alone.
+    static void Share(const std::string& text, const std::string& pngPath);
+    // A buzz where the browser can (navigator.vibrate); false where it cannot.
+    static bool Vibrate(int milliseconds);
+    // Writes kPrefsDir to the browser's storage; a flush asked for during one runs after it.
+    static void FlushStorage();
+};
+
+}  // namespace ecto

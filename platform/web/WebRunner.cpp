@@ -1,0 +1,112 @@
+#include "platform/web/WebRunner.h"
+
+#include <SDL.h>
+#include <emscripten.h>
+#include <sys/stat.h>
+
+#include "platform/automation/ScriptDriver.h"
+#include "platform/core/Engine.h"
+#include "platform/prefs/PrefStore.h"
+#include "platform/sdl/Window.h"
+#include "platform/web/WebBridgeHost.h"
+#include "platform/web/WebMotion.h"
+#include "platform/web/WebPage.h"
+
+namespace ecto {
+
+namespace {
+WebRunner* gCurrent = nullptr;
+constexpr double kDriverFrameSeconds = 1.0 / 60.0;
+}  // namespace
+
+WebRunner* WebRunner::Current() { return gCurrent; }
+
+WebRunner::WebRunner(Engine& engine, Window& window)
+    : _engine(engine), _window(window), _motion(std::make_unique<WebMotion>()),
+      _bridge(std::make_unique<WebBridgeHost>(engine, window)) {
+    DriverHooks hooks{.stepFrame = [this] { _engine.Step(kDriverFrameSeconds); },
+                      .screenshot = [this](const std::string& path) { return _window.Screenshot(path); }};
+    // The driver records the outside calls from here on, start-up included, as a script run
+    // on the desktop does.
+    _driver = std::make_unique<ScriptDriver>(engine, std::move(hooks));
+}
+
+WebRunner::~WebRunner() {
+    if (gCurrent == this) gCurrent = nullptr;
+}
+
+void WebRunner::Start() {
+    gCurrent = this;
+    // 0 fps: the browser's animation frames, which follow the display and stop while hidden.
+    emscripten_set_main_loop_arg(&WebRunner::FrameThunk, this, 0, false);
+}
+
+void WebRunner::FrameThunk(void* self) { static_cast<WebRunner*>(self)->Frame(); }
+
+void WebRunner::Frame() {
+    if (_stopped) return;
+    if (auto a = _motion->Take()) _engine.GetInput().SetAcceleration(*a);
+    _window.RunFrame();
+    FlushPrefsIfWritten();
+    if (!_firstFrameShown) {
+        _firstFrameShown = true;
+        WebPage::FirstFrameShown();
+    }
+}
+
+std::string WebRunner::Drive(std::string_view line) {
+    if (_stopped) return R"({"ok":false,"error":"the session has ended"})";
+    std::string answer = _driver->Execute(line);
+    FlushPrefsIfWritten();
+    if (_driver->QuitRequested()) {
+        _stopped = true;
+        emscripten_cancel_main_loop();
+        WebPage::ShowError("The session has ended. Reload the page to start Ectometer again.");
+    }
+    return answer;
+}
+
+bool WebRunner::HasPendingAsync() const { return _engine.HasPendingAsync(); }
+
+void WebRunner::SetPageVisible(bool visible) {
+    SDL_Event e{};
+    e.type = visible ? SDL_APP_DIDENTERFOREGROUND : SDL_APP_WILLENTERBACKGROUND;
+    SDL_PushEvent(&e);
+    // A hidden page gets no more animation frames: the app hears of the pause now.
+    if (!visible && !_stopped) _window.RunFrame();
+    FlushPrefsIfWritten();
+}
+
+void WebRunner::FlushPrefsIfWritten() {
+    const std::string& path = _engine.Prefs().FilePath();
+    if (path.empty()) return;
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0) return;
+    if (st.st_ino == _prefsIno && st.st_size == _prefsSize && st.st_mtime == _prefsTime) return;
+    _prefsIno = st.st_ino;
+    _prefsSize = st.st_size;
+    _prefsTime = st.st_mtime;
+    WebPage::FlushStorage();
+}
+
+}  // namespace ecto
+
+// The page's script calls these through Module.ccall (web/page/ectometer.js).
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE const char* ecto_drive(const char* line) {
+    static std::string answer;
+    ecto::WebRunner* runner = ecto::WebRunner::Current();
+    answer = runner ? runner->Drive(line ? line : "") : R"({"ok":false,"error":"the app is not running"})";
+    return answer.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE int ecto_pending() {
+    ecto::WebRunner* runner = ecto::WebRunner::Current();
+    return runner && runner->HasPendingAsync() ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE void ecto_page_visible(int visible) {
+    if (ecto::WebRunner* runner = ecto::WebRunner::Current()) runner->SetPageVisible(visible != 0);
+}
+}

@@ -1,0 +1,66 @@
+#pragma once
+// Runs the app in the browser: one engine frame per animation frame of the page (Emscripten's
+// main loop; nothing blocks and no thread is started), drawn by the SDL window on the canvas.
+// Around the desktop window's frame it adds what a page needs:
+//
+// Implemented:
+//   - device motion (WebMotion) into the engine's accelerometer, the desktop's simulated shake
+//     (S key, right drag) taking over while the user asks for it
+//   - the automation driver for the page's script: Drive(line) answers exactly as the desktop
+//     driver prints, stepping whole frames of 1/60 s (so `wait` counts frame time)
+//   - the page's visibility: hidden sends the pause notice and runs that one frame at once
+//     (a hidden page gets no animation frames), visible the resume notice
+//   - the preference file written to the browser's storage after every change of it (checked
+//     after each frame and each driver command)
+//   - the loading view dismissed after the first drawn frame
+// Missing:
+//   - nothing quits: `quit` stops the frames and the page says the session has ended
+#include <sys/types.h>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace ecto {
+
+class Engine;
+class ScriptDriver;
+class WebBridgeHost;
+class WebMotion;
+class Window;
+
+class WebRunner {
+public:
+    WebRunner(Engine& engine, Window& window);
+    ~WebRunner();
+    WebRunner(const WebRunner&) = delete;
+    WebRunner& operator=(const WebRunner&) = delete;
+
+    // Hands the frames to the browser; returns at once (main() then returns, the page lives on).
+    void Start();
+    // One automation command; its one-line JSON answer ("" for blank and comment lines).
+    std::string Drive(std::string_view line);
+    void SetPageVisible(bool visible);
+    bool HasPendingAsync() const;
+
+    // The runner the page's exported functions talk to; nullptr before Start.
+    static WebRunner* Current();
+
+private:
+    static void FrameThunk(void* self);
+    void Frame();
+    void FlushPrefsIfWritten();
+
+    Engine& _engine;
+    Window& _window;
+    std::unique_ptr<WebMotion> _motion;
+    std::unique_ptr<WebBridgeHost> _bridge;
+    std::unique_ptr<ScriptDriver> _driver;
+    bool _firstFrameShown = false;
+    bool _stopped = false;
+    // What the preference file looked like at the last flush: a save renames a new file over it.
+    ino_t _prefsIno = 0;
+    off_t _prefsSize = -1;
+    time_t _prefsTime = 0;
+};
+
+}  // namespace ecto

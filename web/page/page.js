@@ -1,0 +1,336 @@
+// The page around Ectometer's WebAssembly build (and around the bare baseline page).
+//
+//   - checks for WebAssembly and WebGL, and says so plainly when either is missing
+//   - the loading view: a progress bar over the .wasm and the assets package, gone at the
+//     app's first frame; a plain message when loading fails
+//   - the settings: config.json beside the page, then the address query (?key=value), both
+//     passed to the app as the desktop's --set options (?seed=N as --seed), so the app checks
+//     them with the desktop's rules and messages
+//   - the preference folder on the browser's persistent storage (IndexedDB), read before the
+//     app starts and written after each change (the app asks: flushStorage)
+//   - on the first touch or key: sound unlocked, the motion sensor asked for (iOS), and on a
+//     phone fullscreen in portrait
+//   - the page's visibility passed to the app (pause and resume), sound suspended while hidden
+//   - new tabs, sharing, vibration for the app (Module.ectoPage)
+//   - window.ectometer.drive(line): one automation command, a Promise of its one-line answer
+//   - the service worker that keeps the app for offline starts
+(function () {
+  'use strict';
+  const script = document.currentScript;
+  const appScript = script.dataset.app;
+  const serviceWorker = script.dataset.serviceWorker;
+  const canvas = document.getElementById('canvas');
+  const loading = document.getElementById('loading');
+  const progress = document.getElementById('progress');
+  const message = document.getElementById('message');
+  const timing = { firstFrame: null, frames: 0, frameMs: 0 };
+  let started = false;
+  let failed = false;
+
+  function showMessage(text) {
+    failed = true;
+    message.textContent = '';
+    for (const line of String(text).split('\n')) {
+      if (!line.trim()) continue;
+      const p = document.createElement('p');
+      p.textContent = line;
+      message.appendChild(p);
+    }
+    message.hidden = false;
+    loading.hidden = true;
+    canvas.hidden = true;
+  }
+
+  function webglMissing() {
+    try {
+      const c = document.createElement('canvas');
+      return !(c.getContext('webgl') || c.getContext('experimental-webgl'));
+    } catch (e) {
+      return true;
+    }
+  }
+
+  if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
+    showMessage('Ectometer needs WebAssembly, which this browser lacks or has switched off.\n' +
+      'Try a current version of Chrome, Firefox, Safari or Edge.');
+    return;
+  }
+  if (webglMissing()) {
+    showMessage('Ectometer needs WebGL, which this browser lacks or has switched off.\n' +
+      'Check that hardware acceleration is on in the browser\'s settings.');
+    return;
+  }
+
+  // ---- loading progress: the .wasm (fetched here) and the assets package (reported by the
+  // loader through setStatus as "... (done/total)") ----------------------------------------
+  const parts = { wasm: [0, 0], data: [0, 0] };
+  function showProgress() {
+    const done = parts.wasm[0] + parts.data[0];
+    const total = Math.max(parts.wasm[1], parts.wasm[0]) + Math.max(parts.data[1], parts.data[0]);
+    progress.style.width = (total > 0 ? Math.min(100, (100 * done) / total) : 0).toFixed(1) + '%';
+  }
+
+  async function fetchWithProgress(url, part) {
+    const answer = await fetch(url);
+    if (!answer.ok) throw new Error(url + ': HTTP status ' + answer.status);
+    parts[part][1] = Number(answer.headers.get('Content-Length')) || 0;
+    if (!answer.body || !answer.body.getReader) return new Uint8Array(await answer.arrayBuffer());
+    const reader = answer.body.getReader();
+    const chunks = [];
+    let size = 0;
+    for (;;) {
+      const { done, value } = await reader.read();
+      if (done) break;
+      chunks.push(value);
+      size += value.length;
+      parts[part][0] = size;
+      showProgress();
+    }
+    const bytes = new Uint8Array(size);
+    let at = 0;
+    for (const c of chunks) {
+      bytes.set(c, at);
+      at += c.length;
+    }
+    return bytes;
+  }
+
+  function loadFailed(what) {
+    if (failed || started) return;
+    showMessage('Ectometer could not be loaded (' + what + ').\nCheck the connection, then reload the page.');
+  }
+
+  // ---- settings: config.json, then the query, as --set options ----------------------------
+  const args = [];
+  function addSetting(key, value, source) {
+    if (key === 'seed') {
+      args.push('--seed', String(value));
+      return null;
+    }
+    if (typeof value !== 'string' && typeof value !== 'number' && typeof value !== 'boolean')
+      return source + ': ' + key + ' must be a string, a number or true/false';
+    args.push('--set', key + '=' + String(value));
+    return null;
+  }
+  const configRead = fetch('config.json', { cache: 'no-cache' }).then(async (answer) => {
+    if (answer.status === 404) return [];
+    if (!answer.ok) return ['config.json: HTTP status ' + answer.status];
+    let settings;
+    try {
+      settings = JSON.parse(await answer.text());
+    } catch (e) {
+      return ['config.json: not valid JSON (' + e.message + ')'];
+    }
+    if (!settings || typeof settings !== 'object' || Array.isArray(settings))
+      return ['config.json: must be one JSON object of settings'];
+    return Object.entries(settings).map(([k, v]) => addSetting(k, v, 'config.json')).filter(Boolean);
+  }, () => []).then((errors) => {
+    for (const [k, v] of new URLSearchParams(location.search)) if (k) addSetting(k, v, 'address');
+    return errors;
+  });
+
+  // ---- storage ----------------------------------------------------------------------------
+  let flushing = false;
+  let flushAgain = false;
+  function flushStorage() {
+    if (typeof IDBFS === 'undefined') return;
+    if (flushing) {
+      flushAgain = true;
+      return;
+    }
+    flushing = true;
+    Module.FS.syncfs(false, (error) => {
+      if (error) console.warn('Ectometer: preferences not written to the browser\'s storage:', error);
+      flushing = false;
+      if (flushAgain) {
+        flushAgain = false;
+        flushStorage();
+      }
+    });
+  }
+
+  function mountStorage() {
+    if (typeof IDBFS === 'undefined') return;  // the bare page has none
+    const FS = Module.FS;
+    FS.mkdir('/prefs');
+    try {
+      FS.mount(IDBFS, {}, '/prefs');
+    } catch (e) {
+      console.warn('Ectometer: no persistent storage; preferences last until the page closes', e);
+      return;
+    }
+    Module.addRunDependency('ecto-prefs');
+    FS.syncfs(true, (error) => {
+      if (error) console.warn('Ectometer: stored preferences could not be read:', error);
+      Module.removeRunDependency('ecto-prefs');
+    });
+    if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(() => {});
+  }
+
+  function waitForSettings() {
+    Module.addRunDependency('ecto-config');
+    configRead.then((errors) => {
+      if (errors.length) {
+        showMessage(errors.map((e) => 'ectometer: ' + e).join('\n'));
+        return;  // the app does not start
+      }
+      Module.removeRunDependency('ecto-config');
+    });
+  }
+
+  // ---- the first gesture, visibility ------------------------------------------------------
+  function audioContext() {
+    return Module.SDL2 && Module.SDL2.audioContext;
+  }
+  let gestured = false;
+  function onGesture(event) {
+    const ctx = audioContext();
+    if (ctx && ctx.state === 'suspended' && !document.hidden) ctx.resume().catch(() => {});
+    if (gestured) return;
+    gestured = true;
+    if (typeof DeviceMotionEvent !== 'undefined' && typeof DeviceMotionEvent.requestPermission === 'function')
+      DeviceMotionEvent.requestPermission().catch(() => {});
+    const phone = window.matchMedia && window.matchMedia('(pointer: coarse)').matches;
+    if (phone && event.type !== 'keydown' && document.fullscreenEnabled && !document.fullscreenElement) {
+      document.documentElement.requestFullscreen({ navigationUI: 'hide' }).then(() => {
+        if (screen.orientation && screen.orientation.lock) return screen.orientation.lock('portrait');
+      }).catch(() => {});
+    }
+  }
+  for (const type of ['pointerup', 'touchend', 'keydown', 'mousedown'])
+    window.addEventListener(type, onGesture, { capture: true, passive: true });
+  canvas.addEventListener('contextmenu', (e) => e.preventDefault());
+  document.addEventListener('gesturestart', (e) => e.preventDefault());
+  document.addEventListener('visibilitychange', () => {
+    const visible = !document.hidden;
+    const ctx = audioContext();
+    if (ctx) (visible ? ctx.resume() : ctx.suspend()).catch(() => {});
+    if (started && Module._ecto_page_visible) Module._ecto_page_visible(visible ? 1 : 0);
+  });
+
+  // ---- the automation driver --------------------------------------------------------------
+  const queue = [];
+  let driving = false;
+  const nextTick = () => new Promise((resolve) => setTimeout(resolve, 16));
+  async function runQueue() {
+    if (driving) return;
+    driving = true;
+    while (queue.length) {
+      const { line, resolve } = queue.shift();
+      while (!started && !failed) await nextTick();
+      if (!started || !Module._ecto_drive) {
+        resolve(JSON.stringify({ ok: false, error: 'the app is not running' }));
+        continue;
+      }
+      // The page answers between frames, so work that only the browser finishes (an HTTP
+      // answer) is waited for here, across frames, before `sync` itself runs.
+      if (/^\s*sync\b/.test(line)) {
+        const until = performance.now() + 10000;
+        while (Module._ecto_pending() && performance.now() < until) await nextTick();
+      }
+      resolve(Module.ccall('ecto_drive', 'string', ['string'], [String(line)]));
+    }
+    driving = false;
+  }
+  window.ectometer = {
+    drive(line) {
+      return new Promise((resolve) => {
+        queue.push({ line, resolve });
+        runQueue();
+      });
+    },
+    timing,
+  };
+
+  // ---- the module -------------------------------------------------------------------------
+  window.Module = {
+    canvas,
+    arguments: args,
+    preRun: [mountStorage, waitForSettings],
+    print: (text) => console.log(text),
+    printErr: (text) => console.warn(text),
+    setStatus: (text) => {
+      const m = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text || '');
+      if (m) {
+        parts.data = [Number(m[1]), Number(m[2])];
+        showProgress();
+      }
+    },
+    instantiateWasm: (imports, receive) => {
+      const wasm = appScript.replace(/\.js$/, '.wasm');
+      fetchWithProgress(wasm, 'wasm')
+        .then((bytes) => WebAssembly.instantiate(bytes, imports))
+        .then((r) => receive(r.instance, r.module))
+        .catch((e) => loadFailed(e.message || String(e)));
+      return {};
+    },
+    onAbort: (what) => {
+      if (!failed) showMessage('Ectometer stopped because of an error (' + what + ').\nReload the page to start again.');
+    },
+    ectoPage: {
+      showError: showMessage,
+      firstFrame() {
+        started = true;
+        timing.firstFrame = performance.now();
+        progress.style.width = '100%';
+        loading.classList.add('done');
+        setTimeout(() => { loading.hidden = true; }, 400);
+        canvas.focus();
+      },
+      openTab(url) {
+        // With noopener the browser hands back no window, blocked or not: nothing to check.
+        window.open(url, '_blank', 'noopener');
+        return true;
+      },
+      share(text, path) {
+        let file = null;
+        if (path) {
+          try {
+            const bytes = Module.FS.readFile(path);
+            Module.FS.unlink(path);
+            file = new File([bytes], path.substring(path.lastIndexOf('/') + 1), { type: 'image/png' });
+          } catch (e) {
+            console.warn('Ectometer: share card not readable', e);
+          }
+        }
+        if (file && navigator.canShare && navigator.canShare({ files: [file] })) {
+          navigator.share({ files: [file], text }).catch(() => {});
+          return;
+        }
+        if (navigator.share) navigator.share({ text }).catch(() => {});
+        else if (navigator.clipboard) navigator.clipboard.writeText(text).catch(() => {});
+        if (file) {
+          const a = document.createElement('a');
+          a.href = URL.createObjectURL(file);
+          a.download = file.name;
+          document.body.appendChild(a);
+          a.click();
+          a.remove();
+          setTimeout(() => URL.revokeObjectURL(a.href), 10000);
+        }
+      },
+      vibrate(ms) {
+        return !!(navigator.vibrate && navigator.vibrate(ms));
+      },
+      flushStorage,
+    },
+    // The cost of each frame, for the measures (tests/web): the time the frame callback takes.
+    preMainLoop: () => { timing.frameStart = performance.now(); },
+    postMainLoop: () => {
+      timing.frames += 1;
+      timing.frameMs += performance.now() - timing.frameStart;
+    },
+  };
+
+  window.addEventListener('error', (e) => {
+    if (!started) loadFailed(e.message || 'a script failed');
+  });
+  const tag = document.createElement('script');
+  tag.src = appScript;
+  tag.onerror = () => loadFailed(appScript + ' did not load');
+  document.body.appendChild(tag);
+
+  if (serviceWorker && 'serviceWorker' in navigator && window.isSecureContext) {
+    window.addEventListener('load', () => navigator.serviceWorker.register(serviceWorker).catch(() => {}));
+  }
+})();
