@@ -1,0 +1,21 @@
+import puppeteer from 'puppeteer-core';
+import http from 'node:http'; import fs from 'node:fs'; import path from 'node:path';
+const root = '/work/wt-web/build-web';
+const types = {'.html':'text/html','.js':'text/javascript','.wasm':'application/wasm','.css':'text/css','.png':'image/png','.json':'application/json','.webmanifest':'application/manifest+json','.data':'application/octet-stream'};
+const server = http.createServer((q, r) => { let p = decodeURIComponent(new URL(q.url, 'http://x').pathname); if (p.endsWith('/')) p += 'index.html'; const f = path.join(root, p); fs.readFile(f, (e, d) => { if (e) { r.writeHead(404); r.end(); return; } r.writeHead(200, {'Content-Type': types[path.extname(f)] || 'application/octet-stream'}); r.end(d); }); });
+await new Promise(r => server.listen(0, '127.0.0.1', r));
+const port = server.address().port;
+const browser = await puppeteer.launch({executablePath: '/usr/bin/chromium', headless: true, args: ['--no-sandbox','--use-gl=angle','--use-angle=swiftshader','--enable-unsafe-swiftshader','--autoplay-policy=no-user-gesture-required']});
+const page = await browser.newPage();
+await page.setViewport({width: 540, height: 960});
+page.on('console', m => console.log('console:', m.text()));
+page.on('pageerror', e => console.log('pageerror:', e.message));
+const t0 = Date.now();
+await page.goto(`http://127.0.0.1:${port}/${process.argv[2] || ''}`);
+try { await page.waitForFunction(() => window.ectometer && window.ectometer.timing.firstFrame !== null || !document.getElementById('message').hidden, {timeout: 30000}); } catch (e) { console.log('timeout'); }
+console.log('first frame after', Date.now() - t0, 'ms', await page.evaluate(() => JSON.stringify(window.ectometer && window.ectometer.timing)));
+console.log('message:', await page.evaluate(() => document.getElementById('message').innerText));
+await new Promise(r => setTimeout(r, 3000));
+for (const l of (process.argv[3] || '').split(';').filter(Boolean)) console.log(l, '=>', await page.evaluate(l => window.ectometer.drive(l), l));
+await page.screenshot({path: '/tmp/probe.png'});
+await browser.close(); server.close();
