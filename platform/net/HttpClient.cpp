@@ -179,7 +179,12 @@ std::shared_ptr<HttpRequest> HttpClient::Get(const std::string& url) {
     set(curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L));
     set(curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L));
     set(curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L));
-    if (!_options.caFile.empty()) set(curl_easy_setopt(easy, CURLOPT_CAINFO, _options.caFile.c_str()));
+    if (!_options.caFile.empty()) {
+        // The given file alone: libcurl would otherwise still search its built-in CA folder
+        // (the system's), so a certificate signed by any authority there would pass as well.
+        set(curl_easy_setopt(easy, CURLOPT_CAINFO, _options.caFile.c_str()));
+        set(curl_easy_setopt(easy, CURLOPT_CAPATH, static_cast<const char*>(nullptr)));
+    }
     set(curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, Millis(_options.connectTimeoutSeconds)));
     set(curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, Millis(_options.totalTimeoutSeconds)));
     // A announced length over the cap fails before any of the body arrives; the write callback

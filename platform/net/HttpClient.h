@@ -42,8 +42,9 @@ namespace ecto {
 class Engine;
 
 struct HttpOptions {
-    // PEM file of the certificate authorities to trust in place of the system's bundle (the
-    // `tls_ca_file` setting); empty: the system's store.
+    // PEM file of the certificate authorities to trust in place of the system's bundle and CA
+    // folder, which are then not consulted at all (the `tls_ca_file` setting); empty: the
+    // system's store.
     std::string caFile{};
     double connectTimeoutSeconds{10};
     double totalTimeoutSeconds{30};
