@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "platform/bridge/BridgeHost.h"
+#include "platform/config/AddressText.h"
 #include "platform/bridge/PicturesFolder.h"
 #include "platform/bridge/ShareToast.h"
 #include "platform/core/Engine.h"
@@ -57,7 +58,7 @@ void CommonHelperStandIn::OpenPage(JavaBridge& bridge, const std::string& what, 
     engine.Recorder().Record(JsonLine().Str("type", "url").Str("url", url).Done());
     // The opener refuses, and logs, anything but http and https.
     if (bridge.Opener().Open(url, engine.GetLog()))
-        engine.GetLog().Write(what + " \"" + title + "\" opened in the browser: " + url);
+        engine.GetLog().Write(what + " \"" + title + "\" opened in the browser: " + AddressText::WithoutUserInfo(url));
 }
 
 std::string CommonHelperStandIn::SaveCard(JavaBridge& bridge) {

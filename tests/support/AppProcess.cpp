@@ -51,7 +51,12 @@ std::vector<char*> Pointers(std::vector<std::string>& texts) {
 
 }  // namespace
 
-std::string AppProcess::Executable() { return std::string(ECTO_TEST_BINARY_DIR) + "/ectometer"; }
+std::string AppProcess::Executable() {
+    // ECTO_TEST_APP runs these tests against another build of the app (an older one, to see
+    // that a test catches what it is meant to).
+    const char* other = std::getenv("ECTO_TEST_APP");
+    return other && *other ? other : std::string(ECTO_TEST_BINARY_DIR) + "/ectometer";
+}
 
 AppProcess::AppProcess(const std::vector<std::string>& args, const std::vector<std::string>& env,
                        const std::string& input) {

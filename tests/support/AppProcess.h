@@ -22,7 +22,7 @@ public:
     AppProcess(const AppProcess&) = delete;
     AppProcess& operator=(const AppProcess&) = delete;
 
-    // The path of the app under test.
+    // The path of the app under test: this build's, or $ECTO_TEST_APP when set.
     static std::string Executable();
 
     bool Started() const { return _pid > 0; }

@@ -213,6 +213,18 @@ TEST_F(HttpClientTest, PlainHttpIsRefusedAtOnceWithoutTheNetwork) {
     EXPECT_TRUE(server.Paths().empty());
 }
 
+TEST_F(HttpClientTest, ARefusedAddressIsLoggedAndRecordedWithoutItsUserInformation) {
+    HttpClient client(e, Trusting());
+    const std::string port = std::to_string(server.Port());
+    auto r = client.Get("http://me:hunter2@127.0.0.1:" + port + "/x");
+    EXPECT_FALSE(r->Succeeded());
+    EXPECT_EQ(e.GetLog().Lines().back(),
+              "HttpClient: not fetching http://127.0.0.1:" + port + "/x: only https:// addresses are fetched");
+    auto events = HttpEvents();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0]["url"], "http://127.0.0.1:" + port + "/x");
+}
+
 TEST_F(HttpClientTest, AStalledServerEndsAtTheOverallTimeOutWhileFramesRunOn) {
     server.SetReply({.stall = true});
     HttpClient client(e, HttpOptions{.caFile = pki.CaFile(), .totalTimeoutSeconds = 1});
