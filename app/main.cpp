@@ -8,6 +8,8 @@
 #include <random>
 
 #include "platform/automation/ScriptDriver.h"
+#include "platform/bridge/CommonHelperStandIn.h"
+#include "platform/bridge/JavaBridge.h"
 #include "platform/config/CommandLine.h"
 #include "platform/config/Config.h"
 #include "platform/core/Engine.h"
@@ -44,6 +46,10 @@ std::unique_ptr<Engine> MakeEngine(const CommandLineOptions& o, std::unique_ptr<
     return engine;
 }
 
+std::string HeadlessCardFolder(const PrefStore& prefs) {
+    return prefs.Folder().empty() ? std::string() : prefs.Folder() + "/share-cards";
+}
+
 void StartApp(Engine& engine) {
     RegisterScenes(engine);
     engine.Scenes().LoadNow(kMainSceneName);
@@ -73,6 +79,8 @@ int RunHeadless(Engine& engine, const CommandLineOptions& o) {
     engine.Ui().SetSpriteSizer(renderer.Sizer());
     // The Java bridge's desktop stand-ins draw the share card with it; nothing else to feel.
     auto bridgeHost = SdlBridgeHost::ForOffscreen(engine, renderer);
+    // Scripted and test runs keep their cards beside their preferences, out of the user's pictures.
+    JavaBridge::Of(engine).StandIn<CommonHelperStandIn>()->SetCardFolder(HeadlessCardFolder(engine.Prefs()));
     StartApp(engine);
     int status = 0;
     if (!o.script.empty()) {

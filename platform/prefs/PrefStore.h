@@ -61,6 +61,8 @@ public:
     void DeleteAll();
 
     size_t KeyCount() const { return _entries.size(); }
+    // The folder of the store (the run's own folder); empty for an in-memory store.
+    const std::string& Folder() const { return _dir; }
     // The file behind the store; empty for an in-memory store.
     const std::string& FilePath() const { return _path; }
     // False after a write failed, until a later write succeeds: the file is behind memory.
