@@ -1,0 +1,132 @@
+// Browser tests of the web build (build-web/, made by scripts/web.sh) in headless Chromium. The
+// behaviour itself is tested on the desktop; these check that the page runs the same app: it
+// starts and draws, looks like the desktop, takes taps, keeps its preferences over a reload and
+// reports bad settings as the desktop does. ECTO_DESKTOP names the desktop build to compare with.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { execFileSync, spawnSync } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { comparePngs, drive, launch, open, repo, screenshot, serve, started, until } from './harness.mjs';
+
+const desktop = process.env.ECTO_DESKTOP || path.join(repo, 'build/ectometer');
+const notice = 'PopUpOk/GO_Content';
+let server;
+let browser;
+
+before(async () => {
+  server = await serve();
+  browser = await launch();
+});
+after(async () => {
+  await browser?.close();
+  server?.close();
+});
+
+// Runs the desktop app headless on an empty preference folder; its stdout, stderr and status.
+function runDesktop(args, script = '') {
+  const prefs = fs.mkdtempSync(path.join(os.tmpdir(), 'ecto-web-test-'));
+  const r = spawnSync(desktop, ['--headless', '--prefs-dir', prefs, ...args], {
+    input: script, encoding: 'utf8', env: { ...process.env, SDL_AUDIODRIVER: 'dummy', SDL_VIDEODRIVER: 'dummy' },
+  });
+  fs.rmSync(prefs, { recursive: true, force: true });
+  return r;
+}
+
+const withoutStamp = (line) => line.replace(/^\[[^\]]*\] /, '');
+
+test('the page starts, draws its first frame and answers the driver like the desktop', async () => {
+  const page = await open(browser, server.url + '?seed=7');
+  assert.equal(await started(page), null);
+  assert.deepEqual(page.errors, []);
+  assert.equal(await page.evaluate(() => document.getElementById('loading').hidden ||
+    document.getElementById('loading').classList.contains('done')), true);
+  const tree = await drive(page, 'tree');
+  assert.equal(tree.ok, true);
+  assert.ok(tree.scenes.some((s) => s.name === 'Scene_Main'), tree.line);
+  // Not a blank canvas: the detector's brass body fills the middle of the screen.
+  const png = await screenshot(page);
+  assert.ok(png.length > 20000, `a ${png.length}-byte screenshot is too plain to be the app`);
+  const bad = await drive(page, 'frobnicate');
+  const desktopBad = runDesktop(['--script', '-'], 'frobnicate\nquit\n');
+  assert.equal(bad.line, desktopBad.stdout.split('\n')[0]);
+  await page.close();
+});
+
+test('the first-start notice looks as the desktop draws it for the same seed', async (t) => {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'ecto-web-shot-'));
+  const desktopShot = path.join(dir, 'desktop.png');
+  const r = runDesktop(['--seed', '7', '--script', '-'], `frames 1\nsync\nwait 3\nscreenshot ${desktopShot}\nquit\n`);
+  assert.equal(r.status, 0, r.stderr);
+
+  const page = await open(browser, server.url + '?seed=7');
+  assert.equal(await started(page), null);
+  await until(page, `get ${notice}/CG_Content`, (a) => a.ok && a.opacity === 1);
+  await new Promise((res) => setTimeout(res, 3000));  // the banner slides in after a second
+  const diff = await comparePngs(page, await screenshot(page), fs.readFileSync(desktopShot));
+  fs.rmSync(dir, { recursive: true, force: true });
+  t.diagnostic(`web vs desktop: ${JSON.stringify(diff)}`);
+  // WebGL filters and blends a little differently from SDL's software renderer, and the web's
+  // pictures are quantised: small differences everywhere, large ones on few pixels.
+  assert.ok(diff.mean < 3 && diff.far < 0.01, `web vs desktop: ${JSON.stringify(diff)}`);
+  await page.close();
+});
+
+// Reference units (1080 x 1920, y up from the centre) to page pixels of a 540 x 960 canvas.
+const toPage = ([x, y]) => [270 + x / 2, 480 - y / 2];
+
+test('taps on OK and on the power button switch the meter on; preferences survive a reload', async () => {
+  const page = await open(browser, server.url);
+  assert.equal(await started(page), null);
+  const ok = await until(page, `get ${notice}/CG_Content/Button_Close`, (a) => a.ok && a.active);
+  await until(page, `get ${notice}/CG_Content`, (a) => a.opacity === 1);
+  await page.mouse.click(...toPage(ok.position));
+  await until(page, `get ${notice}`, (a) => a.active === false);
+
+  const power = await drive(page, 'get Button_OnOff');
+  await drive(page, 'events');  // from here on
+  await page.touchscreen.tap(...toPage(power.position));
+  const on = await until(page, 'get Button_OnOff/Image_Active', (a) => a.opacity === 1);
+  assert.equal(on.ok, true);
+  const events = await drive(page, 'events');
+  assert.ok(events.events.some((e) => e.type === 'sound' && e.name === 'emf_bg_sound' && e.action === 'play'),
+    events.line);
+  assert.equal((await drive(page, 'pref EntertainmentNoticeShown')).value, 1);
+
+  // The preference folder is written to the browser's storage after each change.
+  await new Promise((res) => setTimeout(res, 500));
+  await page.reload();
+  assert.equal(await started(page), null);
+  assert.equal((await drive(page, 'pref EntertainmentNoticeShown')).value, 1);
+  await drive(page, 'frames 2');
+  assert.equal((await drive(page, `get ${notice}`)).active, false);
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
+test('bad settings in the address give the desktop\'s messages, not a crash', async () => {
+  const cases = [
+    // refused by the settings check: the app does not start, the page says why
+    { value: 'https://example.org/', starts: false },
+    // refused by the network client: the app runs and logs the refusal
+    { value: 'http://example.org', starts: true },
+  ];
+  for (const c of cases) {
+    const d = runDesktop(['--frames', '1', '--set', `server_base_address=${c.value}`]);
+    const page = await open(browser, server.url + '?server_base_address=' + encodeURIComponent(c.value));
+    const message = await started(page);
+    assert.deepEqual(page.errors, [], c.value);
+    if (!c.starts) {
+      assert.equal(d.status, 2, c.value);
+      assert.equal(message, d.stderr.trim(), c.value);
+    } else {
+      assert.equal(message, null, c.value);
+      const line = withoutStamp(d.stderr.split('\n').find((l) => l.includes('HttpClient')));
+      await drive(page, 'sync');
+      const events = await drive(page, 'events');
+      assert.ok(events.events.some((e) => e.type === 'log' && e.text === line), `${line} not in ${events.line}`);
+    }
+    await page.close();
+  }
+});
