@@ -41,3 +41,8 @@ CC=clang CXX=clang++ CXXFLAGS="-stdlib=libc++" LDFLAGS="-stdlib=libc++" \
   cmake -S . -B build-libcxx -DCMAKE_BUILD_TYPE=Release -DECTO_TESTS=OFF -DECTO_BENCH=OFF >build-libcxx.configure.log 2>&1 \
   || { cat build-libcxx.configure.log; exit 1; }
 cmake --build build-libcxx -j"$jobs" --target ectometer
+
+# The browser build (scripts/web.sh, its libraries cached outside the clone) and its tests in
+# headless Chromium, compared with the desktop build above and using its assets.
+echo "== the web build and its browser tests"
+ECTO_WEB_HOST_BUILD=build ECTO_DESKTOP=build/ectometer bash tests/web/run.sh

@@ -45,16 +45,21 @@ export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
 prefix=$(bash scripts/web-deps.sh | tail -1)
 
 # ---- the assets, built by the desktop's own rules ---------------------------------------------
+# ECTO_WEB_HOST_BUILD may name a configured desktop build folder whose assets to use (the test
+# command passes its own, so they are not built twice).
 mkdir -p "$work"
-log "building the assets"
-cmake -S . -B "$work/host" -DCMAKE_BUILD_TYPE=Release -DECTO_TESTS=OFF -DECTO_BENCH=OFF \
-    >"$work/host.configure.log" 2>&1 || { cat "$work/host.configure.log"; exit 1; }
-cmake --build "$work/host" -j"$jobs" --target ecto_assets >"$work/host.build.log" 2>&1 ||
+host=${ECTO_WEB_HOST_BUILD:-$work/host}
+log "building the assets in $host"
+if [ -z "${ECTO_WEB_HOST_BUILD:-}" ]; then
+    cmake -S . -B "$host" -DCMAKE_BUILD_TYPE=Release -DECTO_TESTS=OFF -DECTO_BENCH=OFF \
+        >"$work/host.configure.log" 2>&1 || { cat "$work/host.configure.log"; exit 1; }
+fi
+cmake --build "$host" -j"$jobs" --target ecto_assets >"$work/host.build.log" 2>&1 ||
     { tail -40 "$work/host.build.log"; exit 1; }
 
 # The package holds what the app loads: pictures (not the preview compositions), fonts and
 # sounds. A staged file is redone only when its source is newer; files whose source is gone go.
-src=$work/host/assets
+src=$host/assets
 stage=$work/assets
 mkdir -p "$stage"
 changed=false
