@@ -16,7 +16,8 @@ log() { echo "web-deps: $*" >&2; }
 
 # The smallest options that serve the app: no threads (so no cross-origin isolation headers are
 # needed), PNG through SDL2_image's built-in loader, WAV and OGG in SDL2_mixer, no HarfBuzz.
-common=(-G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel -DBUILD_SHARED_LIBS=OFF)
+# -O2, not -Os: the page decodes every picture and sound at start-up with these libraries.
+common=(-G Ninja -DCMAKE_BUILD_TYPE=Release "-DCMAKE_C_FLAGS_RELEASE=-O2 -DNDEBUG" -DBUILD_SHARED_LIBS=OFF)
 opts_sdl2=(-DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=OFF)
 opts_freetype=(-DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON
                -DFT_DISABLE_BROTLI=ON)
@@ -104,5 +105,7 @@ build_one libsdl2-mixer "${opts_mixer[@]}"
 printf '%s\n' "$key_text" >"$prefix/.key"
 touch "$prefix/.complete"
 rm -rf "$work"
+# Prefixes of earlier versions or options are not used again.
+find "$cache" -maxdepth 1 -name 'web-deps-*' ! -name "web-deps-$key" -exec rm -rf {} +
 log "libraries ready: $prefix"
 echo "$prefix"
