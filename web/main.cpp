@@ -68,7 +68,8 @@ int main(int argc, char** argv) {
 
     std::string error;
     app.window = Window::Open(engine, {}, &error);
-    if (!app.window) return Fail("Ectometer cannot draw in this browser (" + error + ").\n", 1);
+    if (!app.window)
+        return Fail("Ectometer needs WebGL, which this browser lacks or has switched off.\n(" + error + ")\n", 1);
     app.runner = std::make_unique<WebRunner>(engine, *app.window);
     RegisterScenes(engine);
     engine.Scenes().LoadNow(kMainSceneName);

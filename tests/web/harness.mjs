@@ -21,13 +21,18 @@ const types = {
 // Serves `root` on 127.0.0.1 (gzip when asked, as a web server would); `extra` maps a path to a
 // body served in place of a file (a config.json for one test).
 export async function serve(root = site, extra = {}) {
+  const packed = new Map();  // compressed once, as a server with precompressed files would
+  const gzip = (key, body) => {
+    if (!packed.has(key)) packed.set(key, zlib.gzipSync(body));
+    return packed.get(key);
+  };
   const server = http.createServer((req, res) => {
     let p = decodeURIComponent(new URL(req.url, 'http://x').pathname);
     if (p.endsWith('/')) p += 'index.html';
-    const send = (body) => {
+    const send = (body, key) => {
       const headers = { 'Content-Type': types[path.extname(p)] || 'application/octet-stream', 'Cache-Control': 'no-cache' };
       if (/\bgzip\b/.test(req.headers['accept-encoding'] || '')) {
-        body = zlib.gzipSync(body);
+        body = key ? gzip(key, body) : zlib.gzipSync(body);
         headers['Content-Encoding'] = 'gzip';
       }
       res.writeHead(200, headers);
@@ -36,7 +41,10 @@ export async function serve(root = site, extra = {}) {
     if (p in extra) return send(Buffer.from(extra[p]));
     const file = path.join(root, path.normalize(p));
     if (!file.startsWith(root)) return res.writeHead(403).end();
-    fs.readFile(file, (err, body) => (err ? res.writeHead(404).end() : send(body)));
+    fs.stat(file, (err, st) => {
+      if (err || !st.isFile()) return res.writeHead(404).end();
+      fs.readFile(file, (e, body) => (e ? res.writeHead(404).end() : send(body, `${file}:${st.mtimeMs}`)));
+    });
   });
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
   return { url: `http://127.0.0.1:${server.address().port}/`, close: () => server.close() };

@@ -41,21 +41,15 @@
     canvas.hidden = true;
   }
 
-  function webglMissing() {
-    try {
-      const c = document.createElement('canvas');
-      return !(c.getContext('webgl') || c.getContext('experimental-webgl'));
-    } catch (e) {
-      return true;
-    }
-  }
 
   if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
     showMessage('Ectometer needs WebAssembly, which this browser lacks or has switched off.\n' +
       'Try a current version of Chrome, Firefox, Safari or Edge.');
     return;
   }
-  if (webglMissing()) {
+  // Only the API's presence: a trial context costs a noticeable part of the start on slow
+  // devices. A browser that has the API but gives no context fails in the app, which says so.
+  if (typeof WebGLRenderingContext === 'undefined') {
     showMessage('Ectometer needs WebGL, which this browser lacks or has switched off.\n' +
       'Check that hardware acceleration is on in the browser\'s settings.');
     return;
