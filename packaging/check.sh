@@ -4,6 +4,7 @@
 #   - unpacked with dpkg-deb -x into a temporary folder, its executable runs headless for one
 #     second and its screenshot equals the build tree's (same seed, fresh settings for each)
 #   - the unpacked executable without its asset folder stops with one clear message
+#   - the window's X11 class is the desktop entry's name
 #   - desktop-file-validate accepts the desktop entry, appstreamcli the listing (offline),
 #     and man renders the man page without a warning
 set -euo pipefail
@@ -45,6 +46,22 @@ status=0
 [ "$(wc -l <"$tmp/alone.err")" -eq 1 ] && grep -q "assets folder is missing" "$tmp/alone.err" \
   || { cat "$tmp/alone.err"; fail "without assets the app did not say so in one line"; }
 cat "$tmp/alone.err"
+
+echo "-- window class"
+# The desktop puts a window under the menu entry whose name is its class: run the unpacked app
+# in a window on a virtual display and read the class back.
+id=$(basename "$root"/usr/share/applications/*.desktop .desktop)
+class=$(SDL_VIDEODRIVER= HOME="$tmp/package-home" XDG_CONFIG_HOME="$tmp/package-home/.config" xvfb-run -a sh -c '
+  "$1" --seconds 8 >/dev/null 2>&1 &
+  app=$!
+  for i in $(seq 40); do
+    class=$(xprop -name Ectometer WM_CLASS 2>/dev/null) && break
+    sleep 0.25
+  done
+  kill "$app" 2>/dev/null; wait "$app" 2>/dev/null
+  echo "$class"' sh "$exe")
+echo "$class"
+[ "$class" = "WM_CLASS(STRING) = \"$id\", \"$id\"" ] || fail "the window's class is not the desktop entry's name $id"
 
 echo "-- desktop entry, listing, man page"
 desktop-file-validate "$root"/usr/share/applications/*.desktop
