@@ -13,6 +13,10 @@ if [ ! -f "$dir/CMakeCache.txt" ]; then
 else
   cmake --build "$dir" -j"$(nproc 2>/dev/null || echo 2)"
 fi
+if [ ! -f "$dir/CPackConfig.cmake" ]; then
+  echo "$dir/ has no packaging rules: sanitizer and fuzz builds are never packed; use a plain build" >&2
+  exit 1
+fi
 rm -rf "$dir/cpack"
 cpack --config "$dir/CPackConfig.cmake" -B "$dir/cpack" >"$dir/cpack.log" 2>&1 || { cat "$dir/cpack.log" >&2; exit 1; }
 mkdir -p dist
