@@ -1,0 +1,79 @@
+#pragma once
+// Every clip the app plays: its name, as callers ask for it and as its file is called, and its
+// kind. The sound tool renders one recipe per row (tools/soundgen), the main scene's sound
+// library loads one clip per row, and the detectors name their clips through SoundNamed, which
+// refuses at compile time a name that has no row. A new clip is one row here plus its recipe.
+//
+// Plain C++20 with no app includes: the build-time sound tool reads it too, and CMake reads the
+// file names from the rows (each row on its own line, starting with {"NAME", SoundKind::).
+#include <span>
+#include <string_view>
+
+namespace ecto {
+
+enum class SoundKind {
+    Effect,  // plays once: starts and ends in silence
+    Loop,    // repeats for as long as it plays: its end must run into its start without a click
+};
+
+struct SoundRow {
+    std::string_view name;
+    SoundKind kind;
+};
+
+// clang-format off
+inline constexpr SoundRow kSoundTable[] = {
+    {"emf_on_sound", SoundKind::Effect},
+    {"emf_off_sound", SoundKind::Effect},
+    {"emf_bg_sound", SoundKind::Loop},
+    {"emf_bip1_sound", SoundKind::Effect},
+    {"sovietswitch1", SoundKind::Effect},
+    {"sovietswitch2", SoundKind::Effect},
+    {"soviet_beep_0", SoundKind::Effect},
+    {"soviet_beep_1", SoundKind::Effect},
+    {"soviet_beep_2", SoundKind::Effect},
+    {"background_SPE", SoundKind::Loop},
+    {"spe_beep_0", SoundKind::Effect},
+    {"spe_beep_1", SoundKind::Effect},
+    {"background_radio", SoundKind::Loop},
+    {"wheel", SoundKind::Effect},
+    {"radio_1", SoundKind::Effect},
+    {"radio_2", SoundKind::Effect},
+    {"radio_3", SoundKind::Effect},
+    {"radio_4", SoundKind::Effect},
+    {"noise_1", SoundKind::Loop},
+    {"noise_2", SoundKind::Loop},
+    {"noise_3", SoundKind::Loop},
+    {"noise_4", SoundKind::Loop},
+    {"noise_5", SoundKind::Loop},
+    {"noise_6", SoundKind::Loop},
+    {"noise_7", SoundKind::Loop},
+    {"noise_8", SoundKind::Loop},
+    {"noise_9", SoundKind::Loop},
+    {"noise_10", SoundKind::Loop},
+    {"noise_11", SoundKind::Loop},
+    {"noise_12", SoundKind::Loop},
+    {"noise_13", SoundKind::Loop},
+    {"noise_14", SoundKind::Loop},
+    {"noise_15", SoundKind::Loop},
+};
+// clang-format on
+
+inline constexpr std::span<const SoundRow> AllSounds() { return kSoundTable; }
+
+namespace detail {
+// Not constexpr on purpose: reaching it while SoundNamed is evaluated stops the compile.
+inline std::string_view NoSuchSoundInTheTable() { return {}; }
+}  // namespace detail
+
+// The row named `name`; a name without a row is a compile error, not a silent missing sound.
+consteval const SoundRow& SoundRowNamed(std::string_view name) {
+    for (const SoundRow& row : kSoundTable)
+        if (row.name == name) return row;
+    detail::NoSuchSoundInTheTable();
+    return kSoundTable[0];
+}
+// The name itself, checked against the table: `const std::string kBeep{SoundNamed("emf_bip1_sound")};`
+consteval std::string_view SoundNamed(std::string_view name) { return SoundRowNamed(name).name; }
+
+}  // namespace ecto
