@@ -24,6 +24,7 @@
 #include "services/ManagerServer.h"
 #include "services/ManagerSocial.h"
 #include "sound/ManagerSounds.h"
+#include "sound/SoundTable.h"
 #include "ui/LoaderDotsPulse.h"
 #include "ui/ManagerMessage.h"
 #include "ui/ManagerPopUps.h"
@@ -37,16 +38,6 @@ namespace ecto {
 
 namespace {
 
-// Every clip a detector plays, by name.
-const char* const kSoundNames[] = {
-    "emf_on_sound",     "emf_off_sound", "emf_bg_sound",  "emf_bip1_sound", "sovietswitch1", "sovietswitch2",
-    "soviet_beep_0",    "soviet_beep_1", "soviet_beep_2", "background_SPE", "spe_beep_0",    "spe_beep_1",
-    "background_radio", "wheel",         "radio_1",       "radio_2",        "radio_3",       "radio_4",
-    "noise_1",          "noise_2",       "noise_3",       "noise_4",        "noise_5",       "noise_6",
-    "noise_7",          "noise_8",       "noise_9",       "noise_10",       "noise_11",      "noise_12",
-    "noise_13",         "noise_14",      "noise_15",
-};
-
 constexpr Color kDim{0, 0, 0, 0.6f};
 constexpr Color kCaptionDark{0.17f, 0.10f, 0.02f, 1};
 constexpr Color kTextLight{0.93f, 0.97f, 0.95f, 1};
@@ -58,11 +49,12 @@ constexpr Vec2 kCloseAt{370, 310};  // the frame's top-right corner
 
 void BuildSoundLibrary(SceneBuild& b, ManagerSounds& sounds) {
     Engine& engine = b.GetEngine();
-    for (const char* name : kSoundNames) {
+    for (const SoundRow& row : AllSounds()) {
+        const std::string name(row.name);
         DataSound d = DataSound::Create(engine.Audio().LoadClip(name), 1.0f);
         if (!d.sound) {
             // Kept without a clip, so that playing it stays quiet instead of logging every beep.
-            engine.GetLog().Write(std::string("No audio file - ") + name);
+            engine.GetLog().Write("No audio file - " + name);
             d.soundName = name;
         }
         sounds.arraySounds.push_back(std::move(d));

@@ -6,6 +6,8 @@
 //
 // Plain C++20 with no app includes: the build-time sound tool reads it too, and CMake reads the
 // file names from the rows (each row on its own line, starting with {"NAME", SoundKind::).
+#include <cstddef>
+#include <iterator>
 #include <span>
 #include <string_view>
 
@@ -61,17 +63,32 @@ inline constexpr SoundRow kSoundTable[] = {
 
 inline constexpr std::span<const SoundRow> AllSounds() { return kSoundTable; }
 
+// The row named `name`, or nullptr.
+constexpr const SoundRow* FindSoundRow(std::string_view name) {
+    for (const SoundRow& row : kSoundTable)
+        if (row.name == name) return &row;
+    return nullptr;
+}
+
+// Each name has one row: the library, the files and the recipes are keyed by it.
+constexpr bool SoundNamesAreUnique() {
+    for (std::size_t i = 0; i < std::size(kSoundTable); ++i)
+        for (std::size_t j = i + 1; j < std::size(kSoundTable); ++j)
+            if (kSoundTable[i].name == kSoundTable[j].name) return false;
+    return true;
+}
+static_assert(SoundNamesAreUnique(), "two rows of the sound table share a name");
+
 namespace detail {
 // Not constexpr on purpose: reaching it while SoundNamed is evaluated stops the compile.
-inline std::string_view NoSuchSoundInTheTable() { return {}; }
+inline void NoSuchSoundInTheTable() {}
 }  // namespace detail
 
 // The row named `name`; a name without a row is a compile error, not a silent missing sound.
 consteval const SoundRow& SoundRowNamed(std::string_view name) {
-    for (const SoundRow& row : kSoundTable)
-        if (row.name == name) return row;
-    detail::NoSuchSoundInTheTable();
-    return kSoundTable[0];
+    const SoundRow* row = FindSoundRow(name);
+    if (!row) detail::NoSuchSoundInTheTable();
+    return *row;
 }
 // The name itself, checked against the table: `const std::string kBeep{SoundNamed("emf_bip1_sound")};`
 consteval std::string_view SoundNamed(std::string_view name) { return SoundRowNamed(name).name; }

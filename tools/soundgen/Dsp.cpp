@@ -429,4 +429,20 @@ void ProcessLooped(Buffer& loop, const std::function<double(double)>& effect) {
     for (double& x : loop) x = effect(x);
 }
 
+void StartAtCalmPoint(Buffer& loop) {
+    const std::size_t n = loop.size();
+    if (n < 2) return;
+    // Step into sample i from the one before it, round the seam for i = 0.
+    auto step = [&loop, n](std::size_t i) { return std::abs(loop[i] - loop[(i + n - 1) % n]); };
+    std::vector<double> steps(n);
+    for (std::size_t i = 0; i < n; ++i) steps[i] = step(i);
+    std::vector<double> sorted = steps;
+    std::nth_element(sorted.begin(), sorted.begin() + static_cast<long>(n / 2), sorted.end());
+    const double calm = 0.25 * sorted[n / 2];
+    std::size_t start = 0;
+    while (start < n && steps[start] > calm) ++start;
+    if (start == n) start = static_cast<std::size_t>(std::min_element(steps.begin(), steps.end()) - steps.begin());
+    std::rotate(loop.begin(), loop.begin() + static_cast<long>(start), loop.end());
+}
+
 }  // namespace ecto::soundgen
