@@ -144,20 +144,25 @@ void BuildPopUpOk(SceneObject& root) {
     root.SetActive(true);
 }
 
+// A pop-up's title: large, bold, light.
+void MakeTitle(SceneBuild& b, SceneObject& parent, std::string text, Vec2 at, Vec2 size) {
+    kit::MakeText(b, parent,
+                  {.name = "Text_Title",
+                   .text = std::move(text),
+                   .at = at,
+                   .size = size,
+                   .fontSize = 56,
+                   .color = kTextLight,
+                   .bold = true});
+}
+
 // ---- overlays --------------------------------------------------------------------------------
 
 void BuildSuggest(SceneBuild& b, SceneObject& canvas, SceneMain& main) {
     SceneObject& root = kit::MakeStretched(b, canvas, "PopUp_Suggest");
     PopUpBase& popUp = root.Add<PopUpBase>();
     SceneObject& fade = MakePopUpContent(b, popUp, root, true).Object();
-    kit::MakeText(b, fade,
-                  {.name = "Text_Title",
-                   .text = "Enjoying Ectometer?",
-                   .at = {0, 260},
-                   .size = {740, 80},
-                   .fontSize = 56,
-                   .color = kTextLight,
-                   .bold = true});
+    MakeTitle(b, fade, "Enjoying Ectometer?", {0, 260}, {740, 80});
     kit::MakeText(b, fade,
                   {.name = "Text_Message",
                    .text = "If the show entertains you, a rating in the store helps us a lot.",
@@ -195,14 +200,7 @@ PopUpSound& BuildSoundSwitches(SceneBuild& b, SceneObject& canvas) {
     SceneObject& root = kit::MakeStretched(b, canvas, "PopUp_Sound");
     PopUpSound& popUp = root.Add<PopUpSound>();
     SceneObject& fade = MakePopUpContent(b, popUp, root, true).Object();
-    kit::MakeText(b, fade,
-                  {.name = "Text_Title",
-                   .text = "Sound",
-                   .at = {0, 270},
-                   .size = {600, 80},
-                   .fontSize = 56,
-                   .color = kTextLight,
-                   .bold = true});
+    MakeTitle(b, fade, "Sound", {0, 270}, {600, 80});
     Button& all = MakeSwitchRow(b, fade, "SwitchAll", "All sound", 150, popUp.Button_SwitchAll);
     BindTo(all, "Trigger_Click_SwitchAll", popUp, &PopUpSound::Trigger_Click_SwitchAll);
     Button& fx = MakeSwitchRow(b, fade, "SwitchEffects", "Effects", 20, popUp.Button_SwitchEffects);
