@@ -94,7 +94,7 @@ SceneObject& MakeRect(SceneBuild& b, SceneObject& parent, std::string name, Vec2
 SceneObject& MakeStretched(SceneBuild& b, SceneObject& parent, std::string name);
 
 struct AnchoredDef {
-    std::string name;
+    std::string name{};
     Vec2 anchor{0.5f, 0.5f};  // the point of the parent it hangs from: 0,0 bottom-left .. 1,1 top-right
     Vec2 pivot{0.5f, 0.5f};   // its own point placed there
     Vec2 at{};                // offset from the anchor
@@ -104,8 +104,8 @@ SceneObject& MakeAnchored(SceneBuild& b, SceneObject& parent, const AnchoredDef&
 
 // A world sprite (drawn under the camera, before every canvas), lower `order` first.
 struct SpriteDef {
-    std::string name;
-    std::string sprite;
+    std::string name{};
+    std::string sprite{};
     Vec2 at{};
     Vec2 pivot{0.5f, 0.5f};
     int order = 0;
@@ -116,8 +116,8 @@ SpriteRenderer& MakeSprite(SceneBuild& b, SceneObject* parent, SpriteDef def);
 
 // A UI picture. An empty sprite draws a plain rectangle of the colour. It lets touches through.
 struct ImageDef {
-    std::string name;
-    std::string sprite;
+    std::string name{};
+    std::string sprite{};
     Vec2 at{};
     Vec2 size{};
     Color color{};
@@ -126,8 +126,8 @@ struct ImageDef {
 Image& MakeImage(SceneBuild& b, SceneObject& parent, ImageDef def);
 
 struct TextDef {
-    std::string name;
-    std::string text;
+    std::string name{};
+    std::string text{};
     Vec2 at{};
     Vec2 size{};
     float fontSize = 48;
@@ -139,8 +139,8 @@ Text& MakeText(SceneBuild& b, SceneObject& parent, TextDef def);
 
 // A picture that is a button; the button tints its picture while pressed.
 struct ButtonDef {
-    std::string name;
-    std::string sprite;
+    std::string name{};
+    std::string sprite{};
     Vec2 at{};
     Vec2 size{};
 };
@@ -151,8 +151,8 @@ Button& MakeButton(SceneBuild& b, SceneObject& parent, ButtonDef def);
 // "Picture", which the press tints. With an empty sprite there is no picture: add the looks as
 // children.
 struct FaceButtonDef {
-    std::string name;
-    std::string sprite;
+    std::string name{};
+    std::string sprite{};
     Vec2 at{};
     Vec2 size{};  // the picture's
     float faceRadius = 0;
@@ -161,7 +161,7 @@ Button& MakeFaceButton(SceneBuild& b, SceneObject& parent, FaceButtonDef def);
 
 // A UI group whose opacity applies to everything under it.
 struct FadeDef {
-    std::string name;
+    std::string name{};
     Vec2 at{};
     Vec2 size{};
     float alpha = 1;
@@ -172,9 +172,9 @@ OpacityGroup& MakeGroupFade(SceneBuild& b, SceneObject& parent, const FadeDef& d
 // A horizontal slider: its track picture over the whole rectangle, which takes the touches and
 // drags, and a handle child (named "Handle") that the slider moves to show the value.
 struct SliderDef {
-    std::string name;
-    std::string track;   // picture of the track; empty: none
-    std::string handle;  // picture of the handle
+    std::string name{};
+    std::string track{};   // picture of the track; empty: none
+    std::string handle{};  // picture of the handle
     Vec2 at{};
     Vec2 size{};
     Vec2 handleSize{};

@@ -52,10 +52,10 @@ inline std::vector<DataSound> SilentSoundLibrary() {
 }
 
 struct SkinSceneDef {
-    std::string skin = "DetectorMain";      // loads "Scene_" + skin, controller of that name
-    std::vector<std::string> settings;      // "key=value" overrides of the run's settings
-    std::function<void(PrefStore&)> prefs;  // runs on the preference store before the scene loads
-    bool art = false;                       // load the built art (for screenshots)
+    std::string skin = "DetectorMain";        // loads "Scene_" + skin, controller of that name
+    std::vector<std::string> settings{};      // "key=value" overrides of the run's settings
+    std::function<void(PrefStore&)> prefs{};  // runs on the preference store before the scene loads
+    bool art = false;                         // load the built art (for screenshots)
 };
 
 class SkinScene {
