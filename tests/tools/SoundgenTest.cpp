@@ -298,8 +298,11 @@ TEST_P(SoundClipTest, HasNoClickAtItsEdgesOrSeam) {
         // around it; a click also stands out by its change of slope; and the loudness must carry
         // on across the seam no more abruptly than it changes anywhere inside.
         Differences steps = DifferencesOf(s, 1);
-        EXPECT_LE(steps.seam, std::max(8.0, Median(steps.inside)))
+        const double ordinary = Median(steps.inside);
+        EXPECT_LE(steps.seam, std::max(8.0, ordinary))
             << "the step from the last sample to the first is larger than the clip's ordinary steps";
+        // A player starts the loop from silence, so its first sample must be close to zero.
+        EXPECT_LE(std::abs(s.front()), std::max(128.0, ordinary)) << "first sample";
         Differences bends = DifferencesOf(s, 2);
         EXPECT_LE(bends.seam, std::max(8.0, Percentile(bends.inside, 0.99))) << "change of slope across the seam";
         constexpr std::size_t kWindow = 2205;  // 50 ms
