@@ -63,11 +63,18 @@ inline constexpr SoundRow kSoundTable[] = {
 
 inline constexpr std::span<const SoundRow> AllSounds() { return kSoundTable; }
 
+// The index of the row named `name`, or the table's size when there is none. (An index, not a
+// pointer: some compilers cannot compare pointers in a constant expression under sanitizers.)
+constexpr std::size_t SoundIndex(std::string_view name) {
+    std::size_t i = 0;
+    while (i < std::size(kSoundTable) && kSoundTable[i].name != name) ++i;
+    return i;
+}
+
 // The row named `name`, or nullptr.
 constexpr const SoundRow* FindSoundRow(std::string_view name) {
-    for (const SoundRow& row : kSoundTable)
-        if (row.name == name) return &row;
-    return nullptr;
+    const std::size_t i = SoundIndex(name);
+    return i < std::size(kSoundTable) ? &kSoundTable[i] : nullptr;
 }
 
 // Each name has one row: the library, the files and the recipes are keyed by it.
@@ -86,9 +93,9 @@ inline void NoSuchSoundInTheTable() {}
 
 // The row named `name`; a name without a row is a compile error, not a silent missing sound.
 consteval const SoundRow& SoundRowNamed(std::string_view name) {
-    const SoundRow* row = FindSoundRow(name);
-    if (!row) detail::NoSuchSoundInTheTable();
-    return *row;
+    const std::size_t i = SoundIndex(name);
+    if (i == std::size(kSoundTable)) detail::NoSuchSoundInTheTable();
+    return kSoundTable[i];
 }
 // The name itself, checked against the table: `const std::string kBeep{SoundNamed("emf_bip1_sound")};`
 consteval std::string_view SoundNamed(std::string_view name) { return SoundRowNamed(name).name; }
