@@ -11,6 +11,8 @@ packages=(
   clang libclang-rt-14-dev libc++-14-dev libc++abi-14-dev
   xvfb xauth sox
   libcurl4-openssl-dev libssl-dev
+  # the Debian package: man page, CPack's dependency scan, and the package checks
+  help2man file dpkg-dev lintian desktop-file-utils appstream man-db x11-utils
 )
 # The browser build's tests (tests/web) drive Debian's Chromium; scripts/web.sh names the
 # browser build's own toolchain as arguments, installed by the same missing-only rule.
