@@ -64,29 +64,39 @@
     progress.style.width = (total > 0 ? Math.min(100, (100 * done) / total) : 0).toFixed(1) + '%';
   }
 
+  // The answer's body counted into the progress bar as it streams in, still a Response, so
+  // WebAssembly compiles it while it downloads.
   async function fetchWithProgress(url, part) {
     const answer = await fetch(url);
     if (!answer.ok) throw new Error(url + ': HTTP status ' + answer.status);
     parts[part][1] = Number(answer.headers.get('Content-Length')) || 0;
-    if (!answer.body || !answer.body.getReader) return new Uint8Array(await answer.arrayBuffer());
+    if (!answer.body || typeof ReadableStream === 'undefined') return answer;
     const reader = answer.body.getReader();
-    const chunks = [];
-    let size = 0;
-    for (;;) {
-      const { done, value } = await reader.read();
-      if (done) break;
-      chunks.push(value);
-      size += value.length;
-      parts[part][0] = size;
-      showProgress();
+    const counted = new ReadableStream({
+      async pull(controller) {
+        const { done, value } = await reader.read();
+        if (done) {
+          controller.close();
+          return;
+        }
+        parts[part][0] += value.length;
+        showProgress();
+        controller.enqueue(value);
+      },
+    });
+    return new Response(counted, { headers: { 'Content-Type': 'application/wasm' } });
+  }
+
+  async function instantiate(url, imports) {
+    const answer = await fetchWithProgress(url, 'wasm');
+    if (WebAssembly.instantiateStreaming) {
+      try {
+        return await WebAssembly.instantiateStreaming(answer.clone(), imports);
+      } catch (e) {
+        // A browser that refuses streamed compilation: the bytes once more, compiled whole.
+      }
     }
-    const bytes = new Uint8Array(size);
-    let at = 0;
-    for (const c of chunks) {
-      bytes.set(c, at);
-      at += c.length;
-    }
-    return bytes;
+    return WebAssembly.instantiate(await answer.arrayBuffer(), imports);
   }
 
   function loadFailed(what) {
@@ -252,8 +262,7 @@
     },
     instantiateWasm: (imports, receive) => {
       const wasm = appScript.replace(/\.js$/, '.wasm');
-      fetchWithProgress(wasm, 'wasm')
-        .then((bytes) => WebAssembly.instantiate(bytes, imports))
+      instantiate(wasm, imports)
         .then((r) => receive(r.instance, r.module))
         .catch((e) => loadFailed(e.message || String(e)));
       return {};
