@@ -50,7 +50,9 @@ set(ECTO_WEB_LINK
 add_executable(ectometer_web ${CMAKE_SOURCE_DIR}/web/main.cpp ${ECTO_WEB_SRC})
 target_include_directories(ectometer_web PRIVATE ${CMAKE_SOURCE_DIR})
 target_include_directories(ectometer_web SYSTEM PRIVATE ${ECTO_WEB_INCLUDE} ${CMAKE_SOURCE_DIR}/web/compat)
-target_compile_options(ectometer_web PRIVATE -Wall -Wextra -Wpedantic)
+# No exceptions: the app's code never throws, and a throw left in a library aborts the page
+# with a message (as Emscripten's default would) instead of unwinding.
+target_compile_options(ectometer_web PRIVATE -Wall -Wextra -Wpedantic -fno-exceptions)
 target_compile_definitions(ectometer_web PRIVATE ECTO_VERSION="${PROJECT_VERSION}")
 target_link_libraries(ectometer_web PRIVATE SDL2_image::SDL2_image-static SDL2_ttf::SDL2_ttf-static
                       SDL2_mixer::SDL2_mixer-static SDL2::SDL2-static)
