@@ -130,3 +130,27 @@ test('bad settings in the address give the desktop\'s messages, not a crash', as
     await page.close();
   }
 });
+
+test('installable: the manifest names the app and its icons, and it starts again offline', async () => {
+  const page = await open(browser, server.url);
+  assert.equal(await started(page), null);
+  const manifest = await page.evaluate(async () => {
+    const href = document.querySelector('link[rel=manifest]').href;
+    const m = await (await fetch(href)).json();
+    const icons = await Promise.all(m.icons.map(async (i) => (await fetch(new URL(i.src, href))).ok));
+    return { ...m, iconsLoad: icons };
+  });
+  assert.equal(manifest.name, 'Ectometer');
+  assert.equal(manifest.display, 'standalone');
+  assert.equal(manifest.orientation, 'portrait');
+  assert.deepEqual(manifest.iconsLoad, [true, true]);
+  // Once the service worker has cached the build, the page starts with the network gone.
+  assert.equal(await page.evaluate(async () => (await navigator.serviceWorker.ready).active.state), 'activated');
+  await page.setOfflineMode(true);
+  await page.reload();
+  assert.equal(await started(page), null);
+  await drive(page, 'sync');
+  assert.equal((await drive(page, 'get Scene_DetectorMain')).active, true);
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
