@@ -260,7 +260,7 @@ void SceneDeviceMainNewNew::DiodeSequence() {
     tweens.Kill(_sStarting);
     _sStarting = tweens.NewSequence(*this);
     tweens.AppendInterval(_sStarting, kStartShowSeconds);
-    tweens.AppendCallback(_sStarting, [this] { _startAnimationPlaying = false; });
+    tweens.AppendCallback(_sStarting, *this, [this] { _startAnimationPlaying = false; });
 }
 
 // Three blinks, each started 0.61 s after the one before (a blink lasts 0.4 s).
@@ -272,12 +272,13 @@ void SceneDeviceMainNewNew::DiodAnimate(SpriteRenderer& sp, float delay) {
     auto blink = [this, led] {
         if (SpriteRenderer* target = led.Get()) DiodBlink(*target);
     };
+    // The chain lives on the LED but calls back into the meter: the meter owns the callbacks.
     tweens.AppendInterval(s, delay);
-    tweens.AppendCallback(s, blink);
+    tweens.AppendCallback(s, *this, blink);
     tweens.AppendInterval(s, kBlinkGapSeconds);
-    tweens.AppendCallback(s, blink);
+    tweens.AppendCallback(s, *this, blink);
     tweens.AppendInterval(s, kBlinkGapSeconds);
-    tweens.AppendCallback(s, blink);
+    tweens.AppendCallback(s, *this, blink);
     _arraySeq.push_back(s);
 }
 
