@@ -140,7 +140,8 @@ SequenceHandle TweenSystem::NewSequence(Slotted& target) {
     s.createdFrame = _frame;
     s.target = target.SlotId();
     s.entries.clear();
-    s.cursor = s.duration = s.elapsed = 0;
+    s.cursor = s.duration = 0;
+    s.elapsed = 0;
     s.completeOwner = {};
     s.onComplete = nullptr;
     ++_activeSequences;
@@ -384,7 +385,7 @@ void TweenSystem::StepSequence(uint32_t index, float dt) {
         return;
     }
     s.elapsed += dt;
-    const float p = std::min(s.elapsed, s.duration);
+    const float p = static_cast<float>(std::min(s.elapsed, static_cast<double>(s.duration)));
     for (size_t k = 0; k < s.entries.size(); ++k) {
         Entry& e = s.entries[k];
         if (!e.tween) {
@@ -404,7 +405,7 @@ void TweenSystem::StepSequence(uint32_t index, float dt) {
         Advance(t, e.tween, std::max(0.0f, local), target);
         if (gone()) return;
     }
-    if (s.elapsed + 1e-6f >= s.duration) {
+    if (s.elapsed + 1e-6 >= s.duration) {
         if (s.onComplete && OwnerAlive(s.completeOwner)) {
             s.onComplete();
             if (gone()) return;

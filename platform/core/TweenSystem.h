@@ -96,7 +96,10 @@ private:
         int64_t createdFrame = 0;
         SlotTable::Id target{};
         std::vector<Entry> entries;
-        float cursor = 0, duration = 0, elapsed = 0;
+        float cursor = 0, duration = 0;
+        // In double: a float sum of frame times falls short of a long wait by more than the
+        // landing tolerance (138 frames of 1/60 s end below 2.3 s) and the end slips a frame.
+        double elapsed = 0;
         SlotTable::Id completeOwner{};
         std::function<void()> onComplete;
     };

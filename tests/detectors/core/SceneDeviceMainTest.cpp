@@ -243,11 +243,44 @@ TEST(ClassicAuraTest, SceneDeviceMainNewTremblesWhenOffAndFollowsUnclampedWhenOn
     }
     EXPECT_GT(biggest, 0.1f) << "it trembles";
     s.Press("Trigger_Click_ButtonAuraOnOff");
-    aura.aura = 1;
-    for (int i = 0; i < 30; ++i) {
-        arrow.SetAngle(9);  // 0.4 of the scale: SceneDeviceMain would clamp this to 2
+    // At rest it stands at its centre; with the reading it swings to its side, unclamped (at 0.4
+    // of the scale SceneDeviceMain would clamp to 2 degrees), 112.5 degrees at full scale.
+    for (float side : {1.0f, -1.0f}) {
+        aura.aura = side;
+        for (float line : {0.0f, 0.4f, 1.0f}) {
+            for (int i = 0; i < 10; ++i) {
+                arrow.SetAngle(arrow.angleMin + line * (arrow.angleMax - arrow.angleMin));
+                s.t.Frames(1);
+                ASSERT_NEAR(aura.angle, -arrow.angleLine * 112.5f * side, 1.5f) << "line " << line << " side " << side;
+            }
+        }
+    }
+}
+
+// A long seeded session with the aura on (the one where the needle used to stand 112 degrees
+// aside at rest and jump across its face on a flip): from one frame to the next the aura
+// needle moves no more than the main needle's step magnified, plus its tremble.
+TEST(ClassicAuraTest, SceneDeviceMainNewNeverJumpsAcrossItsFace) {
+    EmfTestScene s{"SceneDeviceMainNew"};
+    SceneDeviceMain& m = s.Controller<SceneDeviceMain>();
+    DeviceAuraMain& aura = *m.Item_DeviceAura;
+    ItemArrow& arrow = *m.Item_Arrow;
+    s.Press("Trigget_Click_ButtonOnOff");
+    s.Press("Trigger_Click_ButtonAuraOnOff");
+    s.t.Seconds(2.4);
+    ASSERT_EQ(m.deviceState, DeviceState::ON);
+    float lastAura = aura.angle, lastLine = arrow.angleLine;
+    for (int frame = 0; frame < 12000; ++frame) {
+        const bool shaking = (frame / 600) % 2 == 1;  // ten seconds still, ten moved
+        s.e.GetInput().SetAcceleration({0, 0, shaking && (frame / 10) % 2 ? -0.6f : -1.0f});
         s.t.Frames(1);
-        ASSERT_NEAR(aura.angle, arrow.angle * 2.5f, 1.5f);
+        const float step = std::abs(arrow.angleLine - lastLine) * 112.5f;
+        ASSERT_LE(std::abs(aura.angle - lastAura), step + 3.01f) << "frame " << frame;
+        if (arrow.angleLine == 0) {
+            ASSERT_LE(std::abs(aura.angle), 1.5f) << "at rest, frame " << frame;
+        }
+        lastAura = aura.angle;
+        lastLine = arrow.angleLine;
     }
 }
 
