@@ -64,7 +64,6 @@ public:
         t.Frames(1);
         e.Recorder().Take();
     }
-    ~EmfTestScene() { DataParamsMainDevice::Detach(); }
     EmfTestScene(const EmfTestScene&) = delete;
     EmfTestScene& operator=(const EmfTestScene&) = delete;
 

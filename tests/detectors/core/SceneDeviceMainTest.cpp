@@ -193,17 +193,26 @@ TEST(ClassicLevelTableTest, EachLevelSetsItsTuning) {
     }
 }
 
-// The aura needle of SceneDeviceMain trembles below 0.3 of the scale, follows above it, and
-// never goes more than 2 degrees to the side opposite its direction.
-TEST(ClassicAuraTest, SceneDeviceMainFollowsPastThreeTenthsAndClampsTheOppositeSide) {
-    EmfTestScene s{"SceneDeviceMain"};
+// One classic model switched on and past its start-up, with its aura needle on or off.
+struct LiveClassic {
+    EmfTestScene s;
     SceneDeviceMain& m = s.Controller<SceneDeviceMain>();
     DeviceAuraMain& aura = *m.Item_DeviceAura;
     ItemArrow& arrow = *m.Item_Arrow;
-    s.Press("Trigger_Click_ButtonAuraOnOff");
-    s.Press("Trigget_Click_ButtonOnOff");
-    s.t.Seconds(2.4);
-    ASSERT_EQ(m.deviceState, DeviceState::ON);
+
+    LiveClassic(const std::string& model, bool auraOn) : s{model} {
+        if (auraOn) s.Press("Trigger_Click_ButtonAuraOnOff");
+        s.Press("Trigget_Click_ButtonOnOff");
+        s.t.Seconds(2.4);
+        EXPECT_EQ(m.deviceState, DeviceState::ON);
+    }
+};
+
+// The aura needle of SceneDeviceMain trembles below 0.3 of the scale, follows above it, and
+// never goes more than 2 degrees to the side opposite its direction.
+TEST(ClassicAuraTest, SceneDeviceMainFollowsPastThreeTenthsAndClampsTheOppositeSide) {
+    LiveClassic live{"SceneDeviceMain", true};
+    auto& [s, m, aura, arrow] = live;
     m._differenceLimit = 0;
     for (float side : {1.0f, -1.0f}) {
         aura.aura = side;
@@ -228,13 +237,8 @@ TEST(ClassicAuraTest, SceneDeviceMainFollowsPastThreeTenthsAndClampsTheOppositeS
 }
 
 TEST(ClassicAuraTest, SceneDeviceMainNewTremblesWhenOffAndFollowsUnclampedWhenOn) {
-    EmfTestScene s{"SceneDeviceMainNew"};
-    SceneDeviceMain& m = s.Controller<SceneDeviceMain>();
-    DeviceAuraMain& aura = *m.Item_DeviceAura;
-    ItemArrow& arrow = *m.Item_Arrow;
-    s.Press("Trigget_Click_ButtonOnOff");
-    s.t.Seconds(2.4);
-    ASSERT_EQ(m.deviceState, DeviceState::ON);
+    LiveClassic live{"SceneDeviceMainNew", false};
+    auto& [s, m, aura, arrow] = live;
     float biggest = 0;
     for (int i = 0; i < 60; ++i) {
         s.t.Frames(1);
@@ -261,14 +265,8 @@ TEST(ClassicAuraTest, SceneDeviceMainNewTremblesWhenOffAndFollowsUnclampedWhenOn
 // aside at rest and jump across its face on a flip): from one frame to the next the aura
 // needle moves no more than the main needle's step magnified, plus its tremble.
 TEST(ClassicAuraTest, SceneDeviceMainNewNeverJumpsAcrossItsFace) {
-    EmfTestScene s{"SceneDeviceMainNew"};
-    SceneDeviceMain& m = s.Controller<SceneDeviceMain>();
-    DeviceAuraMain& aura = *m.Item_DeviceAura;
-    ItemArrow& arrow = *m.Item_Arrow;
-    s.Press("Trigget_Click_ButtonOnOff");
-    s.Press("Trigger_Click_ButtonAuraOnOff");
-    s.t.Seconds(2.4);
-    ASSERT_EQ(m.deviceState, DeviceState::ON);
+    LiveClassic live{"SceneDeviceMainNew", true};
+    auto& [s, m, aura, arrow] = live;
     float lastAura = aura.angle, lastLine = arrow.angleLine;
     for (int frame = 0; frame < 12000; ++frame) {
         const bool shaking = (frame / 600) % 2 == 1;  // ten seconds still, ten moved
