@@ -3,73 +3,67 @@
 // a frame or more. Whatever the show left running must then never reach the controller. The
 // sanitizer run of the suite turns a late call into a failure.
 //
-// A new skin adds one row: a fixture type that loads its scene as the main controller does and
-// offers `t` (the TestEngine), `e` (its Engine), `controller` (the controller's object) and
-// `Press(handler)`, wrapped with the name of its power button's handler.
+// A new skin adds one row: its scene as the skin test kit loads it, and its power handler.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "app/SceneBase.h"
-#include "tests/detectors/EmfTestScene.h"
+#include "tests/support/SkinScene.h"
 
 namespace ecto {
 namespace {
 
-template <class Model>
-struct EmfSkin : test::EmfTestScene {
-    static constexpr const char* kName = Model::kName;
-    static constexpr const char* kPowerHandler = "Trigget_Click_ButtonOnOff";
-    EmfSkin() : EmfTestScene(Model::kName) {}
-};
-struct ServerTuned {
-    static constexpr const char* kName = "SceneDeviceMainNewNew";
-};
-struct Classic {
-    static constexpr const char* kName = "SceneDeviceMain";
-};
-struct ClassicNew {
-    static constexpr const char* kName = "SceneDeviceMainNew";
+struct DetectorRow {
+    std::string name;  // the test's name
+    test::SkinSceneDef scene;
+    std::string powerHandler;
 };
 
-// The rows: one fixture type per detector.
-using Detectors = ::testing::Types<EmfSkin<ServerTuned>, EmfSkin<Classic>, EmfSkin<ClassicNew>>;
-
-struct DetectorNames {
-    template <class Skin>
-    static std::string GetName(int) {
-        return Skin::kName;
-    }
+const std::vector<DetectorRow> kDetectors = {
+    {"SceneDeviceMainNewNew",
+     {.skin = "DetectorMain", .settings = {"emf_model=SceneDeviceMainNewNew"}},
+     "Trigget_Click_ButtonOnOff"},
+    {"SceneDeviceMain",
+     {.skin = "DetectorMain", .settings = {"emf_model=SceneDeviceMain"}},
+     "Trigget_Click_ButtonOnOff"},
+    {"SceneDeviceMainNew",
+     {.skin = "DetectorMain", .settings = {"emf_model=SceneDeviceMainNew"}},
+     "Trigget_Click_ButtonOnOff"},
 };
 
-template <class Skin>
-class DetectorLifetimeTest : public ::testing::Test {
+class DetectorLifetimeTest : public ::testing::TestWithParam<DetectorRow> {
 protected:
-    Skin s;
+    test::SkinScene s{GetParam().scene};
 
+    void Power() { s.Press(GetParam().powerHandler); }
     // Deletes the controller as a skin swap does, then runs `frames` more frames.
     void DeleteControllerAndRun(int frames) {
+        ASSERT_NE(s.controller, nullptr);
         const std::string name = s.controller->Name();
-        s.controller->template Get<SceneBase>()->DeleteScene();
-        s.t.Frames(frames);
+        s.controller->Get<SceneBase>()->DeleteScene();
+        s.Frames(frames);
         EXPECT_EQ(s.e.Find(name), nullptr);
     }
 };
 
-TYPED_TEST_SUITE(DetectorLifetimeTest, Detectors, DetectorNames);
-
-TYPED_TEST(DetectorLifetimeTest, DestroyedDuringTheStartUpShow) {
-    this->s.Press(TypeParam::kPowerHandler);
-    this->s.t.Frames(2);
-    this->DeleteControllerAndRun(120);
+// Two frames after the press, then 120 frames: the show's timers and blink chains outlive it.
+TEST_P(DetectorLifetimeTest, DestroyedDuringTheStartUpShow) {
+    Power();
+    s.Frames(2);
+    DeleteControllerAndRun(120);
 }
 
-TYPED_TEST(DetectorLifetimeTest, DestroyedRightAfterSwitchingOffWhileLive) {
-    this->s.Press(TypeParam::kPowerHandler);
-    this->s.t.Seconds(3);
-    this->s.Press(TypeParam::kPowerHandler);
-    this->DeleteControllerAndRun(60);
+TEST_P(DetectorLifetimeTest, DestroyedRightAfterSwitchingOffWhileLive) {
+    Power();
+    s.Seconds(3);
+    Power();
+    DeleteControllerAndRun(60);
 }
+
+INSTANTIATE_TEST_SUITE_P(Detectors, DetectorLifetimeTest, ::testing::ValuesIn(kDetectors),
+                         [](const auto& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace ecto
