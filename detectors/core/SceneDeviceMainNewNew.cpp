@@ -6,20 +6,16 @@
 #include <cstdlib>
 
 #include "detectors/core/DataParamsMainDevice.h"
+#include "detectors/core/EmfSounds.h"
 #include "detectors/core/NotificationBadge.h"
 #include "detectors/core/RandomWalk.h"
 #include "platform/core/Engine.h"
 #include "sound/ManagerSounds.h"
-#include "sound/SoundTable.h"
 
 namespace ecto {
 
 namespace {
-// Sound names, made once so a live frame's beep builds no string.
-const std::string kSoundOn{SoundNamed("emf_on_sound")};
-const std::string kSoundOff{SoundNamed("emf_off_sound")};
-const std::string kSoundHum{SoundNamed("emf_bg_sound")};
-const std::string kSoundBeep{SoundNamed("emf_bip1_sound")};
+using emf::kSoundBeep, emf::kSoundHum, emf::kSoundOff, emf::kSoundOn;
 
 constexpr float kReadingMin = -50, kReadingMax = 50;
 constexpr double kUprightAngle = 315;  // z angle of reading 0
