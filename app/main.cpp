@@ -50,6 +50,16 @@ std::string HeadlessCardFolder(const PrefStore& prefs) {
     return prefs.Folder().empty() ? std::string() : prefs.Folder() + "/share-cards";
 }
 
+// The preference folder belongs to one running copy: a second one on the same folder stops
+// before it shows anything, rather than run with settings it could not keep.
+bool FolderInUse(Engine& engine) {
+    const std::string& inUse = engine.Prefs().InUseMessage();
+    if (inUse.empty()) return false;
+    std::fprintf(stderr, "ectometer: %s; quit it first, or give this copy its own folder with --prefs-dir\n",
+                 inUse.c_str());
+    return true;
+}
+
 void StartApp(Engine& engine) {
     RegisterScenes(engine);
     engine.Scenes().LoadNow(kMainSceneName);
@@ -133,9 +143,11 @@ int main(int argc, char** argv) {
     if (!config) return 2;
     if (o.headless) {
         auto engine = MakeEngine(o, std::move(config), false);
+        if (FolderInUse(*engine)) return 1;
         return RunHeadless(*engine, o);
     }
     auto engine = MakeEngine(o, std::move(config), true);
+    if (FolderInUse(*engine)) return 1;
     std::string error;
     std::unique_ptr<Window> window = Window::Open(*engine, {}, &error);
     if (window) return RunWindow(*engine, o, *window);
