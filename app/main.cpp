@@ -90,7 +90,8 @@ int RunHeadless(Engine& engine, const CommandLineOptions& o) {
     // The Java bridge's desktop stand-ins draw the share card with it; nothing else to feel.
     auto bridgeHost = SdlBridgeHost::ForOffscreen(engine, renderer);
     // Scripted and test runs keep their cards beside their preferences, out of the user's pictures.
-    JavaBridge::Of(engine).StandIn<CommonHelperStandIn>()->SetCardFolder(HeadlessCardFolder(engine.Prefs()));
+    if (auto* helper = JavaBridge::Of(engine).StandIn<CommonHelperStandIn>())
+        helper->SetCardFolder(HeadlessCardFolder(engine.Prefs()));
     StartApp(engine);
     int status = 0;
     if (!o.script.empty()) {
