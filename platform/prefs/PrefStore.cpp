@@ -34,6 +34,11 @@
 // "prefs", and the folder is fsynced so that the rename itself survives a power cut. A crash at
 // any moment leaves the old file or the new one, never a mix; a leftover "prefs.tmp" is removed
 // on the next open, since its rename never happened and so no caller was told it was saved.
+// The temporary file is always created afresh (exclusive, no links followed).
+//
+// Locking: "prefs.lock" in the same folder carries an exclusive flock for as long as a store
+// has the folder open, and the holder's process id as text. It is never removed (removing a
+// lock file races with the next copy taking it); a stale one holds no lock.
 #include "platform/prefs/PrefStore.h"
 
 #include "platform/core/Log.h"

@@ -45,8 +45,10 @@ public:
     // refused: it can only be a runaway caller, never real preferences.
     static constexpr size_t kMaxFileBytes = size_t{4} << 20;
 
-    // Opens (creating if needed, mode 0700) the folder `dir` and reads `dir + "/prefs"`.
-    // Never fails: an unusable folder or a damaged file is logged and the store starts empty.
+    // Opens (creating if needed, mode 0700) the folder `dir`, takes its lock and reads
+    // `dir + "/prefs"`. Never fails: an unusable folder or a damaged file is logged and the
+    // store starts empty; a folder another process holds gives a store that refuses writes
+    // (see InUseMessage).
     // `log` must outlive the store.
     static PrefStore Open(const std::string& dir, Log& log);
     // A store with no file behind it, for tests of the code that reads preferences.
