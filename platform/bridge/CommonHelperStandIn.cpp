@@ -7,9 +7,9 @@
 #include <unistd.h>
 
 #include "platform/bridge/BridgeHost.h"
-#include "platform/config/AddressText.h"
 #include "platform/bridge/PicturesFolder.h"
 #include "platform/bridge/ShareToast.h"
+#include "platform/config/AddressText.h"
 #include "platform/core/Engine.h"
 
 namespace ecto {

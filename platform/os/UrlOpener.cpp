@@ -64,7 +64,8 @@ bool UrlOpener::Open(const std::string& url, Log& log) {
     const int rc = posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv, environ);
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0) {
-        log.Write("Not opening " + AddressText::WithoutUserInfo(url) + ": cannot start " + _program + " (" + std::strerror(rc) + ")");
+        log.Write("Not opening " + AddressText::WithoutUserInfo(url) + ": cannot start " + _program + " (" +
+                  std::strerror(rc) + ")");
         return false;
     }
     _running.push_back(pid);

@@ -1,5 +1,6 @@
 #include "tests/support/AppProcess.h"
 
+#include <errno.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -8,9 +9,11 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string_view>
 #include <thread>
 
 extern char** environ;
@@ -59,11 +62,14 @@ std::string AppProcess::Executable() {
 }
 
 AppProcess::AppProcess(const std::vector<std::string>& args, const std::vector<std::string>& env,
-                       const std::string& input) {
+                       const std::string& input, Input mode) {
     std::string pattern = (std::filesystem::temp_directory_path() / "ecto-app-XXXXXX").string();
     if (!mkdtemp(pattern.data())) return;
     _dir = pattern;
     { std::ofstream(_dir + "/stdin", std::ios::binary) << input; }
+    std::signal(SIGPIPE, SIG_IGN);  // a child that quits early must not take the tests with it
+    int pipeFds[2] = {-1, -1};
+    if (mode == Input::Held && pipe2(pipeFds, O_CLOEXEC) != 0) return;
 
     std::vector<std::string> argv{Executable()};
     argv.insert(argv.end(), args.begin(), args.end());
@@ -72,11 +78,34 @@ AppProcess::AppProcess(const std::vector<std::string>& args, const std::vector<s
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, (_dir + "/stdin").c_str(), O_RDONLY, 0);
+    if (mode == Input::Held)
+        posix_spawn_file_actions_adddup2(&actions, pipeFds[0], 0);
+    else
+        posix_spawn_file_actions_addopen(&actions, 0, (_dir + "/stdin").c_str(), O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 1, (_dir + "/stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_addopen(&actions, 2, (_dir + "/stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (posix_spawn(&_pid, argvPtrs[0], &actions, nullptr, argvPtrs.data(), envPtrs.data()) != 0) _pid = -1;
     posix_spawn_file_actions_destroy(&actions);
+    if (mode == Input::Held) {
+        close(pipeFds[0]);
+        _input = pipeFds[1];
+        Send(input);
+    }
+}
+
+void AppProcess::Send(const std::string& text) {
+    std::string_view rest = text;
+    while (_input >= 0 && !rest.empty()) {
+        const ssize_t n = write(_input, rest.data(), rest.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        rest.remove_prefix(static_cast<std::size_t>(n));
+    }
+}
+
+void AppProcess::CloseInput() {
+    if (_input >= 0) close(_input);
+    _input = -1;
 }
 
 AppProcess::~AppProcess() {
@@ -88,6 +117,7 @@ AppProcess::~AppProcess() {
 }
 
 int AppProcess::Wait(double seconds) {
+    CloseInput();
     if (_pid <= 0) return -1;
     if (_status != -2) return _status;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);

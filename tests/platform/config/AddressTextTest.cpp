@@ -14,8 +14,8 @@ TEST(AddressTextTest, UserInformationIsDroppedAndNothingElse) {
         {"https://me:hunter2@example.org/games", "https://example.org/games"},
         {"https://me@example.org", "https://example.org"},
         {"http://me:p@ss@example.org:8443/x?y=1", "http://example.org:8443/x?y=1"},  // '@' in the password
-        {"https://example.org/a@b", "https://example.org/a@b"},                    // '@' in the path only
-        {"https://example.org?who=me@home", "https://example.org?who=me@home"},    // and in the query
+        {"https://example.org/a@b", "https://example.org/a@b"},                      // '@' in the path only
+        {"https://example.org?who=me@home", "https://example.org?who=me@home"},      // and in the query
         {"https://example.org", "https://example.org"},
         {"mailto:me@example.org", "mailto:me@example.org"},  // no authority to strip
         {"", ""},
