@@ -16,4 +16,4 @@ if [ ! -d "$modules/node_modules/puppeteer-core" ]; then
     mv "$modules.part" "$modules"
 fi
 ln -sfn "$modules/node_modules" tests/web/node_modules
-node --test --test-concurrency=1 tests/web/
+node --test tests/web/app.test.mjs
