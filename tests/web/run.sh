@@ -6,6 +6,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 bash scripts/web.sh
+# Debian's node comes with emscripten; its npm is a package of its own (NodeSource's node has one).
+command -v npm >/dev/null || bash scripts/deps.sh npm
 modules="${XDG_CACHE_HOME:-$HOME/.cache}/ectometer/web-tests-$(sha256sum tests/web/package-lock.json | cut -c1-16)"
 if [ ! -d "$modules/node_modules/puppeteer-core" ]; then
     rm -rf "$modules.part"
