@@ -38,6 +38,10 @@ public:
     // The text fitted into a box of `boxWidth` x `boxHeight` pixels; a box width of 0 or less
     // fits everything on the lines the text has.
     const Fitted& Fit(std::string_view text, int pixelSize, bool bold, int boxWidth, int boxHeight, TextMeasurer& m);
+    // The last fit, and the box it was made for (pixels).
+    const Fitted& Last() const { return _fitted; }
+    int BoxWidth() const { return _boxWidth; }
+    int BoxHeight() const { return _boxHeight; }
 
     // The same without keeping the result.
     static Fitted Lay(std::string_view text, int pixelSize, bool bold, int boxWidth, int boxHeight, TextMeasurer& m);
