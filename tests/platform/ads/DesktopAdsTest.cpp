@@ -213,12 +213,16 @@ TEST_F(DesktopAdsTest, EveryLabelFitsItsBoxAtEveryWindowSize) {
                              std::to_string(h));
                 const TextLayout& l = text->layout;
                 EXPECT_FALSE(l.Last().cut) << "everything fits at some size: " << l.Last().text;
-                if (std::string_view(ad) == "AdsBanner") EXPECT_EQ(l.Last().text, text->text);
+                if (std::string_view(ad) == "AdsBanner") {
+                    EXPECT_EQ(l.Last().text, text->text);
+                }
                 std::istringstream lines(l.Last().text);
                 int count = 0;
                 for (std::string line; std::getline(lines, line); ++count)
                     EXPECT_LE(font.LineWidth(line, l.Last().pixelSize, text->bold), l.BoxWidth()) << line;
-                if (count > 1) EXPECT_LE(count * font.LineSkip(l.Last().pixelSize, text->bold), l.BoxHeight());
+                if (count > 1) {
+                    EXPECT_LE(count * font.LineSkip(l.Last().pixelSize, text->bold), l.BoxHeight());
+                }
             }
         }
     }

@@ -52,7 +52,9 @@ TEST_P(TextFitTest, LinesStayInsideTheirBox) {
     int count = 0;
     for (std::string line; std::getline(lines, line); ++count)
         EXPECT_LE(font.LineWidth(line, f.pixelSize, false), c.boxWidth) << line;
-    if (count > 1) EXPECT_LE(count * font.LineSkip(f.pixelSize, false), c.boxHeight);
+    if (count > 1) {
+        EXPECT_LE(count * font.LineSkip(f.pixelSize, false), c.boxHeight);
+    }
 }
 
 // At 10 px a character is 6 px wide and a line 12 px high.
