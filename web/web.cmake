@@ -52,7 +52,9 @@ target_include_directories(ectometer_web PRIVATE ${CMAKE_SOURCE_DIR})
 target_include_directories(ectometer_web SYSTEM PRIVATE ${ECTO_WEB_INCLUDE} ${CMAKE_SOURCE_DIR}/web/compat)
 # No exceptions: the app's code never throws, and a throw left in a library aborts the page
 # with a message (as Emscripten's default would) instead of unwinding.
-target_compile_options(ectometer_web PRIVATE -Wall -Wextra -Wpedantic -fno-exceptions)
+# (web/compat/coroutine lends std:: the experimental coroutine types, which clang 14 notes
+# on every coroutine: expected here, so that note is off.)
+target_compile_options(ectometer_web PRIVATE ${ECTO_WARNINGS} -fno-exceptions -Wno-deprecated-experimental-coroutine)
 target_compile_definitions(ectometer_web PRIVATE ECTO_VERSION="${PROJECT_VERSION}")
 target_link_libraries(ectometer_web PRIVATE SDL2_image::SDL2_image-static SDL2_ttf::SDL2_ttf-static
                       SDL2_mixer::SDL2_mixer-static SDL2::SDL2-static)

@@ -1,6 +1,6 @@
 // The browser's UrlOpener (declared in platform/os/UrlOpener.h): web pages open in a new tab,
-// and the store's "market://details?id=APP" opens the store's web page for the same app.
-// Nothing is started, so there is nothing to reap.
+// and the store's "market://details?id=APP" opens the store's web page (StorePage) for the same
+// app. Nothing is started, so there is nothing to reap; "the desktop opener" is the page's.
 #include "platform/os/UrlOpener.h"
 
 #include <cctype>
@@ -20,21 +20,18 @@ bool StartsWithNoCase(const std::string& s, const char* prefix) {
     return true;
 }
 
-// "market://details?id=APP" -> the store's page of APP; "" for anything else.
-std::string StorePage(const std::string& url) {
+// "market://details?id=APP" -> APP; "" for anything else.
+std::string MarketAppId(const std::string& url) {
     static constexpr const char* kMarket = "market://details?id=";
-    if (!StartsWithNoCase(url, kMarket)) return {};
-    const std::string id = url.substr(std::strlen(kMarket));
-    for (char c : id)
-        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '.' && c != '_') return {};
-    return id.empty() ? std::string() : "https://play.google.com/store/apps/details?id=" + id;
+    return StartsWithNoCase(url, kMarket) ? url.substr(std::strlen(kMarket)) : std::string();
 }
 }  // namespace
 
 bool UrlOpener::Open(const std::string& url, Log& log) {
     std::string page = url;
     if (!StartsWithNoCase(url, "http://") && !StartsWithNoCase(url, "https://")) {
-        page = StorePage(url);
+        const std::string app = MarketAppId(url);
+        page = app.empty() ? std::string() : StorePage(app);
         if (page.empty()) {
             log.Write("Not opening " + url + ": no handler for it in the browser");
             return false;
@@ -45,6 +42,7 @@ bool UrlOpener::Open(const std::string& url, Log& log) {
             log.Write("Not opening a URL with control characters in it");
             return false;
         }
+    if (!_showsPages) return true;
     if (!WebPage::OpenTab(page)) {
         log.Write("The browser did not open a tab for " + page);
         return false;
@@ -54,9 +52,28 @@ bool UrlOpener::Open(const std::string& url, Log& log) {
 
 size_t UrlOpener::Reap(bool) { return 0; }
 
-bool OpenUrl(const std::string& url, Log& log) {
-    static UrlOpener opener;
-    return opener.Open(url, log);
+std::string UrlOpener::StorePage(const std::string& appId) {
+    // Percent-encoded, as on the desktop, so whatever the id holds stays the value of `id`.
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string url = "https://play.google.com/store/apps/details?id=";
+    for (const char c : appId) {
+        const auto u = static_cast<unsigned char>(c);
+        if (std::isalnum(u) || c == '-' || c == '.' || c == '_' || c == '~') {
+            url += c;
+        } else {
+            url += '%';
+            url += kHex[u >> 4];
+            url += kHex[u & 0xf];
+        }
+    }
+    return url;
 }
+
+UrlOpener& DesktopOpener() {
+    static UrlOpener opener;
+    return opener;
+}
+
+bool OpenUrl(const std::string& url, Log& log) { return DesktopOpener().Open(url, log); }
 
 }  // namespace ecto
