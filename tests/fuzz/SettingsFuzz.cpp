@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "detectors/core/DataParamsMainDevice.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Random.h"
 #include "platform/prefs/PrefStore.h"
 #include "services/ServerSettings.h"
@@ -31,7 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using ecto::ServerSettings;
     const std::string_view body(reinterpret_cast<const char*>(data), size);
 
-    ecto::PrefStore prefs = ecto::PrefStore::InMemory();
+    ecto::Engine engine{ecto::EngineDef{.echoLog = false}};  // its teardown resets the tuning record
+    ecto::PrefStore& prefs = engine.Prefs();
     // Half the inputs meet an installation that already holds a set and a settings version.
     const bool installed = size % 2 == 1;
     if (installed) {
@@ -58,6 +60,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             break;
     }
     Check(ecto::DataParamsMainDevice::version() == prefs.GetInt("maindeviceparams_version", installed ? 8 : 0));
-    ecto::DataParamsMainDevice::Detach();
     return 0;
 }

@@ -13,6 +13,7 @@
 #include "platform/core/Random.h"
 #include "platform/prefs/PrefStore.h"
 #include "services/ServerSettings.h"
+#include "tests/support/TestEngine.h"
 
 namespace ecto {
 namespace {
@@ -32,10 +33,10 @@ const std::string kThreeSets = "[" + Set(7, 0.7f) + "," + Set(8, 0.8f) + "," + S
 
 class ServerSettingsTest : public ::testing::Test {
 protected:
-    PrefStore prefs = PrefStore::InMemory();
+    test::TestEngine t;  // its teardown resets the tuning record
+    PrefStore& prefs = t.engine.Prefs();
     Random random{3};
     void SetUp() override { DataParamsMainDevice::Init(prefs); }
-    void TearDown() override { DataParamsMainDevice::Detach(); }
     void Store(const Ints& before) {
         for (const auto& [k, v] : before) prefs.SetInt(k, v);
         DataParamsMainDevice::Init(prefs);
