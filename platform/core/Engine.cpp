@@ -263,11 +263,16 @@ void Engine::DestroyScene(SceneId scene) {
     for (SceneObject* root : std::vector<SceneObject*>(RootsOf(scene))) Destroy(*root);
 }
 
-bool Engine::HasPendingAsync() const {
-    if (_scenes.HasPending()) return true;
+bool Engine::HasPendingAsync() const { return _scenes.HasPending() || HasPendingOutsideWork(); }
+
+bool Engine::HasPendingOutsideWork() const {
     for (auto& check : _pendingChecks)
         if (check()) return true;
     return false;
+}
+
+void Engine::PollOutsideWork() {
+    for (auto& phase : _asyncPhases) phase();
 }
 
 // ---- the frame -------------------------------------------------------------------------------

@@ -109,6 +109,12 @@ public:
     // Whether any asynchronous work (scene loads, outside requests) is still under way.
     bool HasPendingAsync() const;
     void AddPendingCheck(std::function<bool()> fn) { _pendingChecks.push_back(std::move(fn)); }
+    // Outside work alone (the pending checks: HTTP requests, queued plugin messages), not scene
+    // loads, which finish in frames. PollOutsideWork runs the backends' result phases once
+    // without a frame: app time stands still, and what finished is handed over on the next
+    // frame as usual. The automation driver waits for outside work this way.
+    bool HasPendingOutsideWork() const;
+    void PollOutsideWork();
 
     // Called by SceneObject and SceneManager.
     void RegisterComponent(Component& c);

@@ -15,7 +15,6 @@
 #include <string_view>
 
 #include "detectors/core/DataParamsMainDevice.h"
-#include "platform/core/Engine.h"
 #include "platform/core/Random.h"
 #include "platform/prefs/PrefStore.h"
 #include "services/ServerSettings.h"
@@ -32,8 +31,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using ecto::ServerSettings;
     const std::string_view body(reinterpret_cast<const char*>(data), size);
 
-    ecto::Engine engine{ecto::EngineDef{.echoLog = false}};  // its teardown resets the tuning record
-    ecto::PrefStore& prefs = engine.Prefs();
+    // One store for the whole run, emptied per input: the tuning record keeps the store it was
+    // loaded from, so it must never point at one that has gone; each input's Init reloads it.
+    static ecto::PrefStore prefs = ecto::PrefStore::InMemory();
+    prefs.DeleteAll();
     // Half the inputs meet an installation that already holds a set and a settings version.
     const bool installed = size % 2 == 1;
     if (installed) {
