@@ -44,8 +44,8 @@ SceneDeviceSoviet::SceneDeviceSoviet() { _waveTimers.reserve(kMaxLamps); }
 void SceneDeviceSoviet::Init() {
     AssertWired();
     _updateOn = true;
+    Reset();  // draws _prevRandNumber first
     _aura = GetEngine().GetRandom().Range(0, 2) == 1 ? 1 : -1;
-    Reset();
     _waveTimers.assign(arrayItemDiods.size(), TweenHandle{});
 }
 
