@@ -294,8 +294,10 @@ TEST_F(SceneDeviceSovietTest, SwitchingOffDuringTheShowEndsIt) {
     s.Press(kPower);
     for (int f = 0; f < 150; ++f) {
         s.Frames(1);
-        if (f > 15)
-            for (int i = 0; i < 9; ++i) ASSERT_FLOAT_EQ(Lamp(i).alphaValue, 0) << "lamp " << i << ", frame " << f;
+        if (f <= 15) continue;  // the fades of the switch-off itself
+        for (int i = 0; i < 9; ++i) {
+            ASSERT_FLOAT_EQ(Lamp(i).alphaValue, 0) << "lamp " << i << ", frame " << f;
+        }
     }
     EXPECT_NEAR(Needle(), -120, 0.01) << "the pending swing never ran";
     s.Press(kPower);
