@@ -10,6 +10,16 @@ struct SDL_Texture;
 
 namespace ecto {
 
+// A rectangle of output pixels.
+struct PixelRect {
+    int x = 0, y = 0, w = 0, h = 0;
+    bool Empty() const { return w <= 0 || h <= 0; }
+    int64_t Area() const { return Empty() ? 0 : int64_t{w} * h; }
+    bool Meets(const PixelRect& o) const { return x < o.x + o.w && o.x < x + w && y < o.y + o.h && o.y < y + h; }
+    PixelRect Union(const PixelRect& o) const;
+    PixelRect Intersection(const PixelRect& o) const;
+};
+
 struct DrawCommand {
     enum class Blend : uint8_t { None, Alpha, Add };
     SDL_Texture* texture = nullptr;
@@ -24,6 +34,9 @@ struct DrawCommand {
     bool operator==(const DrawCommand&) const = default;
     // Output pixels it may touch, for judging how much of the screen a run of commands covers.
     float Area() const { return w * h; }
+    // Every pixel the command can change, with a pixel to spare for filtering, whichever way
+    // it is turned.
+    PixelRect Bounds() const;
     void Issue(SDL_Renderer* sdl) const;
 };
 

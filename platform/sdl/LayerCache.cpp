@@ -81,3 +81,13 @@ void LayerCache::Draw() const {
 }
 
 }  // namespace ecto
+
+namespace ecto {
+
+void LayerCache::DrawRegion(const PixelRect& r) const {
+    const SDL_Rect rect{r.x, r.y, r.w, r.h};
+    SDL_RenderSetClipRect(_sdl, &rect);
+    SDL_RenderCopy(_sdl, _texture, &rect, &rect);
+}
+
+}  // namespace ecto

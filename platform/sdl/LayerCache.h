@@ -34,6 +34,8 @@ public:
     size_t Prepare(const FrameSetup& setup, const std::vector<DrawCommand>& commands, size_t settled);
     // Copies the cached layers over the whole output; leaves the clip on the viewport.
     void Draw() const;
+    // Copies the cached layers inside one rectangle; leaves the clip on it.
+    void DrawRegion(const PixelRect& r) const;
     // Forgets the cached picture (its texture may have been lost with the device).
     void Invalidate() { _run.clear(), _valid = false; }
     int64_t Builds() const { return _builds; }

@@ -27,7 +27,7 @@ constexpr float kOverlayTextUnits = 34;  // the help panel's text size, in refer
 
 Renderer::Renderer(Engine& engine, SDL_Renderer* target)
     : _engine(engine), _sdl(target), _textures(target, engine.GetLog()), _texts(target, engine.GetLog()),
-      _layers(target) {
+      _layers(target), _frame(target) {
     assert(target && "Renderer needs a live SDL_Renderer");
     _sizer = [this](const std::string& sprite) {
         SyncAssetRoot();
@@ -117,16 +117,46 @@ size_t Renderer::Settled() {
 
 void Renderer::Render() {
     const size_t cached = _layers.Prepare(_setup, _commands, Settled());
+    const bool partial = _frame.FindDamage(_setup, _commands);
+    const bool held = _frame.Bind(_setup);
+    if (held && partial)
+        DrawDamage(cached);
+    else
+        DrawWhole(cached);
+    _frame.Finish(_setup, _commands);
+    SDL_RenderSetClipRect(_sdl, nullptr);
+    ++_stats.rendered;
+    _stats.partial += held && partial ? 1 : 0;
+    _stats.cacheBuilds = _layers.Builds();
+    _stats.commands = _commands.size();
+    _stats.cachedCommands = cached;
+}
+
+void Renderer::DrawWhole(size_t cached) {
     if (cached > 0)
         _layers.Draw();
     else
         _setup.Issue(_sdl);
     for (size_t i = cached; i < _commands.size(); ++i) _commands[i].Issue(_sdl);
-    SDL_RenderSetClipRect(_sdl, nullptr);
-    ++_stats.rendered;
-    _stats.cacheBuilds = _layers.Builds();
-    _stats.commands = _commands.size();
-    _stats.cachedCommands = cached;
+}
+
+// Inside each changed rectangle: the background (or the cached layers), then every command
+// above them that reaches into it.
+void Renderer::DrawDamage(size_t cached) {
+    for (const PixelRect& r : _frame.Damage()) {
+        if (r.Empty()) continue;
+        if (cached > 0) {
+            _layers.DrawRegion(r);
+        } else {
+            const SDL_Rect rect{r.x, r.y, r.w, r.h};
+            SDL_RenderSetClipRect(_sdl, &rect);
+            SDL_SetRenderDrawBlendMode(_sdl, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(_sdl, _setup.bgR, _setup.bgG, _setup.bgB, 255);
+            SDL_RenderFillRect(_sdl, &rect);
+        }
+        for (size_t i = cached; i < _commands.size(); ++i)
+            if (_commands[i].Bounds().Meets(r)) _commands[i].Issue(_sdl);
+    }
 }
 
 void Renderer::MarkShown() {
@@ -137,6 +167,7 @@ void Renderer::MarkShown() {
 
 void Renderer::Invalidate() {
     _layers.Invalidate();
+    _frame.Invalidate();
     _shown.clear();
     _shownSetup = {};
 }

@@ -19,8 +19,9 @@
 //   - an overlay panel of text lines drawn on top (the window's key help)
 //   - reading the drawn pixels back to a PNG (SDL2_image)
 //   - frames compared with the last one presented (ChangedSinceShown), settled bottom layers
-//     cached (LayerCache), art sampled from copies at the size it is shown (TextureCache),
-//     fully opaque upright pictures drawn without blending
+//     cached (LayerCache), only the changed rectangles redrawn
+//     (FrameTexture), art sampled from copies at the size it is shown (TextureCache), fully
+//     opaque upright pictures drawn without blending
 // Missing:
 //   - skew: a rotated parent with a non-uniform scale draws its children without the shear
 //   - sprite slicing (nine-patch), masks and custom materials
@@ -32,6 +33,7 @@
 #include "platform/core/DrawList.h"
 #include "platform/core/Screen.h"
 #include "platform/sdl/DrawCommand.h"
+#include "platform/sdl/FrameTexture.h"
 #include "platform/sdl/LayerCache.h"
 #include "platform/sdl/TextCache.h"
 #include "platform/sdl/TextureCache.h"
@@ -47,6 +49,7 @@ class Engine;
 struct FrameStats {
     int64_t prepared = 0, rendered = 0, presented = 0;
     int64_t changedCommands = 0;  // commands that differ from the frame before, summed over frames
+    int64_t partial = 0;          // rendered frames that redrew only what changed
     int64_t cacheBuilds = 0;
     size_t commands = 0, cachedCommands = 0;  // of the last rendered frame
 };
@@ -101,6 +104,8 @@ private:
     void SetUpFrame();
     void SettleScale();
     size_t Settled();
+    void DrawWhole(size_t cached);
+    void DrawDamage(size_t cached);
 
     Engine& _engine;
     SDL_Renderer* _sdl;
@@ -111,6 +116,7 @@ private:
     DrawList::SpriteSizer _sizer;
     Screen _target;
     LayerCache _layers;
+    FrameTexture _frame;
     FrameSetup _setup, _previousSetup, _shownSetup;
     std::vector<DrawCommand> _commands, _previous, _shown;
     size_t _lastUnchanged = 0;  // leading commands of the previous frame equal to the one before

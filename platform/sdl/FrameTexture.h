@@ -1,0 +1,51 @@
+#pragma once
+// The whole frame kept in a texture, so a new frame redraws only the rectangles where its
+// commands differ from the frame held (the needle's old and new place, a lit LED) and then
+// copies the texture to the output. Drawing a command clipped to a rectangle gives exactly the
+// pixels drawing it whole gives inside it, so the result equals a full redraw. A new output
+// size or background, another number of commands, changed pictures or too much change draw
+// the whole frame instead.
+// Renderers without render targets draw every frame whole, straight to the output.
+#include <cstddef>
+#include <vector>
+
+#include "platform/sdl/DrawCommand.h"
+
+namespace ecto {
+
+class FrameTexture {
+public:
+    static constexpr size_t kMaxRects = 4;
+    static constexpr float kMaxDamage = 0.5f;  // of the viewport: past it, redraw everything
+
+    explicit FrameTexture(SDL_Renderer* sdl);
+    ~FrameTexture();
+    FrameTexture(const FrameTexture&) = delete;
+    FrameTexture& operator=(const FrameTexture&) = delete;
+
+    // Works out what changed since the frame held. False: draw the whole frame.
+    bool FindDamage(const FrameSetup& setup, const std::vector<DrawCommand>& commands);
+    const std::vector<PixelRect>& Damage() const { return _damage; }
+    // Makes the texture the render target (made or resized as needed); false when there is
+    // none, and drawing goes straight to the output.
+    bool Bind(const FrameSetup& setup);
+    // Back to the output, the held frame copied over it; remembers the frame's commands.
+    void Finish(const FrameSetup& setup, const std::vector<DrawCommand>& commands);
+    void Invalidate() { _valid = false; }
+    bool Enabled() const { return _enabled; }
+
+private:
+    void Add(PixelRect r);
+
+    SDL_Renderer* _sdl;
+    bool _enabled;
+    bool _valid = false;
+    bool _bound = false;
+    SDL_Texture* _texture = nullptr;
+    int _width = 0, _height = 0;
+    FrameSetup _setup;
+    std::vector<DrawCommand> _held;
+    std::vector<PixelRect> _damage;
+};
+
+}  // namespace ecto
