@@ -4,7 +4,8 @@
 
 namespace ecto {
 
-FrameTexture::FrameTexture(SDL_Renderer* sdl) : _sdl(sdl), _enabled(SDL_RenderTargetSupported(sdl)) {
+FrameTexture::FrameTexture(SDL_Renderer* sdl, bool enabled)
+    : _sdl(sdl), _enabled(enabled && SDL_RenderTargetSupported(sdl)) {
     _held.reserve(1024);
     _damage.reserve(kMaxRects + 1);
 }

@@ -5,7 +5,8 @@
 // pixels drawing it whole gives inside it, so the result equals a full redraw. A new output
 // size or background, another number of commands, changed pictures or too much change draw
 // the whole frame instead.
-// Renderers without render targets draw every frame whole, straight to the output.
+// Only for renderers that clip exactly (the GPU ones): SDL's software renderer shifts a scaled
+// picture inside a clip, so there, and without render targets, every frame is drawn whole.
 #include <cstddef>
 #include <vector>
 
@@ -18,7 +19,7 @@ public:
     static constexpr size_t kMaxRects = 4;
     static constexpr float kMaxDamage = 0.5f;  // of the viewport: past it, redraw everything
 
-    explicit FrameTexture(SDL_Renderer* sdl);
+    FrameTexture(SDL_Renderer* sdl, bool enabled);
     ~FrameTexture();
     FrameTexture(const FrameTexture&) = delete;
     FrameTexture& operator=(const FrameTexture&) = delete;

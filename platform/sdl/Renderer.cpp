@@ -22,12 +22,20 @@ std::string_view Printable(const std::string& line) {
     return line.empty() ? std::string_view(" ") : std::string_view(line);
 }
 
+// SDL's software renderer clips a scaled copy by scaling its source rectangle to whole texels,
+// which shifts the picture inside a small clip (and drops a stretched 1 x 1 fill altogether):
+// it redraws whole frames.
+bool IsSoftware(SDL_Renderer* sdl) {
+    SDL_RendererInfo info{};
+    return SDL_GetRendererInfo(sdl, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
 constexpr float kOverlayTextUnits = 34;  // the help panel's text size, in reference units
 }  // namespace
 
 Renderer::Renderer(Engine& engine, SDL_Renderer* target)
     : _engine(engine), _sdl(target), _textures(target, engine.GetLog()), _texts(target, engine.GetLog()),
-      _layers(target), _frame(target) {
+      _layers(target), _frame(target, !IsSoftware(target)) {
     assert(target && "Renderer needs a live SDL_Renderer");
     _sizer = [this](const std::string& sprite) {
         SyncAssetRoot();

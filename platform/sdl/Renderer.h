@@ -19,7 +19,7 @@
 //   - an overlay panel of text lines drawn on top (the window's key help)
 //   - reading the drawn pixels back to a PNG (SDL2_image)
 //   - frames compared with the last one presented (ChangedSinceShown), settled bottom layers
-//     cached (LayerCache), only the changed rectangles redrawn
+//     cached (LayerCache), only the changed rectangles redrawn on GPU renderers
 //     (FrameTexture), art sampled from copies at the size it is shown (TextureCache), fully
 //     opaque upright pictures drawn without blending
 // Missing:
