@@ -230,12 +230,18 @@ int main(int argc, char** argv) {
     TTF_Init();
     std::vector<SDL_Texture*> owned;
     const bool live = mode == "live";
-    const std::vector<Quad> quads =
+    std::vector<Quad> quads =
         live ? std::vector<Quad>{} : BuildQuads(r, dir, mode == "frames" ? kSpriteCount : kIdleSpriteCount, owned);
+    long frameIndex = 0;
     LiveScene liveScene = live ? BuildLive(r, dir, argc > 4 ? std::max(0, std::atoi(argv[4])) : 1, owned) : LiveScene{};
     auto frame = [&] {
         const int64_t start = MonotonicNs();
         PumpEvents();
+        // The frame benchmark moves every world sprite half a pixel each frame, so every frame
+        // is drawn anew (the engine skips frames that show nothing new).
+        if (mode == "frames")
+            for (int i = 0; i < kSpriteCount - kGroupCount; ++i) quads[i].dst.x += (frameIndex % 2 ? -0.5f : 0.5f);
+        ++frameIndex;
         if (live)
             DrawLive(r, liveScene);
         else

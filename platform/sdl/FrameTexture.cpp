@@ -14,9 +14,9 @@ FrameTexture::~FrameTexture() {
     if (_texture) SDL_DestroyTexture(_texture);
 }
 
-bool FrameTexture::FindDamage(const FrameSetup& setup, const std::vector<DrawCommand>& commands) {
+FrameTexture::Plan FrameTexture::Choose(const FrameSetup& setup, const std::vector<DrawCommand>& commands) {
     _damage.clear();
-    if (!_valid || !(setup == _setup) || commands.size() != _held.size()) return false;
+    if (!_enabled || !_drawn || !(setup == _setup) || commands.size() != _held.size()) return Plan::Direct;
     for (size_t i = 0; i < commands.size(); ++i) {
         if (commands[i] == _held[i]) continue;
         Add(commands[i].Bounds());
@@ -25,7 +25,8 @@ bool FrameTexture::FindDamage(const FrameSetup& setup, const std::vector<DrawCom
     const PixelRect view{setup.viewX, setup.viewY, setup.viewW, setup.viewH};
     int64_t area = 0;
     for (PixelRect& r : _damage) area += (r = r.Intersection(view)).Area();
-    return static_cast<float>(area) <= kMaxDamage * static_cast<float>(view.Area());
+    if (static_cast<float>(area) > kMaxDamage * static_cast<float>(view.Area())) return Plan::Direct;
+    return _valid ? Plan::Pieces : Plan::Whole;
 }
 
 // Overlapping rectangles are joined; past kMaxRects the pair whose join grows least is.
@@ -75,17 +76,15 @@ bool FrameTexture::Bind(const FrameSetup& setup) {
 }
 
 void FrameTexture::Finish(const FrameSetup& setup, const std::vector<DrawCommand>& commands) {
-    if (!_bound) {
-        _valid = false;
-        return;
-    }
+    _setup = setup;
+    _held = commands;
+    _drawn = true;
+    _valid = _bound;
+    if (!_bound) return;
     _bound = false;
     SDL_SetRenderTarget(_sdl, nullptr);
     SDL_RenderSetClipRect(_sdl, nullptr);
     SDL_RenderCopy(_sdl, _texture, nullptr, nullptr);
-    _setup = setup;
-    _held = commands;
-    _valid = true;
 }
 
 }  // namespace ecto

@@ -125,16 +125,17 @@ size_t Renderer::Settled() {
 
 void Renderer::Render() {
     const size_t cached = _layers.Prepare(_setup, _commands, Settled());
-    const bool partial = _frame.FindDamage(_setup, _commands);
-    const bool held = _frame.Bind(_setup);
-    if (held && partial)
+    const FrameTexture::Plan plan = _frame.Choose(_setup, _commands);
+    const bool held = plan != FrameTexture::Plan::Direct && _frame.Bind(_setup);
+    const bool pieces = held && plan == FrameTexture::Plan::Pieces;
+    if (pieces)
         DrawDamage(cached);
     else
         DrawWhole(cached);
     _frame.Finish(_setup, _commands);
     SDL_RenderSetClipRect(_sdl, nullptr);
     ++_stats.rendered;
-    _stats.partial += held && partial ? 1 : 0;
+    _stats.partial += pieces ? 1 : 0;
     _stats.cacheBuilds = _layers.Builds();
     _stats.commands = _commands.size();
     _stats.cachedCommands = cached;
