@@ -181,8 +181,8 @@ void AppRows(const std::string& self, const std::string& assets, int reps, doubl
     }
     if (frames > 0)
         std::printf(
-            "(heap allocations per app frame, all states: %.3f, from the app's logic and sounds; the drawing\n"
-            " path's own steady frames allocate none, see the 200-sprite row)\n",
+            "(heap allocations per app frame, all states: %.3f, made by the app's frame logic: stepping it\n"
+            " without drawing makes as many; the drawing path's steady frames make none, see the 200-sprite row)\n",
             allocs / frames);
 }
 
