@@ -24,6 +24,7 @@
 #include "platform/sdl/SurfaceShrink.h"
 #include "platform/sdl/Window.h"
 #include "scenes/Scenes.h"
+#include "tests/platform/sdl/TestPictures.h"
 #include "tests/support/TestEngine.h"
 
 namespace ecto {
@@ -51,16 +52,6 @@ int MaxDifference(const Pixels& a, const Pixels& b) {
             worst = std::max(
                 worst, std::abs(static_cast<int>((a[i] >> shift) & 255) - static_cast<int>((b[i] >> shift) & 255)));
     return worst;
-}
-
-void WritePng(const fs::path& file, int w, int h, const std::function<Uint32(int x, int y)>& colour) {
-    fs::create_directories(file.parent_path());
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-    ASSERT_NE(s, nullptr) << SDL_GetError();
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) static_cast<Uint32*>(s->pixels)[y * (s->pitch / 4) + x] = colour(x, y);
-    ASSERT_EQ(IMG_SavePNG(s, file.string().c_str()), 0) << IMG_GetError();
-    SDL_FreeSurface(s);
 }
 
 // Script lines through the app's screens, and the name of the moment after those to check.
@@ -115,18 +106,19 @@ struct MeterFixture : ::testing::Test {
         std::string pattern = (fs::temp_directory_path() / "ecto-frames-XXXXXX").string();
         root = mkdtemp(pattern.data());
         e.SetAssetRoot(root.string());
-        WritePng(root / "art/t/backdrop.png", 108, 192, [](int x, int y) {
+        test::WritePng(root / "art/t/backdrop.png", 108, 192, [](int x, int y) {
             return 0xFF000000u | Uint32(40 + x) << 16 | Uint32(30 + y) << 8 | Uint32((x / 3 + y / 3) % 2 ? 90 : 60);
         });
-        WritePng(root / "art/t/body.png", 98, 140, [](int x, int y) {
+        test::WritePng(root / "art/t/body.png", 98, 140, [](int x, int y) {
             return (x < 4 || y < 4 ? 0x80000000u : 0xFF000000u) | Uint32(200 - x) << 16 | Uint32(120 + y / 2) << 8 | 40;
         });
-        WritePng(root / "art/t/needle.png", 8, 88, [](int x, int) { return x < 4 ? 0xFFE02020u : 0xFF401010u; });
-        WritePng(root / "art/t/led.png", 32, 32, [](int x, int y) {
+        test::WritePng(root / "art/t/needle.png", 8, 88, [](int x, int) { return x < 4 ? 0xFFE02020u : 0xFF401010u; });
+        test::WritePng(root / "art/t/led.png", 32, 32, [](int x, int y) {
             const int dx = x - 16, dy = y - 16;
             return dx * dx + dy * dy < 200 ? 0xFF30FF60u : 0x0030FF60u;
         });
-        WritePng(root / "art/t/stripes.png", 400, 400, [](int x, int) { return x % 2 ? 0xFFFFFFFFu : 0xFF000000u; });
+        test::WritePng(root / "art/t/stripes.png", 400, 400,
+                       [](int x, int) { return x % 2 ? 0xFFFFFFFFu : 0xFF000000u; });
         const fs::path fonts = fs::path(ECTO_TEST_ASSET_DIR) / "fonts";
         fs::create_directories(root / "fonts");
         for (const char* f : {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf"}) fs::copy_file(fonts / f, root / "fonts" / f);
