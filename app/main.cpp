@@ -5,13 +5,19 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <random>
+#include <string>
+#include <vector>
 
 #include "platform/automation/ScriptDriver.h"
+#include "platform/bridge/CommonHelperStandIn.h"
+#include "platform/bridge/JavaBridge.h"
 #include "platform/config/CommandLine.h"
 #include "platform/config/Config.h"
 #include "platform/core/Engine.h"
 #include "platform/os/Paths.h"
+#include "platform/os/UrlOpener.h"
 #include "platform/prefs/PrefStore.h"
 #include "platform/sdl/OffscreenRenderer.h"
 #include "platform/sdl/SdlBridgeHost.h"
@@ -32,16 +38,70 @@ uint64_t ChooseSeed(const CommandLineOptions& o) {
     return (static_cast<uint64_t>(rd()) << 32) ^ rd();
 }
 
-std::unique_ptr<Engine> MakeEngine(const CommandLineOptions& o, std::unique_ptr<Config> config, bool realTime) {
+std::unique_ptr<Engine> MakeEngine(const CommandLineOptions& o, const std::string& assetRoot,
+                                   std::unique_ptr<Config> config, bool realTime) {
     EngineDef def{.seed = ChooseSeed(o), .fixedDt = o.fixedDt, .realTime = realTime};
     auto engine = std::make_unique<Engine>(def);
     // A script reads the outside calls of the whole run, start-up included.
     if (!o.script.empty()) engine->Recorder().SetEnabled(true);
-    engine->SetAssetRoot(DefaultAssetRoot());
+    engine->SetAssetRoot(assetRoot);
     engine->SetConfig(std::move(config));
     std::string dir = o.prefsDir.empty() ? DefaultPrefsDir() : o.prefsDir;
     engine->SetPrefs(std::make_unique<PrefStore>(PrefStore::Open(dir, engine->GetLog())));
     return engine;
+}
+
+std::string HeadlessCardFolder(const PrefStore& prefs) {
+    return prefs.Folder().empty() ? std::string() : prefs.Folder() + "/share-cards";
+}
+
+// The preference folder belongs to one running copy: a second one on the same folder stops
+// before it shows anything, rather than run with settings it could not keep.
+bool FolderInUse(Engine& engine) {
+    const std::string& inUse = engine.Prefs().InUseMessage();
+    if (inUse.empty()) return false;
+    std::fprintf(stderr, "ectometer: %s; quit it first, or give this copy its own folder with --prefs-dir\n",
+                 inUse.c_str());
+    return true;
+}
+
+// What --help adds to the option list: the window's keys and where the files are (help2man
+// turns both into the man page, "Files:" into its FILES section).
+std::string HelpKeysAndFiles() {
+    std::string out = "\nKeys in the window (F1 shows them there too):\n";
+    const std::vector<std::string>& lines = Window::HelpLines();
+    for (size_t i = 1; i < lines.size(); ++i) {
+        size_t colon = lines[i].find(": ");
+        std::string key = lines[i].substr(0, colon);
+        std::string does = colon == std::string::npos ? "" : lines[i].substr(colon + 2);
+        if (key.size() < 20) key.append(20 - key.size(), ' ');
+        out += "  " + key + "  " + does + "\n";
+    }
+    out += "\nFiles:\n";
+    out += "  assets   pictures, sounds and fonts, in <executable folder>/assets (a build folder), else in\n";
+    out += "           <executable folder>/../share/ectometer (an installed tree, as /usr/share/ectometer)\n";
+    out += "  config   settings, $XDG_CONFIG_HOME/ectometer/config (default ~/.config/ectometer/config);\n";
+    out += "           it may be absent\n";
+    out += "  prefs    your preferences, $XDG_CONFIG_HOME/ectometer/prefs, or DIR/prefs with --prefs-dir\n";
+    out += "           DIR; written as you use the app and kept when it is uninstalled\n";
+    out += "  cards    share cards, Ectometer-share-*.png in the desktop's pictures folder (~/Pictures\n";
+    out += "           unless XDG_PICTURES_DIR or ~/.config/user-dirs.dirs names another); a headless run\n";
+    out += "           keeps them in share-cards/ of its preference folder\n";
+    out += "  lock     prefs.lock in the preference folder: one running copy per folder\n";
+    return out;
+}
+
+// The assets in use, or nothing after one message saying where they were looked for.
+std::optional<std::string> AssetRootOrComplain() {
+    const std::string exeDir = ExecutableDir();
+    if (auto root = FindAssetRoot(exeDir)) return root;
+    std::string tried;
+    for (const std::string& candidate : AssetRootCandidates(exeDir)) tried += (tried.empty() ? "" : " or ") + candidate;
+    std::fprintf(stderr,
+                 "ectometer: the assets folder is missing (looked for %s); the installation is incomplete: reinstall "
+                 "the package, or build the assets with cmake --build\n",
+                 tried.c_str());
+    return std::nullopt;
 }
 
 void StartApp(Engine& engine) {
@@ -69,10 +129,16 @@ int RunScript(Engine& engine, const CommandLineOptions& o, DriverHooks hooks) {
 }
 
 int RunHeadless(Engine& engine, const CommandLineOptions& o) {
+    // No one watches a headless run: pages count as opened, but no browser starts.
+    DesktopOpener().SetShowsPages(false);
+    JavaBridge::Of(engine).Opener().SetShowsPages(false);
     OffscreenRenderer renderer(engine);
     engine.Ui().SetSpriteSizer(renderer.Sizer());
     // The Java bridge's desktop stand-ins draw the share card with it; nothing else to feel.
     auto bridgeHost = SdlBridgeHost::ForOffscreen(engine, renderer);
+    // Scripted and test runs keep their cards beside their preferences, out of the user's pictures.
+    if (auto* helper = JavaBridge::Of(engine).StandIn<CommonHelperStandIn>())
+        helper->SetCardFolder(HeadlessCardFolder(engine.Prefs()));
     StartApp(engine);
     int status = 0;
     if (!o.script.empty()) {
@@ -110,11 +176,19 @@ int RunWindow(Engine& engine, const CommandLineOptions& o, Window& window) {
 int main(int argc, char** argv) {
     CommandLineResult cl = CommandLine::Parse(argc, argv, ECTO_VERSION);
     if (cl.exitStatus) {
+        if (cl.options.help && *cl.exitStatus == 0) {
+            cl.out += HelpKeysAndFiles();
+            // On standard error, so the man page made from the help text names no build folder.
+            auto root = FindAssetRoot(ExecutableDir());
+            cl.err += "ectometer: assets in use: " + root.value_or("none found") + "\n";
+        }
         std::fputs(cl.out.c_str(), stdout);
         std::fputs(cl.err.c_str(), stderr);
         return *cl.exitStatus;
     }
     const CommandLineOptions& o = cl.options;
+    const std::optional<std::string> assetRoot = AssetRootOrComplain();
+    if (!assetRoot) return 1;
     auto loadConfig = [&]() {
         auto config = std::make_unique<Config>();
         ConfigResult r = config->Load(o.configFile, o.sets);
@@ -124,15 +198,17 @@ int main(int argc, char** argv) {
     auto config = loadConfig();
     if (!config) return 2;
     if (o.headless) {
-        auto engine = MakeEngine(o, std::move(config), false);
+        auto engine = MakeEngine(o, *assetRoot, std::move(config), false);
+        if (FolderInUse(*engine)) return 1;
         return RunHeadless(*engine, o);
     }
-    auto engine = MakeEngine(o, std::move(config), true);
+    auto engine = MakeEngine(o, *assetRoot, std::move(config), true);
+    if (FolderInUse(*engine)) return 1;
     std::string error;
     std::unique_ptr<Window> window = Window::Open(*engine, {}, &error);
     if (window) return RunWindow(*engine, o, *window);
     std::fprintf(stderr, "ectometer: no window could be opened (%s); running headless instead\n", error.c_str());
     engine.reset();
-    auto headless = MakeEngine(o, loadConfig(), false);
+    auto headless = MakeEngine(o, *assetRoot, loadConfig(), false);
     return RunHeadless(*headless, o);
 }
