@@ -163,7 +163,8 @@ void Window::Handle(const SDL_Event& e, bool& quit) {
     }
     if (e.type == SDL_WINDOWEVENT) {
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) _accel->SetWindowSize(e.window.data1, e.window.data2);
-        // Whatever the system did to the window, the next frame is drawn in full.
+        // Whatever the system did to the window (exposed, resized, moved to another display), the
+        // next frame is drawn and presented even if nothing in it changed.
         _mustDraw = true;
     } else if (e.type == SDL_RENDER_TARGETS_RESET || e.type == SDL_RENDER_DEVICE_RESET) {
         _renderer->Invalidate();
