@@ -38,7 +38,7 @@ site=$root/build-web
 work=$root/build-web-work
 log() { echo "web.sh: $*"; }
 
-bash scripts/deps.sh emscripten ninja-build dpkg-dev pngquant
+bash scripts/deps.sh emscripten ninja-build dpkg-dev pngquant fonttools
 # emcc's JS optimiser needs Debian's node modules (acorn), which a NodeSource node does not search.
 export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
 
@@ -73,8 +73,11 @@ stage_one() {  # stage_one RELATIVE_PATH
         sounds/*.wav) sox "$in" -t ogg -C 6 "$out.part" ;;
         # 8-bit palettes with alpha at a quality the eye does not tell apart on a phone; a
         # picture that would not get smaller (or lose too much) is copied.
-        *.png) pngquant --quality=80-100 --speed 1 --strip --skip-if-larger --force --output "$out.part" -- "$in" ||
+        *.png) pngquant --quality=65-90 --speed 1 --strip --skip-if-larger --force --output "$out.part" -- "$in" ||
             cp "$in" "$out.part" ;;
+        # The fonts cut down to the Latin, punctuation and symbol blocks the app's texts use.
+        fonts/*.ttf) /usr/bin/pyftsubset "$in" --output-file="$out.part" --layout-features='*' \
+            --unicodes='U+0020-007E,U+00A0-024F,U+2000-206F,U+20A0-20CF,U+2100-218F,U+2190-21FF,U+2200-22FF,U+25A0-25FF,U+2600-26FF' ;;
         *) cp "$in" "$out.part" ;;
     esac
     mv "$out.part" "$out"
