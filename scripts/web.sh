@@ -83,6 +83,13 @@ stage_one() {  # stage_one RELATIVE_PATH
     mv "$out.part" "$out"
     changed=true
 }
+# A change of the packing rules above redoes the whole stage.
+recipe=$(sed -n '/^stage_one() {/,/^}/p' "$0" | sha256sum | cut -c1-16)
+if [ "$(cat "$stage/.recipe" 2>/dev/null)" != "$recipe" ]; then
+    rm -rf "$stage"
+    mkdir -p "$stage"
+    echo "$recipe" >"$stage/.recipe"
+fi
 mapfile -t wanted < <(cd "$src" && find art fonts sounds -type f \( -name '*.png' -o -name '*.ttf' -o -name '*.wav' \) \
     ! -name 'preview.png' ! -name '.*' | sort)
 for rel in "${wanted[@]}"; do stage_one "$rel"; done
@@ -91,7 +98,7 @@ while IFS= read -r rel; do
         rm -f "$stage/$rel"
         changed=true
     fi
-done < <(cd "$stage" && find . -type f ! -name '.stamp' | sed 's|^\./||')
+done < <(cd "$stage" && find . -type f ! -name '.stamp' ! -name '.recipe' | sed 's|^\./||')
 if $changed || [ ! -f "$stage/.stamp" ]; then touch "$stage/.stamp"; fi
 
 # ---- the page ---------------------------------------------------------------------------------
