@@ -55,6 +55,28 @@
     return;
   }
 
+  // ---- render targets ------------------------------------------------------------------------
+  // SDL's renderer asks WebGL whether a render target is complete every time it switches to one,
+  // and the browser answers that synchronously from the GPU process: milliseconds a frame. A
+  // framebuffer stays complete while the same texture is attached, so its first answer is kept.
+  (function keepFramebufferAnswers(proto) {
+    const attach = proto.framebufferTexture2D, check = proto.checkFramebufferStatus;
+    const attached = new WeakMap(), complete = new WeakMap();
+    proto.framebufferTexture2D = function (target, attachment, textarget, texture, level) {
+      const fb = this.getParameter(this.FRAMEBUFFER_BINDING);
+      if (fb) attached.set(fb, texture);
+      return attach.call(this, target, attachment, textarget, texture, level);
+    };
+    proto.checkFramebufferStatus = function (target) {
+      const fb = this.getParameter(this.FRAMEBUFFER_BINDING);
+      const texture = fb && attached.get(fb);
+      if (texture && complete.get(fb) === texture) return this.FRAMEBUFFER_COMPLETE;
+      const status = check.call(this, target);
+      if (texture && status === this.FRAMEBUFFER_COMPLETE) complete.set(fb, texture);
+      return status;
+    };
+  })(WebGLRenderingContext.prototype);
+
   // ---- loading progress: the .wasm (fetched here) and the assets package (reported by the
   // loader through setStatus as "... (done/total)") ----------------------------------------
   const parts = { wasm: [0, 0], data: [0, 0] };
