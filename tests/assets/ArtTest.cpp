@@ -181,8 +181,12 @@ struct GlowCase {
 };
 
 constexpr GlowCase kGlows[] = {
-    {"emf/led_glow_0.png", 150},     {"emf/led_glow_1.png", 150}, {"emf/led_glow_2.png", 150},
-    {"emf/led_glow_3.png", 150},     {"emf/led_glow_4.png", 150}, {"emf/aura_glow.png", 0},
+    {"emf/led_glow_0.png", 150},
+    {"emf/led_glow_1.png", 150},
+    {"emf/led_glow_2.png", 150},
+    {"emf/led_glow_3.png", 150},
+    {"emf/led_glow_4.png", 150},
+    {"emf/aura_glow.png", 0},
     {"emf/aura_button_glow.png", 0},
     // The wing scanner's additive pieces.
     {"spe/wing_led_glow.png", 150},

@@ -58,9 +58,8 @@ TEST_F(SceneDetectorSPETest, EveryWiredObjectIsNamedAfterItsField) {
 }
 
 TEST_F(SceneDetectorSPETest, EachHandlerHasOneControlThatATouchAtItsCentreReaches) {
-    for (const char* handler :
-         {"Trigger_ButtonClick_OnOff", "Trigger_ButtonClick_Wings1", "Trigger_ButtonClick_Wings2",
-          "Trigger_ButtonClick_Shop", "Trigger_ButtonClick_Rate", "Trigger_ButtonClick_Share"}) {
+    for (const char* handler : {"Trigger_ButtonClick_OnOff", "Trigger_ButtonClick_Wings1", "Trigger_ButtonClick_Wings2",
+                                "Trigger_ButtonClick_Shop", "Trigger_ButtonClick_Rate", "Trigger_ButtonClick_Share"}) {
         int bound = 0;
         SceneObject* button = nullptr;
         s.e.ForEachObject([&](SceneObject& o) {
