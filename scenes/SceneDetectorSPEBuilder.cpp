@@ -128,9 +128,9 @@ void BuildButtons(SceneBuild& b, SceneObject& canvas, ScannerArt& art) {
     art.wide = &kit::MakeFaceButton(b, canvas, "Button_Wings1", "spe/button_wide", {-200, -150}, {190, 190}, 76);
     art.narrow = &kit::MakeFaceButton(b, canvas, "Button_Wings2", "spe/button_narrow", {200, -150}, {190, 190}, 76);
     art.power = &BuildPower(b, canvas);
-    art.rate = &kit::MakeFaceButton(b, canvas, "Button_Rate", "ui/button_rate", {-340, -715}, {150, 150}, 66);
-    art.shop = &kit::MakeFaceButton(b, canvas, "Button_Shop", "ui/button_shop", {0, -715}, {150, 150}, 66);
-    art.share = &kit::MakeFaceButton(b, canvas, "Button_Share", "ui/button_share", {340, -715}, {150, 150}, 66);
+    art.rate = &kit::MakeFaceButton(b, canvas, "Button_Rate", "spe/button_rate", {-340, -715}, {150, 150}, 66);
+    art.shop = &kit::MakeFaceButton(b, canvas, "Button_Shop", "spe/button_shop", {0, -715}, {150, 150}, 66);
+    art.share = &kit::MakeFaceButton(b, canvas, "Button_Share", "spe/button_share", {340, -715}, {150, 150}, 66);
 }
 
 void Bind(ScannerArt& art) {

@@ -155,6 +155,9 @@ constexpr ArtCase kArt[] = {
     {"spe/button_wide.png", 190, 190},
     {"spe/button_narrow.png", 190, 190},
     {"spe/power.png", 230, 230},
+    {"spe/button_rate.png", 150, 150},
+    {"spe/button_shop.png", 150, 150},
+    {"spe/button_share.png", 150, 150},
     {"spe/preview.png", 1080, 1920},
 };
 
