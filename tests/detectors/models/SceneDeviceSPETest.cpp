@@ -188,6 +188,16 @@ TEST_F(SpeTest, ASwipeMustBeLongerThanSeventyPixelsAndGoTowardsTheOtherMode) {
     EXPECT_NEAR(Knob(), 56, 1e-3f);
 }
 
+TEST_F(SpeTest, APressCancelledByTheWindowLosingFocusIsNoSwipe) {
+    // The window backend releases a cancelled press far off the window.
+    s.e.Ui().Queue({PointerInput::Type::Down, 0, {240, 300}});
+    s.t.Frames(1);
+    s.e.Ui().Queue({PointerInput::Type::Up, 0, {-1e6f, -1e6f}});
+    s.t.Frames(1);
+    EXPECT_FALSE(m._touch);
+    EXPECT_EQ(S::_mode, 1);
+}
+
 TEST_F(SpeTest, AModeComesBackWithItsReadingWithinTwentySecondsAndAFreshOneLater) {
     S::_mode = 1;
     m._percent = 40;
