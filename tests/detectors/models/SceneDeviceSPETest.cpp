@@ -294,6 +294,14 @@ TEST_F(SpeTest, DestroyedDuringTheStartUpShowNothingTouchesItAgain) {
     EXPECT_EQ(s.e.Find("Scene_DetectorSPE"), nullptr);
 }
 
+TEST_F(SpeTest, ControllerDeletedDuringTheShowWhileItsWidgetsStayNothingReachesIt) {
+    s.Press("Trigger_ButtonClick_OnOff");
+    s.t.Frames(2);
+    m.DeleteScene();  // a skin swap deletes the controller first; the wings and the radar stay a while
+    s.t.Frames(300);
+    EXPECT_EQ(s.e.Find("Scene_DetectorSPE"), nullptr);
+}
+
 TEST_F(SpeTest, ClassWideStateOutlivesTheSceneUntilReset) {
     s.GoLive();
     S::_greenLightCounter = 5;
