@@ -5,7 +5,10 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <random>
+#include <string>
+#include <vector>
 
 #include "platform/automation/ScriptDriver.h"
 #include "platform/config/CommandLine.h"
@@ -32,16 +35,54 @@ uint64_t ChooseSeed(const CommandLineOptions& o) {
     return (static_cast<uint64_t>(rd()) << 32) ^ rd();
 }
 
-std::unique_ptr<Engine> MakeEngine(const CommandLineOptions& o, std::unique_ptr<Config> config, bool realTime) {
+std::unique_ptr<Engine> MakeEngine(const CommandLineOptions& o, const std::string& assetRoot,
+                                   std::unique_ptr<Config> config, bool realTime) {
     EngineDef def{.seed = ChooseSeed(o), .fixedDt = o.fixedDt, .realTime = realTime};
     auto engine = std::make_unique<Engine>(def);
     // A script reads the outside calls of the whole run, start-up included.
     if (!o.script.empty()) engine->Recorder().SetEnabled(true);
-    engine->SetAssetRoot(DefaultAssetRoot());
+    engine->SetAssetRoot(assetRoot);
     engine->SetConfig(std::move(config));
     std::string dir = o.prefsDir.empty() ? DefaultPrefsDir() : o.prefsDir;
     engine->SetPrefs(std::make_unique<PrefStore>(PrefStore::Open(dir, engine->GetLog())));
     return engine;
+}
+
+// What --help adds to the option list: the window's keys and where the files are (help2man
+// turns both into the man page, "Files:" into its FILES section).
+std::string HelpKeysAndFiles() {
+    std::string out = "\nKeys in the window (F1 shows them there too):\n";
+    const std::vector<std::string>& lines = Window::HelpLines();
+    for (size_t i = 1; i < lines.size(); ++i) {
+        size_t colon = lines[i].find(": ");
+        std::string key = lines[i].substr(0, colon);
+        std::string does = colon == std::string::npos ? "" : lines[i].substr(colon + 2);
+        if (key.size() < 20) key.append(20 - key.size(), ' ');
+        out += "  " + key + "  " + does + "\n";
+    }
+    out += "\nFiles:\n";
+    out += "  assets   pictures, sounds and fonts, in <executable folder>/assets (a build folder), else in\n";
+    out += "           <executable folder>/../share/ectometer (an installed tree, as /usr/share/ectometer)\n";
+    out += "  config   settings, $XDG_CONFIG_HOME/ectometer/config (default ~/.config/ectometer/config);\n";
+    out += "           it may be absent\n";
+    out += "  prefs    your preferences, $XDG_CONFIG_HOME/ectometer/prefs, or DIR/prefs with --prefs-dir\n";
+    out += "           DIR; written as you use the app and kept when it is uninstalled\n";
+    out += "  cards    share cards, Ectometer-share-*.png in the desktop's pictures folder (~/Pictures\n";
+    out += "           unless XDG_PICTURES_DIR or ~/.config/user-dirs.dirs names another)\n";
+    return out;
+}
+
+// The assets in use, or nothing after one message saying where they were looked for.
+std::optional<std::string> AssetRootOrComplain() {
+    const std::string exeDir = ExecutableDir();
+    if (auto root = FindAssetRoot(exeDir)) return root;
+    std::string tried;
+    for (const std::string& candidate : AssetRootCandidates(exeDir)) tried += (tried.empty() ? "" : " or ") + candidate;
+    std::fprintf(stderr,
+                 "ectometer: the assets folder is missing (looked for %s); the installation is incomplete: reinstall "
+                 "the package, or build the assets with cmake --build\n",
+                 tried.c_str());
+    return std::nullopt;
 }
 
 void StartApp(Engine& engine) {
@@ -110,11 +151,19 @@ int RunWindow(Engine& engine, const CommandLineOptions& o, Window& window) {
 int main(int argc, char** argv) {
     CommandLineResult cl = CommandLine::Parse(argc, argv, ECTO_VERSION);
     if (cl.exitStatus) {
+        if (cl.options.help && *cl.exitStatus == 0) {
+            cl.out += HelpKeysAndFiles();
+            // On standard error, so the man page made from the help text names no build folder.
+            auto root = FindAssetRoot(ExecutableDir());
+            cl.err += "ectometer: assets in use: " + root.value_or("none found") + "\n";
+        }
         std::fputs(cl.out.c_str(), stdout);
         std::fputs(cl.err.c_str(), stderr);
         return *cl.exitStatus;
     }
     const CommandLineOptions& o = cl.options;
+    const std::optional<std::string> assetRoot = AssetRootOrComplain();
+    if (!assetRoot) return 1;
     auto loadConfig = [&]() {
         auto config = std::make_unique<Config>();
         ConfigResult r = config->Load(o.configFile, o.sets);
@@ -124,15 +173,15 @@ int main(int argc, char** argv) {
     auto config = loadConfig();
     if (!config) return 2;
     if (o.headless) {
-        auto engine = MakeEngine(o, std::move(config), false);
+        auto engine = MakeEngine(o, *assetRoot, std::move(config), false);
         return RunHeadless(*engine, o);
     }
-    auto engine = MakeEngine(o, std::move(config), true);
+    auto engine = MakeEngine(o, *assetRoot, std::move(config), true);
     std::string error;
     std::unique_ptr<Window> window = Window::Open(*engine, {}, &error);
     if (window) return RunWindow(*engine, o, *window);
     std::fprintf(stderr, "ectometer: no window could be opened (%s); running headless instead\n", error.c_str());
     engine.reset();
-    auto headless = MakeEngine(o, loadConfig(), false);
+    auto headless = MakeEngine(o, *assetRoot, loadConfig(), false);
     return RunHeadless(*headless, o);
 }

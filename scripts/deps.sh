@@ -10,6 +10,8 @@ packages=(
   clang libclang-rt-14-dev libc++-14-dev libc++abi-14-dev
   xvfb xauth sox
   libcurl4-openssl-dev libssl-dev
+  # the Debian package: man page, CPack's dependency scan, and the package checks
+  help2man file dpkg-dev lintian desktop-file-utils appstream man-db x11-utils
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -15,6 +15,12 @@ mkdir -p build
 bash scripts/build.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DECTO_TESTS=ON -DECTO_BENCH=ON
 (cd build && ctest --output-on-failure -j"$jobs" --timeout 300)
 
+# The Debian package, packed from build/ above (no second build), then checked the way a user's
+# machine sees it: lintian, unpacked headless run and screenshot, desktop entry, listing, man page.
+echo "== Debian package"
+bash scripts/package.sh >build/package.log 2>&1 || { tail -50 build/package.log; exit 1; }
+bash packaging/check.sh "$(tail -1 build/package.log)" build
+
 echo "== build and test with AddressSanitizer + UndefinedBehaviorSanitizer"
 mkdir -p build-asan
 bash scripts/build.sh build-asan -DCMAKE_BUILD_TYPE=Debug -DECTO_SANITIZE=ON -DECTO_TESTS=ON -DECTO_BENCH=OFF

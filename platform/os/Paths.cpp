@@ -12,11 +12,22 @@ std::string ExecutableDir() {
     return exe.parent_path().string();
 }
 
-std::string DefaultAssetRoot() {
-    std::error_code ec;
-    std::filesystem::path p = std::filesystem::path(ExecutableDir()) / "assets";
-    if (std::filesystem::is_directory(p, ec)) return p.string();
-    return "assets";
+std::vector<std::string> AssetRootCandidates(const std::string& exeDir) {
+    std::filesystem::path dir(exeDir);
+    // lexically_normal turns "/usr/bin/../share/ectometer" into "/usr/share/ectometer", the
+    // form a user recognises in messages.
+    return {(dir / "assets").lexically_normal().string(),
+            (dir / ".." / "share" / "ectometer").lexically_normal().string()};
 }
+
+std::optional<std::string> FindAssetRoot(const std::string& exeDir) {
+    for (const std::string& candidate : AssetRootCandidates(exeDir)) {
+        std::error_code ec;
+        if (std::filesystem::is_directory(candidate, ec)) return candidate;
+    }
+    return std::nullopt;
+}
+
+std::string DefaultAssetRoot() { return FindAssetRoot(ExecutableDir()).value_or("assets"); }
 
 }  // namespace ecto

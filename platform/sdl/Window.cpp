@@ -9,6 +9,11 @@
 #include "platform/sdl/Renderer.h"
 #include "platform/sdl/SdlAudio.h"
 
+// The desktop entry's name; the build sets it (CMakeLists.txt).
+#ifndef ECTO_APP_ID
+#define ECTO_APP_ID "com.ectometer.Ectometer"
+#endif
+
 namespace ecto {
 
 const std::vector<std::string>& Window::HelpLines() {
@@ -38,6 +43,12 @@ std::unique_ptr<Window> Window::Open(Engine& engine, const WindowOptions& opts, 
 }
 
 bool Window::Create(const WindowOptions& opts, std::string& error) {
+    // The desktop groups the window under the app's menu entry and icon by its X11 class or
+    // Wayland app id: the desktop entry's name. SDL reads these when video starts; a value
+    // already in the environment is left alone.
+    SDL_setenv("SDL_VIDEO_X11_WMCLASS", ECTO_APP_ID, 0);
+    SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", ECTO_APP_ID, 0);
+    SDL_SetHint(SDL_HINT_APP_NAME, "Ectometer");
     // Art is drawn at reference scale and shrunk to the window: linear filtering keeps it smooth.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     // A click that focuses the window is a click, as a tap on a phone would be.
