@@ -7,13 +7,14 @@
 #include "app/Common.h"
 #include "platform/core/Engine.h"
 #include "sound/ManagerSounds.h"
+#include "sound/SoundTable.h"
 
 namespace ecto {
 
 namespace {
 // Sound names, made once so a live frame builds no string.
-const std::string kSoundBackground = "background_SPE";
-const std::string kBeeps[2] = {"spe_beep_0", "spe_beep_1"};
+const std::string kSoundBackground{SoundNamed("background_SPE")};
+const std::string kBeeps[2] = {std::string{SoundNamed("spe_beep_0")}, std::string{SoundNamed("spe_beep_1")}};
 
 constexpr float kRestDelay = 0.5f;
 constexpr float kGravity = 0.08f, kMultiplier = 0.004f;

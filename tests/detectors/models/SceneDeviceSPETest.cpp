@@ -230,7 +230,9 @@ TEST_F(SpeTest, SwitchingOffDuringTheShowStopsTheDotWhileTheWingLedsFinishTheirB
     s.TakeEvents();
     s.Press("Trigger_ButtonClick_OnOff");
     auto events = s.TakeEvents();
-    EXPECT_NE(test::EmfTestScene::IndexOf(events, {"\"ads\"", "StaticInterstitial"}), -1);
+    const auto ads = test::EventsOfType(events, "ads");
+    ASSERT_FALSE(ads.empty());
+    EXPECT_EQ(ads[0].value("placement", ""), "StaticInterstitial");
     EXPECT_EQ(DotOpacity(), 0);
     float brightest = 0;
     const double start = s.t.Now();
