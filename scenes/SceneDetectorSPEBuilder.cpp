@@ -95,7 +95,7 @@ ItemDot& BuildRadar(SceneBuild& b, SceneObject& canvas) {
     dot.Image_DotMain = &kit::MakeImage(b, radar,
                                         {.name = "Image_DotMain",
                                          .sprite = "spe/dot_main",
-                                         .size = {120, 120},
+                                         .size = {180, 180},
                                          .color = Color::White(0),
                                          .blend = BlendMode::Additive});
     // Drawn tail first, so the head lies on top; they start where mode 1's path begins.

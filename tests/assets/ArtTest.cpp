@@ -142,7 +142,7 @@ constexpr ArtCase kArt[] = {
     {"spe/radar.png", 400, 400},
     {"spe/radar_glass.png", 400, 400},
     {"spe/radar_pip.png", 28, 28},
-    {"spe/dot_main.png", 120, 120},
+    {"spe/dot_main.png", 180, 180},
     {"spe/tracer_head.png", 56, 56},
     {"spe/tracer_tail.png", 56, 56},
     {"spe/lamp_off.png", 64, 64},
