@@ -256,22 +256,22 @@ void SceneDeviceSPE::Trigger_ButtonClick_OnOff() {
 
 void SceneDeviceSPE::Trigger_ButtonClick_Wings1() {
     if (_ghostDetected || !isOnStatic || _startAnimation) return;
-    RotateWings(kWingSeconds, _ghostNear ? kNearAngle : kWideAngle);
-    SetBulb(_spriteWingsDiode1, true);
-    SetBulb(_spriteWingsDiode2, false);
-    const int32_t was = _wingsMode;
-    _wingsMode = 1;
-    if (was == 0)
-        if (ItemWings* wings = Item_Wings.Get()) wings->DiodeSequence();
+    ChooseWings(1, _ghostNear ? kNearAngle : kWideAngle);
 }
 
 void SceneDeviceSPE::Trigger_ButtonClick_Wings2() {
     if (_ghostDetected || _ghostNear || !isOnStatic || _startAnimation) return;
-    RotateWings(kWingSeconds, kNarrowAngle);
-    SetBulb(_spriteWingsDiode2, true);
-    SetBulb(_spriteWingsDiode1, false);
+    ChooseWings(2, kNarrowAngle);
+}
+
+// A wing button's effect: the wings to its angle (never divided by the mode), its lamp, its mode,
+// and the chase if the wings were off.
+void SceneDeviceSPE::ChooseWings(int32_t mode, float angle) {
+    RotateWings(kWingSeconds, angle);
+    SetBulb(_spriteWingsDiode1, mode == 1);
+    SetBulb(_spriteWingsDiode2, mode == 2);
     const int32_t was = _wingsMode;
-    _wingsMode = 2;
+    _wingsMode = mode;
     if (was == 0)
         if (ItemWings* wings = Item_Wings.Get()) wings->DiodeSequence();
 }

@@ -119,6 +119,7 @@ public:
 
 private:
     void RotateWings(float time, float angle);
+    void ChooseWings(int32_t mode, float angle);
     void ClampImpulse();
     void Kick();
     void SetBulb(const Ref<ItemBulb>& bulb, bool on);
