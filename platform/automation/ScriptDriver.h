@@ -60,6 +60,7 @@ private:
     void Frames(const ScriptLine& line, Reply& r);
     void Wait(const ScriptLine& line, Reply& r);
     void Sync(const ScriptLine& line, Reply& r);
+    void WaitForOutsideWork(const std::function<bool()>& timedOut);
     void ClockShift(const ScriptLine& line, Reply& r);
     // Touch and keys.
     void Press(const ScriptLine& line, Reply& r);

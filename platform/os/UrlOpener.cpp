@@ -1,5 +1,7 @@
 #include "platform/os/UrlOpener.h"
 
+#include "platform/config/AddressText.h"
+
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -44,7 +46,7 @@ bool UrlOpener::Open(const std::string& url, Log& log) {
     Reap(false);
     if (!StartsWithNoCase(url, "http://") && !StartsWithNoCase(url, "https://")) {
         const std::string scheme = SchemeOf(url);
-        log.Write("Not opening " + url + ": " +
+        log.Write("Not opening " + AddressText::WithoutUserInfo(url) + ": " +
                   (scheme.empty() ? "not a URL" : "no handler for " + scheme + " on this desktop"));
         return false;
     }
@@ -62,7 +64,8 @@ bool UrlOpener::Open(const std::string& url, Log& log) {
     const int rc = posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv, environ);
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0) {
-        log.Write("Not opening " + url + ": cannot start " + _program + " (" + std::strerror(rc) + ")");
+        log.Write("Not opening " + AddressText::WithoutUserInfo(url) + ": cannot start " + _program + " (" +
+                  std::strerror(rc) + ")");
         return false;
     }
     _running.push_back(pid);

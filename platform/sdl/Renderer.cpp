@@ -3,9 +3,14 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cassert>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 
 #include "platform/core/Camera.h"
 #include "platform/core/Engine.h"
@@ -201,16 +206,34 @@ void Renderer::DrawOverlay(const std::vector<std::string>& lines) {
     }
 }
 
-bool Renderer::SavePng(const std::string& path) {
+bool Renderer::SavePng(const std::string& path) { return SavePngTo(SDL_RWFromFile(path.c_str(), "wb"), path); }
+
+bool Renderer::SavePngTo(int fd, const std::string& path) {
+    // A duplicate, so that closing the stream leaves the caller's descriptor open.
+    const int own = dup(fd);
+    FILE* file = own >= 0 ? fdopen(own, "wb") : nullptr;
+    if (!file && own >= 0) close(own);
+    if (!file) {
+        _engine.GetLog().Write("Screenshot " + path + " failed: " + std::strerror(errno));
+        return false;
+    }
+    return SavePngTo(SDL_RWFromFP(file, SDL_TRUE), path);
+}
+
+bool Renderer::SavePngTo(SDL_RWops* out, const std::string& path) {
     int w = 0, h = 0;
-    if (SDL_GetRendererOutputSize(_sdl, &w, &h) != 0 || w <= 0 || h <= 0) {
+    if (!out || SDL_GetRendererOutputSize(_sdl, &w, &h) != 0 || w <= 0 || h <= 0) {
         _engine.GetLog().Write("Screenshot " + path + " failed: no output size (" + SDL_GetError() + ")");
+        if (out) SDL_RWclose(out);
         return false;
     }
     // What a window shows is opaque: read it without alpha.
     SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 24, SDL_PIXELFORMAT_RGB24);
-    bool ok = shot && SDL_RenderReadPixels(_sdl, nullptr, SDL_PIXELFORMAT_RGB24, shot->pixels, shot->pitch) == 0 &&
-              IMG_SavePNG(shot, path.c_str()) == 0;
+    const bool read =
+        shot && SDL_RenderReadPixels(_sdl, nullptr, SDL_PIXELFORMAT_RGB24, shot->pixels, shot->pitch) == 0;
+    // IMG_SavePNG_RW closes the stream when asked to, even on failure.
+    bool ok = read && IMG_SavePNG_RW(shot, out, 1) == 0;
+    if (!read) SDL_RWclose(out);
     if (!ok) _engine.GetLog().Write("Screenshot " + path + " failed: " + SDL_GetError());
     if (shot) SDL_FreeSurface(shot);
     return ok;

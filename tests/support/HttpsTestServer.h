@@ -27,10 +27,11 @@ class Engine;
 namespace ecto::test {
 
 // A certificate authority (its certificate written to CaFile() in a temp folder) and a server
-// certificate it signed for IP 127.0.0.1 and DNS localhost.
+// certificate it signed for IP 127.0.0.1 and DNS localhost. Give two authorities of one test
+// different names when both may be looked up by name (a CA folder is searched by subject).
 class TestPki {
 public:
-    TestPki();
+    explicit TestPki(const char* caName = "Ectometer test CA");
     ~TestPki();
     TestPki(const TestPki&) = delete;
     TestPki& operator=(const TestPki&) = delete;
