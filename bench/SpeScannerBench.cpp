@@ -36,7 +36,6 @@ struct ScannerOnly {
     SceneDeviceSPE* scanner = nullptr;
 
     ScannerOnly() {
-        SceneDeviceSPE::ResetClassState();
         engine.SetAssetRoot(DefaultAssetRoot());
         Camera* camera = nullptr;
         engine.Scenes().Register("Scene_BenchMain", [&](SceneBuild& b) {
@@ -61,7 +60,6 @@ struct ScannerOnly {
         for (int i = 0; i < 60 * 5; ++i) engine.Step();
         scanner->SetEnabled(false);  // from here the benchmark calls the update itself
     }
-    ~ScannerOnly() { SceneDeviceSPE::ResetClassState(); }
 };
 
 void BM_SpeScannerLiveUpdate(benchmark::State& state) {

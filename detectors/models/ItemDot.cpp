@@ -52,8 +52,8 @@ void ItemDot::GreenLightMovement() {
             c == 1 ? _greenLightPosition * scale : head->transform.AnchoredPosition() + _greenLightVector * scale;
         head->transform.SetAnchoredPosition(to);
         Ref<ItemDot> self = this;
-        SceneDeviceSPE::StartTimer(*head, kStepSeconds, SceneDeviceSPE::_diodeDelayTime / SceneDeviceSPE::SpeedFactor(),
-                                   [self] {
+        SceneDeviceSPE::StartTimer(*head, *this, kStepSeconds,
+                                   SceneDeviceSPE::_diodeDelayTime / SceneDeviceSPE::SpeedFactor(), [self] {
                                        if (ItemDot* dot = self.Get()) dot->GreenLightMovement();
                                    });
     }

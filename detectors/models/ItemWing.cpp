@@ -45,7 +45,7 @@ void ItemWing::DiodeSequence() {
     if (ItemDiod* led = arrayDiods[index].Get()) {
         led->LightOn(true, kChaseFadeSeconds / m);
         Ref<ItemWing> self = this;
-        SceneDeviceSPE::StartTimer(led->Object(), SceneDeviceSPE::_diodeDelayTime * kChaseHoldShare / m, 0,
+        SceneDeviceSPE::StartTimer(led->Object(), *this, SceneDeviceSPE::_diodeDelayTime * kChaseHoldShare / m, 0,
                                    [self, index, m] {
                                        if (ItemWing* wing = self.Get()) wing->EndStep(index, m);
                                    });

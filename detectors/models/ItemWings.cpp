@@ -29,6 +29,7 @@ void ItemWings::RotateTo(float time, float angle) {
     const float from = anchor.transform.Rotation();
     Ref<ItemWing> left = ItemWing_Left, held = right;
     TweenOptions options = WithEase(Ease::Linear);
+    if (ItemWing* l = left.Get()) options.owner = l;
     options.onUpdate = [left, held](float value) {
         if (ItemWing* l = left.Get()) l->Object().transform.SetRotation(-value);
         if (ItemWing* r = held.Get()) r->Object().transform.SetRotation(value);
@@ -58,7 +59,7 @@ void ItemWings::BlinkRepeatAnim() {
     ItemWing* left = ItemWing_Left.Get();
     if (!left) return;
     Ref<ItemWings> self = this;
-    SceneDeviceSPE::StartTimer(left->Object(), kBlinkGapSeconds, 0, [self] {
+    SceneDeviceSPE::StartTimer(left->Object(), *this, kBlinkGapSeconds, 0, [self] {
         ItemWings* wings = self.Get();
         if (!wings) return;
         wings->ForBoth([](ItemWing& w) { w.BlinkNew(kBlinkSeconds); });

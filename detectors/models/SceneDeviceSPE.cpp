@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "app/Common.h"
+#include "detectors/core/RandomWalk.h"
 #include "platform/core/Engine.h"
 #include "sound/ManagerSounds.h"
 #include "sound/SoundTable.h"
@@ -19,7 +20,6 @@ const std::string kBeeps[2] = {std::string{SoundNamed("spe_beep_0")}, std::strin
 constexpr float kRestDelay = 0.5f;
 constexpr float kGravity = 0.08f, kMultiplier = 0.004f;
 constexpr int32_t kDifferenceLimit = 165;
-constexpr float kImpulseMax = 1.5f, kImpulseMin = -0.9f;
 constexpr float kReadingMin = 1, kReadingMax = 99;
 constexpr float kMotionThreshold = 0.03f, kMotionGain = 0.7f;
 constexpr float kWingSeconds = 0.5f, kWingCloseSeconds = 0.2f;
@@ -49,12 +49,8 @@ void SceneDeviceSPE::ResetClassState() {
 
 // ---- life and power --------------------------------------------------------------------------
 
-void SceneDeviceSPE::SetNewCamera(Camera& camera) {
-    if (SceneObject* cam = GO_Camera.Get()) GetEngine().Destroy(*cam);
-    if (Canvas* c = Canvas_Background.Get()) c->renderCamera = &camera;
-    if (Canvas* c = Canvas_Buttons.Get()) c->renderCamera = &camera;
-    Init();
-}
+// The class-wide state lasts one engine run, as it lasts one launch of the app.
+SceneDeviceSPE::SceneDeviceSPE() { Engine::ResetAtTeardown(&ResetClassState); }
 
 void SceneDeviceSPE::Remove() {
     if (Canvas* c = Canvas_Background.Get()) GetEngine().Destroy(c->Object());
@@ -124,19 +120,21 @@ void SceneDeviceSPE::TurnOff() {
 void SceneDeviceSPE::OnFrame() {
     if (!_updateOn || !isOnStatic || _wingsMode == 0) return;
     Engine& engine = GetEngine();
+    Random& random = engine.GetRandom();
     ApplyGhostRules(_percent);
     if (std::abs(_prevRotaiton - _currentRotation) > kMotionThreshold) _accelerationMultiplier = kMotionGain;
-    ClampImpulse();
-    _percent += _arrowRotation * _multiplier + engine.GetRandom().Range(-1.0f, 1.0f);
-    _arrowRotation -= _gravity;
+    walk::ClampImpulse(_arrowRotation);
+    _percent += _arrowRotation * _multiplier + walk::Noise(random);
+    walk::Gravity(_arrowRotation, _gravity);
     if (_percent > kReadingMax)
         _percent = kReadingMax;
     else if (_percent < kReadingMin)
         _percent = kReadingMin;
     _diodeDelayTime = (1 - _percent / 100) * 0.4f + 0.1f;
-    Kick();
-    _prevRotaiton = _currentRotation;
-    _currentRotation = engine.GetInput().Acceleration().z;
+    // Two successive draws that fall close together kick the drive up, the closer the harder.
+    const int32_t shortfall = walk::KickShortfall(random, _randNumber, _prevRandNumber, _differenceLimit);
+    _arrowRotation += _multiplier * static_cast<float>(shortfall);
+    walk::SampleMotion(_prevRotaiton, _currentRotation, engine.GetInput().Acceleration().z);
 }
 
 // Hysteresis: calm -> near above 50, -> detected above 75 (which arms _active), detected ->
@@ -178,21 +176,6 @@ void SceneDeviceSPE::ApplyGhostRules(float p) {
     }
 }
 
-void SceneDeviceSPE::ClampImpulse() {
-    if (_arrowRotation > kImpulseMax)
-        _arrowRotation = kImpulseMax;
-    else if (_arrowRotation <= kImpulseMin)
-        _arrowRotation = kImpulseMin;
-}
-
-// Two successive draws that fall close together kick the drive up, the closer the harder.
-void SceneDeviceSPE::Kick() {
-    _randNumber = GetEngine().GetRandom().Range(1, 1000);
-    const int32_t d = std::abs(_randNumber - _prevRandNumber);
-    if (d < _differenceLimit) _arrowRotation += _multiplier * static_cast<float>(_differenceLimit - d);
-    _prevRandNumber = _randNumber;
-}
-
 // ---- start-up show -----------------------------------------------------------------------------
 
 void SceneDeviceSPE::StartAnimation() {
@@ -219,7 +202,7 @@ void SceneDeviceSPE::RepeatGreenLightBlink() {
             if (s->_greanLightRepeats < kFlashes) return s->RepeatGreenLightBlink();
             SceneObject* flash = s->Item_Dot ? s->Item_Dot->_spriteGreenLight.Get() : nullptr;
             if (!flash) return s->EndStartAnimation();
-            StartTimer(*flash, kShowPauseSeconds, 0, [self] {
+            StartTimer(*flash, *s, kShowPauseSeconds, 0, [self] {
                 if (SceneDeviceSPE* s = self.Get()) s->EndStartAnimation();
             });
         });
@@ -232,6 +215,7 @@ void SceneDeviceSPE::DotFlash(float from, float to, std::function<void()> done) 
     if (!flash) return;
     Ref<SceneDeviceSPE> self = this;
     TweenOptions options = WithEase(Ease::Linear);
+    options.owner = this;
     options.onUpdate = [self](float value) {
         if (SceneDeviceSPE* s = self.Get()) s->SetDotOpacity(value);
     };
@@ -343,8 +327,10 @@ void SceneDeviceSPE::Acceleration(float z) {
 
 // ---- helpers -----------------------------------------------------------------------------------
 
-void SceneDeviceSPE::StartTimer(SceneObject& anchor, float seconds, float delay, std::function<void()> done) {
+void SceneDeviceSPE::StartTimer(SceneObject& anchor, const Slotted& owner, float seconds, float delay,
+                                std::function<void()> done) {
     TweenOptions options = WithEase(Ease::Linear);
+    options.owner = &owner;
     options.delay = delay;
     options.onComplete = std::move(done);
     anchor.GetEngine().NumberTweens().Start(Number(anchor, 0, 1, seconds), std::move(options));

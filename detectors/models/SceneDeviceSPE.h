@@ -9,7 +9,8 @@
 // and each mode remembers its reading for 20 seconds.
 //
 // Part of the state is class-wide: the wing and dot widgets read it directly, and it outlives
-// the skin's scene. ResetClassState puts it back as a fresh launch has it.
+// the skin's scene; it lasts one engine run: the engine's teardown puts it back as a fresh
+// launch has it (ResetClassState).
 //
 // Every animation is a linear number tween on the number facility, most of them timers only:
 // each wing's opening runs on the right wing's object, the chase on each LED's object, the
@@ -27,7 +28,6 @@
 #include "detectors/core/ItemBulb.h"
 #include "detectors/models/ItemDot.h"
 #include "detectors/models/ItemWings.h"
-#include "platform/core/Canvas.h"
 #include "platform/core/Math.h"
 
 namespace ecto {
@@ -46,9 +46,7 @@ public:
     static inline float _diodeDelayTime = 0.5f;    // base step time of chase and tracer
     static void ResetClassState();
 
-    // ---- set in the scene ----
-    Ref<Canvas> Canvas_Background;       // optional
-    Ref<Canvas> Canvas_Buttons;          // optional
+    // ---- set in the scene (with DeviceBase's Canvas_Background and Canvas_Buttons) ----
     Ref<ItemBulb> _spriteModeRed;        // on whenever the scanner is on
     Ref<ItemBulb> _spriteModeBlue;       // scan mode 1
     Ref<ItemBulb> _spriteModeYellow;     // scan mode 0
@@ -80,8 +78,9 @@ public:
     Vec2 _currentTouch{};
     Vec2 _previousTouch{};
 
-    // ---- life and power ----
-    void SetNewCamera(Camera& camera) override;
+    // ---- life and power (the camera hand-over is DeviceBase's) ----
+    SceneDeviceSPE();
+    // Destroys Canvas_Background's object too, then the controller's.
     void Remove() override;
     void Init() override;
     void TurnOn() override;
@@ -110,8 +109,10 @@ public:
     // ---- helpers shared with the widgets ----
     // 1.5 with wide wings, else 1.
     static float SpeedFactor() { return _wingsMode == 1 ? 1.5f : 1.0f; }
-    // A linear timer of `seconds` after `delay` on `anchor`, ending in `done`.
-    static void StartTimer(SceneObject& anchor, float seconds, float delay, std::function<void()> done);
+    // A linear timer of `seconds` after `delay` on `anchor`, ending in `done`, which is skipped
+    // once `owner` (what it touches) is gone.
+    static void StartTimer(SceneObject& anchor, const Slotted& owner, float seconds, float delay,
+                           std::function<void()> done);
     // Stops every scanner tween on `anchor`, without their completions.
     static void StopTimers(SceneObject& anchor);
     // "spe_beep_" + mode.
@@ -120,8 +121,6 @@ public:
 private:
     void RotateWings(float time, float angle);
     void ChooseWings(int32_t mode, float angle);
-    void ClampImpulse();
-    void Kick();
     void SetBulb(const Ref<ItemBulb>& bulb, bool on);
     void DotFlash(float from, float to, std::function<void()> done);
     void EndStartAnimation();

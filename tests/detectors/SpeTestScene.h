@@ -1,8 +1,8 @@
 #pragma once
 // "Scene_DetectorSPE" on the skin test kit (tests/support/SkinScene.h), with what the scanner's
 // tests share: its controller, a swipe through the ordinary touch path, the run to the live
-// phase and the wings' angles. The scanner's class-wide state is put back at the start, as a
-// fresh launch has it.
+// phase and the wings' angles. The scanner's class-wide state starts as a fresh launch has it:
+// the previous test's engine put it back at its teardown.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,7 +17,7 @@ public:
     SceneDeviceSPE* scanner = nullptr;
     SceneHandle scene{};
 
-    SpeTestScene() : SkinScene(Fresh()) {
+    SpeTestScene() : SkinScene({.skin = "DetectorSPE"}) {
         scanner = &Controller<SceneDeviceSPE>();
         scene = e.Scenes().GetByName("Scene_DetectorSPE");
     }
@@ -44,12 +44,6 @@ public:
     // Recorded "play" events of one sound among raw recorded lines.
     static int Plays(const std::vector<std::string>& events, std::string_view sound) {
         return test::Plays(EventsOfType(events, "sound"), sound);
-    }
-
-private:
-    static SkinSceneDef Fresh() {
-        SceneDeviceSPE::ResetClassState();
-        return {.skin = "DetectorSPE"};
     }
 };
 

@@ -287,7 +287,8 @@ INSTANTIATE_TEST_SUITE_P(Buttons, SpeRequest,
                                            Request{"Trigger_ButtonClick_Share", "Share"}),
                          [](const auto& info) { return std::string(info.param.request); });
 
-// Run under the sanitizers: nothing of the show may reach into the scene once it is gone.
+// Run under the sanitizers: nothing of the show may reach into the scene once it is gone (the
+// controller alone deleted under its widgets is a row of DetectorLifetimeTest).
 TEST_F(SpeTest, DestroyedDuringTheStartUpShowNothingTouchesItAgain) {
     s.Press("Trigger_ButtonClick_OnOff");
     s.t.Frames(2);
@@ -296,22 +297,14 @@ TEST_F(SpeTest, DestroyedDuringTheStartUpShowNothingTouchesItAgain) {
     EXPECT_EQ(s.e.Find("Scene_DetectorSPE"), nullptr);
 }
 
-TEST_F(SpeTest, ControllerDeletedDuringTheShowWhileItsWidgetsStayNothingReachesIt) {
-    s.Press("Trigger_ButtonClick_OnOff");
-    s.t.Frames(2);
-    m.DeleteScene();  // a skin swap deletes the controller first; the wings and the radar stay a while
-    s.t.Frames(300);
-    EXPECT_EQ(s.e.Find("Scene_DetectorSPE"), nullptr);
-}
-
-TEST_F(SpeTest, ClassWideStateOutlivesTheSceneUntilReset) {
+TEST_F(SpeTest, ClassWideStateOutlivesTheSceneAndEndsWithTheEngine) {
     s.GoLive();
     S::_greenLightCounter = 5;
     s.e.Scenes().Unload(s.scene);
     s.t.Frames(2);
     EXPECT_TRUE(S::isOnStatic) << "the scene went without switching off";
     EXPECT_EQ(S::_greenLightCounter, 5);
-    S::ResetClassState();
+    { test::TestEngine another; }  // an engine's teardown puts the class-wide state back
     EXPECT_FALSE(S::isOnStatic);
     EXPECT_EQ(S::_wingsMode, 0);
     EXPECT_EQ(S::_greenLightCounter, 0);
