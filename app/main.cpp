@@ -17,6 +17,7 @@
 #include "platform/config/Config.h"
 #include "platform/core/Engine.h"
 #include "platform/os/Paths.h"
+#include "platform/os/UrlOpener.h"
 #include "platform/prefs/PrefStore.h"
 #include "platform/sdl/OffscreenRenderer.h"
 #include "platform/sdl/SdlBridgeHost.h"
@@ -128,6 +129,9 @@ int RunScript(Engine& engine, const CommandLineOptions& o, DriverHooks hooks) {
 }
 
 int RunHeadless(Engine& engine, const CommandLineOptions& o) {
+    // No one watches a headless run: pages count as opened, but no browser starts.
+    DesktopOpener().SetShowsPages(false);
+    JavaBridge::Of(engine).Opener().SetShowsPages(false);
     OffscreenRenderer renderer(engine);
     engine.Ui().SetSpriteSizer(renderer.Sizer());
     // The Java bridge's desktop stand-ins draw the share card with it; nothing else to feel.

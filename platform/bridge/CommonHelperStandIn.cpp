@@ -55,9 +55,10 @@ void CommonHelperStandIn::Define(JavaBridge& bridge) {
 void CommonHelperStandIn::OpenPage(JavaBridge& bridge, const std::string& what, const std::string& title,
                                    const std::string& url) {
     Engine& engine = bridge.GetEngine();
-    engine.Recorder().Record(JsonLine().Str("type", "url").Str("url", url).Done());
     // The opener refuses, and logs, anything but http and https.
-    if (bridge.Opener().Open(url, engine.GetLog()))
+    const bool opened = bridge.Opener().Open(url, engine.GetLog());
+    engine.Recorder().Record(JsonLine().Str("type", "url").Str("url", url).Bool("opened", opened).Done());
+    if (opened)
         engine.GetLog().Write(what + " \"" + title + "\" opened in the browser: " + AddressText::WithoutUserInfo(url));
 }
 

@@ -120,11 +120,15 @@ void Renderer::DrawText(const ecto::DrawItem& item) {
     const float pxPerUnit = _target.PixelsPerUnit() * std::fabs(m.a * m.d - m.b * m.c) / sx;
     const long px = std::lround(t->fontSize * pxPerUnit);
     if (px < 1) return;
-    const int wrap = item.size.x > 0 ? static_cast<int>(std::lround(item.size.x * pxPerUnit)) : 0;
-    const TextCache::Rendered& r = _texts.Get(t->text, static_cast<int>(px), t->bold, wrap, t->align);
-    if (!r.texture) return;
     const float unitsPerTexel =
         px <= TextCache::kMaxPixelSize ? 1.0f / pxPerUnit : t->fontSize / TextCache::kMaxPixelSize;
+    // Laid out in texels, where wrapping and shrinking see the glyphs as they are drawn.
+    const int texelPx = static_cast<int>(std::min<long>(px, TextCache::kMaxPixelSize));
+    const int boxW = item.size.x > 0 ? static_cast<int>(std::lround(item.size.x / unitsPerTexel)) : 0;
+    const int boxH = static_cast<int>(std::lround(std::max(0.0f, item.size.y) / unitsPerTexel));
+    const TextLayout::Fitted& fit = t->layout.Fit(t->text, texelPx, t->bold, boxW, boxH, _texts);
+    const TextCache::Rendered& r = _texts.Get(fit.text, fit.pixelSize, t->bold, boxW, t->align);
+    if (!r.texture) return;
     const Vec2 size{r.width * unitsPerTexel, r.height * unitsPerTexel};
     Vec2 min{item.min.x + (item.size.x - size.x) / 2, item.min.y + (item.size.y - size.y) / 2};
     if (t->align == TextAlign::Left)

@@ -50,10 +50,10 @@ private:
 
 struct HttpsReply {
     int status = 200;
-    std::string body;
+    std::string body{};
     bool announceLength = true;  // false: no Content-Length, the body ends when the connection does
     bool stall = false;          // read the request, then never answer (until the server stops)
-    std::string extraHeaders;    // whole header lines, each ending in "\r\n"
+    std::string extraHeaders{};  // whole header lines, each ending in "\r\n"
 };
 
 class HttpsTestServer {
