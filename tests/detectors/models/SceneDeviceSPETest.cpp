@@ -106,9 +106,10 @@ void RunGhostSteps(test::SpeTestScene& s, SceneDeviceSPE& m, int wm, const std::
         const float from = s.RightWing();
         if (st.angle != 0) wings = st.angle;
         s.t.Seconds(st.seconds / 2);
-        if (st.angle != 0)
+        if (st.angle != 0) {
             EXPECT_NEAR(s.RightWing(), (from + wings) / 2,
                         std::abs(wings - from) / 60 / st.seconds + 0.01f);  // within a frame
+        }
         s.t.Seconds(st.seconds / 2 + 1.0 / 60);
         EXPECT_NEAR(s.RightWing(), wings, 1e-3f);
     }
