@@ -134,18 +134,10 @@ TouchArea& BuildSwipeArea(SceneBuild& b, SceneObject& canvas) {
     return area.Add<TouchArea>();
 }
 
-void BindSwipe(TouchArea& area, SceneDeviceSPE& scanner) {
-    Ref<SceneDeviceSPE> s = &scanner;
-    area.BindDown("Trigger_TouchDown", [s] {
-        if (SceneDeviceSPE* t = s.Get()) t->Trigger_TouchDown();
-    });
-    area.BindUp("Trigger_TouchUp", [s] {
-        if (SceneDeviceSPE* t = s.Get()) t->Trigger_TouchUp();
-    });
-}
-
 void BuildButtons(SceneBuild& b, SceneObject& canvas, SceneDeviceSPE& s) {
-    BindSwipe(BuildSwipeArea(b, canvas), s);
+    TouchArea& swipe = BuildSwipeArea(b, canvas);
+    kit::BindDownTo(swipe, "Trigger_TouchDown", s, &SceneDeviceSPE::Trigger_TouchDown);
+    kit::BindUpTo(swipe, "Trigger_TouchUp", s, &SceneDeviceSPE::Trigger_TouchUp);
     using D = SceneDeviceSPE;
     struct Control {
         kit::FaceButtonDef def;
