@@ -5,8 +5,6 @@
 # stderr.log (the app's log), prefs/ and config/ (a fresh preference store and config home),
 # prefs/share-cards/ (where a headless run's share cards go; pictures/ stays empty),
 # and any screenshots the script took (relative paths land in WORK). See tests/e2e/README.md.
-# A script that starts from stored preferences has them beside it as <name>.prefs, a file in the
-# preference store's own format; it is copied in as prefs/prefs.
 cmake_minimum_required(VERSION 3.25)
 
 foreach(arg ECTOMETER SCRIPT WORK)
@@ -21,9 +19,12 @@ get_filename_component(SCRIPT "${SCRIPT}" ABSOLUTE)
 
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}/prefs" "${WORK}/config")
-string(REGEX REPLACE "\\.ecto$" ".prefs" stored_prefs "${SCRIPT}")
-if(EXISTS "${stored_prefs}")
-  file(COPY_FILE "${stored_prefs}" "${WORK}/prefs/prefs")
+
+# A script may start from stored preferences: <name>.prefs beside it (a preference file as the
+# app writes it, checksum included) becomes the run's preference file.
+string(REGEX REPLACE "\\.ecto$" ".prefs" prefs_seed "${SCRIPT}")
+if(EXISTS "${prefs_seed}")
+  file(COPY_FILE "${prefs_seed}" "${WORK}/prefs/prefs")
 endif()
 set(answers_file "${WORK}/answers.jsonl")
 set(log_file "${WORK}/stderr.log")
