@@ -10,6 +10,8 @@ void BuildSceneMain(SceneBuild& b);
 void BuildSceneDetectorMain(SceneBuild& b);
 // The Soviet-style meter.
 void BuildSceneDetectorSoviet(SceneBuild& b);
+// The two-winged sci-fi scanner.
+void BuildSceneDetectorSPE(SceneBuild& b);
 
 // Registers every scene by name with the engine.
 void RegisterScenes(Engine& engine);

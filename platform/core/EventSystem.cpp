@@ -74,6 +74,12 @@ void EventSystem::Dispatch() {
 
 void EventSystem::Handle(const PointerInput& in) {
     Pointer& p = PointerFor(in.pointerId);
+    // Where the mouse or the first finger is; a cancelled press is released far off the window
+    // and leaves the last real position standing, so it never reads as a long swipe.
+    const Screen& screen = GetScreen();
+    const bool nearWindow = std::abs(in.screen.x) <= 4.0f * static_cast<float>(screen.Width()) &&
+                            std::abs(in.screen.y) <= 4.0f * static_cast<float>(screen.Height());
+    if (in.pointerId <= 1 && nearWindow) _engine.GetInput().SetPointerScreen(in.screen);
     const Vec2 world = GetScreen().ScreenToWorld(in.screen);
     SceneObject* hit = TopmostAt(world);
     SceneObject* pressCarrier = nullptr;
