@@ -7,6 +7,8 @@ void RegisterScenes(Engine& engine) {
     SceneManager& scenes = engine.Scenes();
     scenes.Register(kMainSceneName, BuildSceneMain);
     scenes.Register("Scene_DetectorMain", BuildSceneDetectorMain);
+    // The radio scanner.
+    scenes.Register("Scene_DetectorRadio", BuildSceneDetectorRadio);
 }
 
 }  // namespace ecto

@@ -31,6 +31,8 @@ const std::vector<DetectorRow> kDetectors = {
     {"SceneDeviceMainNew",
      {.skin = "DetectorMain", .settings = {"emf_model=SceneDeviceMainNew"}},
      "Trigget_Click_ButtonOnOff"},
+    // The radio scanner.
+    {"SceneDeviceRadio", {.skin = "DetectorRadio"}, "Trigget_Click_ButtonOnOff"},
 };
 
 class DetectorLifetimeTest : public ::testing::TestWithParam<DetectorRow> {
