@@ -6,6 +6,7 @@
 #include <string>
 
 #include "tests/detectors/models/RadioScene.h"
+#include "tests/support/StateHash.h"
 
 namespace ecto {
 namespace {
@@ -291,6 +292,29 @@ TEST(SceneDeviceRadioTest, SwitchingOffAsksForTheInterstitialAndGreysThePanel) {
     EXPECT_FLOAT_EQ(s.radio.SP_PanelCover->color.a, 0);
     EXPECT_NEAR(s.radio.XArrow(), 0, 1e-4);
     EXPECT_FALSE(s.Object("Button_Active").ActiveSelf());
+}
+
+// A seeded run of switching on, turning the wheel and letting the reading walk: a change to the
+// dynamics, the order of the draws or the frame order shows as a new fingerprint.
+TEST(SceneDeviceRadioTest, ASeededRunIsRepeatable) {
+    test::RadioScene s;
+    test::StateHash h;
+    s.ShiftWallClock(30);
+    s.SwitchOnLive();
+    float at = s.TurnFrom(0, 9, 1);
+    for (int i = 0; i < 240; ++i) {
+        s.Move(s.OnWheel(3, at += 9));
+        h.Mix(s.radio._percentage, 1e3f);
+        h.Mix(s.radio.TR_Wheel->transform.LocalRotation(), 1e2f);
+    }
+    s.Up(s.OnWheel(3, at));
+    for (int i = 0; i < 600; ++i) {
+        s.Frames(1);
+        h.Mix(s.radio.XArrow(), 1e4f);
+        h.Mix(s.radio._beepDelay, 1e4f);
+    }
+    h.Mix(static_cast<int64_t>(s.TakeEvents("sound").size()));
+    EXPECT_EQ(h.Value(), 0x61c76205683e044cull) << h;
 }
 
 }  // namespace
