@@ -1,6 +1,6 @@
 #pragma once
-// The radio's touch surface: a clear picture behind the buttons that takes the first finger
-// (or the primary mouse button) and keeps what the radio's per-frame update asks of it: did the
+// The radio's touch surface: a clear picture behind the buttons that follows one touch (the
+// first finger down, or the primary mouse button) and keeps what the radio's per-frame update asks of it: did the
 // touch go down or end this frame, and where is the finger now (reference units). The touches
 // that land on a button go to the button, never here.
 #include <cstdint>
@@ -27,6 +27,7 @@ private:
     static constexpr int64_t kNever = -1;
     int64_t _downFrame = kNever, _upFrame = kNever;
     bool _held = false;
+    int _pointer = 0;  // the pointer followed while held
     Vec2 _position{};
 };
 

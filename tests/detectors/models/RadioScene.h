@@ -33,8 +33,8 @@ public:
         return {c.x + radius * unit * std::cos(a), c.y + radius * unit * std::sin(a)};
     }
     // One pointer event at a point in reference units, then one frame.
-    void Pointer(PointerInput::Type type, Vec2 at) {
-        e.Ui().Queue({.type = type, .pointerId = 0, .screen = e.GetScreen().WorldToScreen(at)});
+    void Pointer(PointerInput::Type type, Vec2 at, int pointerId = 0) {
+        e.Ui().Queue({.type = type, .pointerId = pointerId, .screen = e.GetScreen().WorldToScreen(at)});
         Frames(1);
     }
     void Down(Vec2 at) { Pointer(PointerInput::Type::Down, at); }

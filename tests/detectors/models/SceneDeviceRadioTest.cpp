@@ -56,6 +56,22 @@ TEST(SceneDeviceRadioTest, OnlyTheRingStartsADrag) {
     }
 }
 
+// A finger on a touch screen turns the wheel as the mouse does; a second finger meanwhile does
+// not take the wheel away from the first.
+TEST(SceneDeviceRadioTest, TheFirstFingerTurnsAndASecondIsIgnored) {
+    using Type = PointerInput::Type;
+    test::RadioScene s;
+    s.Pointer(Type::Down, s.OnWheel(3, 0), 1);
+    s.Pointer(Type::Move, s.OnWheel(3, 10), 1);
+    s.Pointer(Type::Down, s.OnWheel(3, 90), 2);
+    s.Pointer(Type::Move, s.OnWheel(3, 20), 1);
+    EXPECT_NEAR(s.radio.TR_Wheel->transform.LocalRotation(), 20, 1e-3);
+    s.Pointer(Type::Up, s.OnWheel(3, 90), 2);
+    EXPECT_TRUE(s.radio._touch);
+    s.Pointer(Type::Up, s.OnWheel(3, 20), 1);
+    EXPECT_FALSE(s.radio._touch);
+}
+
 TEST(SceneDeviceRadioTest, AJumpOf15DegreesOrMoreTurnsNothing) {
     test::RadioScene s;
     s.TurnFrom(0, 14.5f, 1);
