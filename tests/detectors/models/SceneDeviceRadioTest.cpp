@@ -203,6 +203,28 @@ TEST(SceneDeviceRadioTest, TheReadingResumesWithin20SecondsAndStartsFreshAfter) 
     }
 }
 
+// Resumed from a full-scale stop, the reading may start above 100: the show then carries the
+// pointer past the end of the scale, and the first live frame brings it back.
+TEST(SceneDeviceRadioTest, AResumedReadingAbove100IsClampedOnTheFirstLiveFrame) {
+    test::RadioScene s;
+    float highest = 0;
+    for (int i = 0; i < 40 && highest <= 100; ++i) {
+        s.radio._percentage = 100;
+        s.radio.TurnOff();
+        s.radio.TurnOn();
+        highest = s.radio._percentage;
+    }
+    ASSERT_GT(highest, 100);
+    EXPECT_LE(highest, 109 + 1e-4f);
+    const float start = s.radio._arrowPosition;
+    s.Seconds(2.9);
+    ASSERT_EQ(s.radio.deviceState, DeviceState::STARTING);
+    s.Seconds(0.7);  // the pointer's way to its start ends at 3.5 s, after the first live frame
+    EXPECT_GT(start, s.radio._lineWidth);
+    EXPECT_LE(s.radio._percentage, 100);
+    EXPECT_LE(s.radio.XArrow(), s.radio._lineWidth + 1e-4f);
+}
+
 TEST(SceneDeviceRadioTest, TheStartUpShowThenLive) {
     test::RadioScene s;
     s.Press("Trigget_Click_ButtonOnOff");
