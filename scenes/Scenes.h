@@ -8,6 +8,8 @@ namespace ecto {
 void BuildSceneMain(SceneBuild& b);
 // The default skin: the brass-and-glass EMF meter.
 void BuildSceneDetectorMain(SceneBuild& b);
+// The Soviet-style meter.
+void BuildSceneDetectorSoviet(SceneBuild& b);
 // The radio scanner skin.
 void BuildSceneDetectorRadio(SceneBuild& b);
 

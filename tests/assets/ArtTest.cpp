@@ -131,6 +131,25 @@ constexpr ArtCase kArt[] = {
     {"emf/power_active.png", 220, 220},
     {"emf/aura_button.png", 170, 170},
     {"emf/aura_button_glow.png", 170, 170},
+    // The Soviet meter (assets/art/soviet/LAYOUT.md).
+    {"soviet/background.png", 1080, 1920},
+    {"soviet/body.png", 980, 1410},
+    {"soviet/dial.png", 640, 640},
+    {"soviet/needle.png", 32, 350},
+    {"soviet/needle_cap.png", 96, 96},
+    {"soviet/glass.png", 640, 640},
+    {"soviet/lamp_socket.png", 96, 96},
+    {"soviet/lamp_glow_green.png", 220, 220},
+    {"soviet/lamp_glow_amber.png", 220, 220},
+    {"soviet/lamp_glow_red.png", 220, 220},
+    {"soviet/aura_face.png", 220, 220},
+    {"soviet/aura_needle.png", 16, 110},
+    {"soviet/aura_cap.png", 36, 36},
+    {"soviet/toggle_off.png", 200, 250},
+    {"soviet/toggle_on.png", 200, 250},
+    {"soviet/knob.png", 180, 180},
+    {"soviet/slider_handle.png", 110, 130},
+    {"soviet/preview.png", 1080, 1920},
     // The radio scanner (assets/art/radio/LAYOUT.md).
     {"radio/background.png", 1080, 1920},
     {"radio/cabinet.png", 1000, 1590},
@@ -150,6 +169,7 @@ constexpr ArtCase kArt[] = {
     {"radio/power_active.png", 200, 200},
     {"radio/wheel.png", 800, 800},
     {"radio/wheel_shine.png", 800, 800},
+    {"radio/preview.png", 1080, 1920},
 };
 
 void PrintTo(const ArtCase& art, std::ostream* out) { *out << art.path; }
@@ -182,6 +202,9 @@ constexpr GlowCase kGlows[] = {
     {"emf/led_glow_4.png", 150},
     {"emf/aura_glow.png", 0},
     {"emf/aura_button_glow.png", 0},
+    {"soviet/lamp_glow_green.png", 150},
+    {"soviet/lamp_glow_amber.png", 150},
+    {"soviet/lamp_glow_red.png", 150},
     // The radio's lit diodes carry their halo.
     {"radio/diode_yellow_on.png", 150},
     {"radio/diode_green_on.png", 150},
@@ -228,8 +251,10 @@ struct NeedleCase {
 void PrintTo(const NeedleCase& needle, std::ostream* out) { *out << needle.path; }
 
 constexpr NeedleCase kNeedles[] = {
-    {"emf/needle.png", 0.5, 0.1, 360, 406},     // emf/dial.png ticks
-    {"emf/aura_needle.png", 0.5, 0.1, 78, 97},  // emf/aura_on.png ticks
+    {"emf/needle.png", 0.5, 0.1, 360, 406},         // emf/dial.png ticks
+    {"emf/aura_needle.png", 0.5, 0.1, 78, 97},      // emf/aura_on.png ticks
+    {"soviet/needle.png", 0.5, 0.2, 236, 278},      // soviet/dial.png ticks
+    {"soviet/aura_needle.png", 0.5, 0.15, 80, 96},  // soviet/aura_face.png ticks
 };
 
 class NeedleTest : public testing::TestWithParam<NeedleCase> {};
