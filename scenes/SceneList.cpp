@@ -9,6 +9,8 @@ void RegisterScenes(Engine& engine) {
     scenes.Register("Scene_DetectorMain", BuildSceneDetectorMain);
     scenes.Register("Scene_DetectorSoviet", BuildSceneDetectorSoviet);
     scenes.Register("Scene_DetectorSPE", BuildSceneDetectorSPE);
+    // The radio scanner.
+    scenes.Register("Scene_DetectorRadio", BuildSceneDetectorRadio);
 }
 
 }  // namespace ecto

@@ -12,6 +12,8 @@ void BuildSceneDetectorMain(SceneBuild& b);
 void BuildSceneDetectorSoviet(SceneBuild& b);
 // The two-winged sci-fi scanner.
 void BuildSceneDetectorSPE(SceneBuild& b);
+// The radio scanner skin.
+void BuildSceneDetectorRadio(SceneBuild& b);
 
 // Registers every scene by name with the engine.
 void RegisterScenes(Engine& engine);

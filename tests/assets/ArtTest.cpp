@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cmath>
 #include <cstdint>
 #include <fstream>
 #include <optional>
@@ -178,6 +179,26 @@ constexpr ArtCase kArt[] = {
     {"spe/button_shop.png", 150, 150},
     {"spe/button_share.png", 150, 150},
     {"spe/preview.png", 1080, 1920},
+    // The radio scanner (assets/art/radio/LAYOUT.md).
+    {"radio/background.png", 1080, 1920},
+    {"radio/cabinet.png", 1000, 1590},
+    {"radio/badge.png", 240, 50},
+    {"radio/dial_panel.png", 900, 300},
+    {"radio/dial_glow.png", 900, 300},
+    {"radio/dial_bezel.png", 960, 340},
+    {"radio/pointer.png", 24, 270},
+    {"radio/diode_socket.png", 150, 150},
+    {"radio/diode_yellow_off.png", 100, 100},
+    {"radio/diode_yellow_on.png", 220, 220},
+    {"radio/diode_green_off.png", 100, 100},
+    {"radio/diode_green_on.png", 220, 220},
+    {"radio/diode_red_off.png", 100, 100},
+    {"radio/diode_red_on.png", 220, 220},
+    {"radio/power_passive.png", 200, 200},
+    {"radio/power_active.png", 200, 200},
+    {"radio/wheel.png", 800, 800},
+    {"radio/wheel_shine.png", 800, 800},
+    {"radio/preview.png", 1080, 1920},
 };
 
 void PrintTo(const ArtCase& art, std::ostream* out) { *out << art.path; }
@@ -218,6 +239,10 @@ constexpr GlowCase kGlows[] = {
     {"spe/dot_main.png", 150},
     {"spe/tracer_head.png", 150},
     {"spe/tracer_tail.png", 150},
+    // The radio's lit diodes carry their halo.
+    {"radio/diode_yellow_on.png", 150},
+    {"radio/diode_green_on.png", 150},
+    {"radio/diode_red_on.png", 150},
 };
 
 void PrintTo(const GlowCase& glow, std::ostream* out) { *out << glow.path; }
@@ -336,3 +361,23 @@ TEST(ArtOpacityTest, BackdropIsOpaqueAndWhiteIsPureWhite) {
 }
 
 }  // namespace
+
+// --- The radio's tuning wheel: the radio takes a touch 1.7 to 3.92 of its units (170 to 392
+// pixels) from the wheel's centre as a touch on its ring, so the picture's grip must cover
+// exactly that band, solid all round, with nothing drawn outside the rim. ---------------------
+
+TEST(RadioWheelArtTest, TheGripCoversTheTouchRing) {
+    const std::optional<Pixels> pixels = LoadPixels(ArtPath("radio/wheel.png"));
+    ASSERT_TRUE(pixels.has_value()) << IMG_GetError();
+    const double cx = pixels->width / 2.0, cy = pixels->height / 2.0;
+    for (int k = 0; k < 16; ++k) {
+        const double a = k * 3.14159265358979 / 8;
+        for (double r : {172.0, 280.0, 390.0}) {
+            const int x = static_cast<int>(cx + r * std::cos(a)), y = static_cast<int>(cy + r * std::sin(a));
+            EXPECT_EQ(pixels->Alpha(x, y), 255) << "radius " << r << " at " << k * 22.5 << " degrees";
+        }
+        const int x = static_cast<int>(cx + 399.5 * std::cos(a + 0.01)),
+                  y = static_cast<int>(cy + 399.5 * std::sin(a + 0.01));
+        EXPECT_LE(pixels->Alpha(std::clamp(x, 0, pixels->width - 1), std::clamp(y, 0, pixels->height - 1)), 40);
+    }
+}

@@ -33,6 +33,8 @@ const std::vector<DetectorRow> kDetectors = {
      "Trigget_Click_ButtonOnOff"},
     {"SceneDeviceSoviet", {.skin = "DetectorSoviet"}, "Trigger_ButtonClick_OnOff"},
     {"SceneDeviceSPE", {.skin = "DetectorSPE"}, "Trigger_ButtonClick_OnOff"},
+    // The radio scanner.
+    {"SceneDeviceRadio", {.skin = "DetectorRadio"}, "Trigget_Click_ButtonOnOff"},
 };
 
 class DetectorLifetimeTest : public ::testing::TestWithParam<DetectorRow> {
