@@ -77,24 +77,21 @@ struct EmfMeterArt {
     OpacityGroup* badge = nullptr;
 };
 
-SceneObject& Named(SceneObject& o, std::string name) {
-    o.SetName(std::move(name));
-    return o;
-}
-
-std::string Indexed(const char* field, int i) { return std::string(field) + "[" + std::to_string(i) + "]"; }
+using kit::Indexed;
+using kit::Named;
 
 // ---- the art ---------------------------------------------------------------------------------
 
 void BuildDial(SceneBuild& b, SceneObject& meter, EmfMeterArt& art) {
-    kit::MakeSprite(b, &meter, "Background", "emf/background", {0, 0}, {0.5f, 0.5f}, kBackdrop);
-    kit::MakeSprite(b, &meter, "Body", "emf/body", {0, 100}, {0.5f, 0.5f}, kBody);
-    kit::MakeSprite(b, &meter, "Dial", "emf/dial", {0, 450}, {0.5f, 0.5f}, kDial);
+    kit::MakeSprite(b, &meter, {.name = "Background", .sprite = "emf/background", .order = kBackdrop});
+    kit::MakeSprite(b, &meter, {.name = "Body", .sprite = "emf/body", .at = {0, 100}, .order = kBody});
+    kit::MakeSprite(b, &meter, {.name = "Dial", .sprite = "emf/dial", .at = {0, 450}, .order = kDial});
     art.arrowPivot = &kit::MakeGroup(b, &meter, "ArrowPivot", {0, 226});
-    SpriteRenderer& needle = kit::MakeSprite(b, art.arrowPivot, "Needle", "emf/needle", {0, 0}, {0.5f, 0.1f}, kNeedle);
-    art.needle = &needle.Object();
+    art.needle = &kit::MakeSprite(b, art.arrowPivot,
+                                  {.name = "Needle", .sprite = "emf/needle", .pivot = {0.5f, 0.1f}, .order = kNeedle})
+                      .Object();
     art.needle->transform.SetLocalRotation(45);
-    kit::MakeSprite(b, &meter, "NeedleCap", "emf/needle_cap", {0, 226}, {0.5f, 0.5f}, kNeedleCap);
+    kit::MakeSprite(b, &meter, {.name = "NeedleCap", .sprite = "emf/needle_cap", .at = {0, 226}, .order = kNeedleCap});
 }
 
 void BuildLeds(SceneBuild& b, SceneObject& meter, EmfMeterArt& art) {
@@ -102,53 +99,76 @@ void BuildLeds(SceneBuild& b, SceneObject& meter, EmfMeterArt& art) {
     for (int i = 0; i < kLeds; ++i) {
         const Vec2 at{-300.0f + 150.0f * static_cast<float>(i), 0};
         const std::string n = std::to_string(i);
-        SpriteRenderer& socket =
-            kit::MakeSprite(b, art.ledRow, "Led" + n, "emf/led_socket", at, {0.5f, 0.5f}, kLedSocket);
-        art.leds[i] = &socket.Object();
-        art.ledOn[i] =
-            &kit::MakeSprite(b, art.leds[i], "LedOn", "emf/led_on_" + n, {}, {0.5f, 0.5f}, kLedOn, Color::White(0));
-        art.ledGlow[i] = &kit::MakeSprite(b, art.leds[i], "LedGlow", "emf/led_glow_" + n, {}, {0.5f, 0.5f}, kLedGlow,
-                                          Color::White(0));
-        art.ledGlow[i]->blend = BlendMode::Additive;
+        art.leds[i] = &kit::MakeSprite(b, art.ledRow,
+                                       {.name = "Led" + n, .sprite = "emf/led_socket", .at = at, .order = kLedSocket})
+                           .Object();
+        art.ledOn[i] = &kit::MakeSprite(
+            b, art.leds[i], {.name = "LedOn", .sprite = "emf/led_on_" + n, .order = kLedOn, .color = Color::White(0)});
+        art.ledGlow[i] = &kit::MakeSprite(b, art.leds[i],
+                                          {.name = "LedGlow",
+                                           .sprite = "emf/led_glow_" + n,
+                                           .order = kLedGlow,
+                                           .color = Color::White(0),
+                                           .blend = BlendMode::Additive});
     }
 }
 
 void BuildAuraDisplay(SceneBuild& b, SceneObject& meter, EmfMeterArt& art) {
     art.auraDisplay = &kit::MakeGroup(b, &meter, "AuraDisplay", {0, -160});
+    SceneObject* display = art.auraDisplay;
     art.auraIdle =
-        &kit::MakeSprite(b, art.auraDisplay, "AuraIdle", "emf/aura_idle", {}, {0.5f, 0.5f}, kAuraFace).Object();
-    art.auraOn = &kit::MakeSprite(b, art.auraDisplay, "AuraOn", "emf/aura_on", {}, {0.5f, 0.5f}, kAuraOn).Object();
-    SpriteRenderer& glow =
-        kit::MakeSprite(b, art.auraDisplay, "AuraGlow", "emf/aura_glow", {}, {0.5f, 0.5f}, kAuraGlow);
-    glow.blend = BlendMode::Additive;
-    art.auraGlow = &glow.Object();
+        &kit::MakeSprite(b, display, {.name = "AuraIdle", .sprite = "emf/aura_idle", .order = kAuraFace}).Object();
+    art.auraOn = &kit::MakeSprite(b, display, {.name = "AuraOn", .sprite = "emf/aura_on", .order = kAuraOn}).Object();
+    art.auraGlow =
+        &kit::MakeSprite(
+             b, display,
+             {.name = "AuraGlow", .sprite = "emf/aura_glow", .order = kAuraGlow, .blend = BlendMode::Additive})
+             .Object();
     art.auraNeedle =
-        &kit::MakeSprite(b, art.auraDisplay, "AuraNeedle", "emf/aura_needle", {}, {0.5f, 0.1f}, kAuraNeedle).Object();
+        &kit::MakeSprite(
+             b, display,
+             {.name = "AuraNeedle", .sprite = "emf/aura_needle", .pivot = {0.5f, 0.1f}, .order = kAuraNeedle})
+             .Object();
     art.auraOn->SetActive(false);
     art.auraGlow->SetActive(false);
 }
 
 void BuildPowerAndAura(SceneBuild& b, SceneObject& canvas, EmfMeterArt& art) {
-    art.power = &kit::MakeFaceButton(b, canvas, "Button_OnOff", "", {0, -430}, {220, 220}, 96);
+    art.power = &kit::MakeFaceButton(b, canvas, {.name = "Button_OnOff", .at = {0, -430}, .faceRadius = 96});
     SceneObject& power = art.power->Object();
-    art.powerPassive = &kit::MakeImage(b, power, "Image_Passive", "emf/power_passive", {}, {220, 220});
-    art.powerActive = &kit::MakeImage(b, power, "Image_Active", "emf/power_active", {}, {220, 220}, Color::White(0));
+    art.powerPassive =
+        &kit::MakeImage(b, power, {.name = "Image_Passive", .sprite = "emf/power_passive", .size = {220, 220}});
+    art.powerActive = &kit::MakeImage(
+        b, power, {.name = "Image_Active", .sprite = "emf/power_active", .size = {220, 220}, .color = Color::White(0)});
     art.power->targetGraphic = art.powerPassive;
 
-    art.auraButton = &kit::MakeFaceButton(b, canvas, "Button_Aura", "emf/aura_button", {300, -430}, {170, 170}, 64);
-    Image& glow = kit::MakeImage(b, art.auraButton->Object(), "AuraButtonGlow", "emf/aura_button_glow", {}, {170, 170});
-    glow.blend = BlendMode::Additive;
-    art.auraButtonGlow = &glow.Object();
+    art.auraButton = &kit::MakeFaceButton(
+        b, canvas,
+        {.name = "Button_Aura", .sprite = "emf/aura_button", .at = {300, -430}, .size = {170, 170}, .faceRadius = 64});
+    art.auraButtonGlow = &kit::MakeImage(b, art.auraButton->Object(),
+                                         {.name = "AuraButtonGlow",
+                                          .sprite = "emf/aura_button_glow",
+                                          .size = {170, 170},
+                                          .blend = BlendMode::Additive})
+                              .Object();
     art.auraButtonGlow->SetActive(false);
 }
 
 void BuildFooter(SceneBuild& b, SceneObject& canvas, EmfMeterArt& art) {
-    art.rate = &kit::MakeFaceButton(b, canvas, "Button_Sugest", "ui/button_rate", {-340, -715}, {150, 150}, 66);
-    art.shop = &kit::MakeFaceButton(b, canvas, "Button_GoToShop", "ui/button_shop", {0, -715}, {150, 150}, 66);
-    art.badge = &kit::MakeGroupFade(b, canvas, "CG_Notification", {47, -668}, {64, 64});
-    art.badge->blocksTouches = false;
-    kit::MakeImage(b, art.badge->Object(), "Badge", "ui/badge", {}, {64, 64});
-    art.share = &kit::MakeFaceButton(b, canvas, "Button_Share", "ui/button_share", {340, -715}, {150, 150}, 66);
+    auto footerButton = [&](std::string name, std::string sprite, float x) {
+        return &kit::MakeFaceButton(b, canvas,
+                                    {.name = std::move(name),
+                                     .sprite = std::move(sprite),
+                                     .at = {x, -715},
+                                     .size = {150, 150},
+                                     .faceRadius = 66});
+    };
+    art.rate = footerButton("Button_Sugest", "ui/button_rate", -340);
+    art.shop = footerButton("Button_GoToShop", "ui/button_shop", 0);
+    art.badge = &kit::MakeGroupFade(
+        b, canvas, {.name = "CG_Notification", .at = {47, -668}, .size = {64, 64}, .blocksTouches = false});
+    kit::MakeImage(b, art.badge->Object(), {.name = "Badge", .sprite = "ui/badge", .size = {64, 64}});
+    art.share = footerButton("Button_Share", "ui/button_share", 340);
 }
 
 EmfMeterArt BuildArt(SceneBuild& b) {
@@ -163,7 +183,7 @@ EmfMeterArt BuildArt(SceneBuild& b) {
 
     SceneObject& background = kit::MakeCanvas(b, "Canvas_Background", kBackgroundCanvas, camera);
     art.background = background.Get<Canvas>();
-    kit::MakeImage(b, background, "Glass", "emf/glass", {0, 450}, {800, 560});
+    kit::MakeImage(b, background, {.name = "Glass", .sprite = "emf/glass", .at = {0, 450}, .size = {800, 560}});
 
     SceneObject& buttons = kit::MakeCanvas(b, "Canvas_Buttons", kButtonsCanvas, camera);
     art.buttons = buttons.Get<Canvas>();
@@ -186,22 +206,11 @@ void WireShared(Meter& meter, EmfMeterArt& art) {
     onOff.Image_Active = art.powerActive;
     meter.Button_OnOff = &onOff;
 
-    Ref<Meter> m = &meter;
-    art.power->Bind("Trigget_Click_ButtonOnOff", [m] {
-        if (m) m->Trigget_Click_ButtonOnOff();
-    });
-    art.auraButton->Bind("Trigger_Click_ButtonAuraOnOff", [m] {
-        if (m) m->Trigger_Click_ButtonAuraOnOff();
-    });
-    art.rate->Bind("Trigget_Click_ButtonSugest", [m] {
-        if (m) m->Trigget_Click_ButtonSugest();
-    });
-    art.share->Bind("Trigget_Click_ButtonShare", [m] {
-        if (m) m->Trigget_Click_ButtonShare();
-    });
-    art.shop->Bind("Trigget_Click_ButtonGoToShop", [m] {
-        if (m) m->Trigget_Click_ButtonGoToShop();
-    });
+    kit::BindTo(*art.power, "Trigget_Click_ButtonOnOff", meter, &Meter::Trigget_Click_ButtonOnOff);
+    kit::BindTo(*art.auraButton, "Trigger_Click_ButtonAuraOnOff", meter, &Meter::Trigger_Click_ButtonAuraOnOff);
+    kit::BindTo(*art.rate, "Trigget_Click_ButtonSugest", meter, &Meter::Trigget_Click_ButtonSugest);
+    kit::BindTo(*art.share, "Trigget_Click_ButtonShare", meter, &Meter::Trigget_Click_ButtonShare);
+    kit::BindTo(*art.shop, "Trigget_Click_ButtonGoToShop", meter, &Meter::Trigget_Click_ButtonGoToShop);
 }
 
 // The server-tuned meter turns the needle's pivot and the aura needle itself and lights the LED

@@ -24,6 +24,7 @@
 #include "services/ManagerServer.h"
 #include "services/ManagerSocial.h"
 #include "sound/ManagerSounds.h"
+#include "sound/SoundTable.h"
 #include "ui/LoaderDotsPulse.h"
 #include "ui/ManagerMessage.h"
 #include "ui/ManagerPopUps.h"
@@ -37,16 +38,6 @@ namespace ecto {
 
 namespace {
 
-// Every clip a detector plays, by name.
-const char* const kSoundNames[] = {
-    "emf_on_sound",     "emf_off_sound", "emf_bg_sound",  "emf_bip1_sound", "sovietswitch1", "sovietswitch2",
-    "soviet_beep_0",    "soviet_beep_1", "soviet_beep_2", "background_SPE", "spe_beep_0",    "spe_beep_1",
-    "background_radio", "wheel",         "radio_1",       "radio_2",        "radio_3",       "radio_4",
-    "noise_1",          "noise_2",       "noise_3",       "noise_4",        "noise_5",       "noise_6",
-    "noise_7",          "noise_8",       "noise_9",       "noise_10",       "noise_11",      "noise_12",
-    "noise_13",         "noise_14",      "noise_15",
-};
-
 constexpr Color kDim{0, 0, 0, 0.6f};
 constexpr Color kCaptionDark{0.17f, 0.10f, 0.02f, 1};
 constexpr Color kTextLight{0.93f, 0.97f, 0.95f, 1};
@@ -58,11 +49,12 @@ constexpr Vec2 kCloseAt{370, 310};  // the frame's top-right corner
 
 void BuildSoundLibrary(SceneBuild& b, ManagerSounds& sounds) {
     Engine& engine = b.GetEngine();
-    for (const char* name : kSoundNames) {
+    for (const SoundRow& row : AllSounds()) {
+        const std::string name(row.name);
         DataSound d = DataSound::Create(engine.Audio().LoadClip(name), 1.0f);
         if (!d.sound) {
             // Kept without a clip, so that playing it stays quiet instead of logging every beep.
-            engine.GetLog().Write(std::string("No audio file - ") + name);
+            engine.GetLog().Write("No audio file - " + name);
             d.soundName = name;
         }
         sounds.arraySounds.push_back(std::move(d));
@@ -85,12 +77,16 @@ SceneObject& BuildManagers(SceneBuild& b) {
     return manager;
 }
 
-// Binds a button to a handler of a component elsewhere in the scene, held weakly.
-template <class T>
-void BindTo(Button& button, std::string handler, T& target, void (T::*method)()) {
-    button.Bind(std::move(handler), [ref = Ref<T>(&target), method] {
-        if (T* t = ref.Get()) (t->*method)();
-    });
+using kit::BindTo;
+
+// The close button of every pop-up: hides it with its fade.
+void BindClose(Button& close, PopUpBase& popUp) {
+    BindTo(close, "Trigger_ButtonClose", popUp, [](PopUpBase& p) { p.Trigger_ButtonClose(true); });
+}
+
+Button& MakeCloseButton(SceneBuild& b, SceneObject& parent) {
+    return kit::MakeButton(b, parent,
+                           {.name = "Button_Close", .sprite = "ui/button_close", .at = kCloseAt, .size = {110, 110}});
 }
 
 // ---- pop-up parts ----------------------------------------------------------------------------
@@ -100,11 +96,12 @@ OpacityGroup& MakePopUpContent(SceneBuild& b, PopUpBase& popUp, SceneObject& roo
     SceneObject& content = kit::MakeStretched(b, root, "GO_Content");
     SceneObject& fade = kit::MakeStretched(b, content, "CG_Content");
     OpacityGroup& group = fade.Add<OpacityGroup>();
-    Image& back =
-        kit::MakeImage(b, fade, "Image_Back", "", {0, 0}, {0, 0}, {kDim.r, kDim.g, kDim.b, popUp.backOpacity});
+    Image& back = kit::MakeImage(b, fade, {.name = "Image_Back", .color = {kDim.r, kDim.g, kDim.b, popUp.backOpacity}});
     back.Object().transform.SetAnchors({0, 0}, {1, 1});
     back.catchesTouches = true;
-    if (frame) kit::MakeImage(b, fade, "Image_Frame", "ui/popup_frame", kFrameAt, kFrameSize);
+    if (frame)
+        kit::MakeImage(b, fade,
+                       {.name = "Image_Frame", .sprite = "ui/popup_frame", .at = kFrameAt, .size = kFrameSize});
     popUp.GO_Content = &content;
     popUp.CG_Content = &group;
     return group;
@@ -113,9 +110,16 @@ OpacityGroup& MakePopUpContent(SceneBuild& b, PopUpBase& popUp, SceneObject& roo
 // A wide brass button with a dark caption.
 Button& MakeWideButton(SceneBuild& b, SceneObject& parent, std::string name, Vec2 at, const std::string& caption,
                        Text** captionOut = nullptr) {
-    Button& button = kit::MakeButton(b, parent, std::move(name), "ui/button_wide", at, {420, 130});
-    Text& text = kit::MakeText(b, button.Object(), "Text_Caption", caption, {0, 4}, {380, 100}, 52, kCaptionDark);
-    text.bold = true;
+    Button& button =
+        kit::MakeButton(b, parent, {.name = std::move(name), .sprite = "ui/button_wide", .at = at, .size = {420, 130}});
+    Text& text = kit::MakeText(b, button.Object(),
+                               {.name = "Text_Caption",
+                                .text = caption,
+                                .at = {0, 4},
+                                .size = {380, 100},
+                                .fontSize = 52,
+                                .color = kCaptionDark,
+                                .bold = true});
     if (captionOut) *captionOut = &text;
     return button;
 }
@@ -128,15 +132,28 @@ void BuildPopUpOk(SceneObject& root) {
     PopUpOk& popUp = root.Add<PopUpOk>();
     OpacityGroup& group = MakePopUpContent(b, popUp, root, true);
     SceneObject& fade = group.Object();
-    Text& message = kit::MakeText(b, fade, "Text_Message", "", {0, 150}, {740, 330}, 46, kTextLight);
+    Text& message = kit::MakeText(
+        b, fade, {.name = "Text_Message", .at = {0, 150}, .size = {740, 330}, .fontSize = 46, .color = kTextLight});
     Text* caption = nullptr;
     Button& ok = MakeWideButton(b, fade, "Button_Close", {0, -140}, "OK", &caption);
     caption->Object().SetName("Text_Ok");
-    ok.Bind("Button_Close", [&popUp] { popUp.Button_Close(); });
+    BindTo(ok, "Button_Close", popUp, &PopUpOk::Button_Close);
     popUp.Text_Message = &message;
     popUp.Text_Ok = caption;
     popUp.AddButtonToList(ok.Object());
     root.SetActive(true);
+}
+
+// A pop-up's title: large, bold, light.
+void MakeTitle(SceneBuild& b, SceneObject& parent, std::string text, Vec2 at, Vec2 size) {
+    kit::MakeText(b, parent,
+                  {.name = "Text_Title",
+                   .text = std::move(text),
+                   .at = at,
+                   .size = size,
+                   .fontSize = 56,
+                   .color = kTextLight,
+                   .bold = true});
 }
 
 // ---- overlays --------------------------------------------------------------------------------
@@ -145,13 +162,18 @@ void BuildSuggest(SceneBuild& b, SceneObject& canvas, SceneMain& main) {
     SceneObject& root = kit::MakeStretched(b, canvas, "PopUp_Suggest");
     PopUpBase& popUp = root.Add<PopUpBase>();
     SceneObject& fade = MakePopUpContent(b, popUp, root, true).Object();
-    kit::MakeText(b, fade, "Text_Title", "Enjoying Ectometer?", {0, 260}, {740, 80}, 56, kTextLight).bold = true;
-    kit::MakeText(b, fade, "Text_Message", "If the show entertains you, a rating in the store helps us a lot.",
-                  {0, 110}, {740, 200}, 44, kTextLight);
+    MakeTitle(b, fade, "Enjoying Ectometer?", {0, 260}, {740, 80});
+    kit::MakeText(b, fade,
+                  {.name = "Text_Message",
+                   .text = "If the show entertains you, a rating in the store helps us a lot.",
+                   .at = {0, 110},
+                   .size = {740, 200},
+                   .fontSize = 44,
+                   .color = kTextLight});
     Button& rate = MakeWideButton(b, fade, "Button_Rate", {0, -140}, "Rate");
     BindTo(rate, "Trigget_ButtonClick_Rate", main, &SceneMain::Trigget_ButtonClick_Rate);
-    Button& close = kit::MakeButton(b, fade, "Button_Close", "ui/button_close", kCloseAt, {110, 110});
-    close.Bind("Trigger_ButtonClose", [&popUp] { popUp.Trigger_ButtonClose(true); });
+    Button& close = MakeCloseButton(b, fade);
+    BindClose(close, popUp);
     popUp.AddButtonToList(rate.Object());
     popUp.AddButtonToList(close.Object());
     main.PopUp_Suggest = &popUp;
@@ -160,9 +182,16 @@ void BuildSuggest(SceneBuild& b, SceneObject& canvas, SceneMain& main) {
 // One labelled switch row of the sound pop-up.
 Button& MakeSwitchRow(SceneBuild& b, SceneObject& parent, const std::string& key, const std::string& label, float y,
                       Ref<Button>& field) {
-    Text& text = kit::MakeText(b, parent, "Text_" + key, label, {-110, y}, {460, 90}, 46, kTextLight);
-    text.align = TextAlign::Left;
-    Button& sw = kit::MakeButton(b, parent, "Button_" + key, PopUpSound::kSpriteOn, {250, y}, {170, 90});
+    kit::MakeText(b, parent,
+                  {.name = "Text_" + key,
+                   .text = label,
+                   .at = {-110, y},
+                   .size = {460, 90},
+                   .fontSize = 46,
+                   .color = kTextLight,
+                   .align = TextAlign::Left});
+    Button& sw = kit::MakeButton(
+        b, parent, {.name = "Button_" + key, .sprite = PopUpSound::kSpriteOn, .at = {250, y}, .size = {170, 90}});
     field = &sw;
     return sw;
 }
@@ -171,22 +200,23 @@ PopUpSound& BuildSoundSwitches(SceneBuild& b, SceneObject& canvas) {
     SceneObject& root = kit::MakeStretched(b, canvas, "PopUp_Sound");
     PopUpSound& popUp = root.Add<PopUpSound>();
     SceneObject& fade = MakePopUpContent(b, popUp, root, true).Object();
-    kit::MakeText(b, fade, "Text_Title", "Sound", {0, 270}, {600, 80}, 56, kTextLight).bold = true;
+    MakeTitle(b, fade, "Sound", {0, 270}, {600, 80});
     Button& all = MakeSwitchRow(b, fade, "SwitchAll", "All sound", 150, popUp.Button_SwitchAll);
-    all.Bind("Trigger_Click_SwitchAll", [&popUp] { popUp.Trigger_Click_SwitchAll(); });
+    BindTo(all, "Trigger_Click_SwitchAll", popUp, &PopUpSound::Trigger_Click_SwitchAll);
     Button& fx = MakeSwitchRow(b, fade, "SwitchEffects", "Effects", 20, popUp.Button_SwitchEffects);
-    fx.Bind("Trigger_Click_SwitchEffects", [&popUp] { popUp.Trigger_Click_SwitchEffects(); });
+    BindTo(fx, "Trigger_Click_SwitchEffects", popUp, &PopUpSound::Trigger_Click_SwitchEffects);
     Button& bg = MakeSwitchRow(b, fade, "SwitchBackgrounds", "Background loops", -110, popUp.Button_SwitchBackgrounds);
-    bg.Bind("Trigger_Click_SwitchBackgrounds", [&popUp] { popUp.Trigger_Click_SwitchBackgrounds(); });
-    Button& close = kit::MakeButton(b, fade, "Button_Close", "ui/button_close", kCloseAt, {110, 110});
-    close.Bind("Trigger_ButtonClose", [&popUp] { popUp.Trigger_ButtonClose(true); });
+    BindTo(bg, "Trigger_Click_SwitchBackgrounds", popUp, &PopUpSound::Trigger_Click_SwitchBackgrounds);
+    Button& close = MakeCloseButton(b, fade);
+    BindClose(close, popUp);
     for (Button* button : {&all, &fx, &bg, &close}) popUp.AddButtonToList(button->Object());
     return popUp;
 }
 
 // The sound button sits in the top-left 140 x 140 units that every skin leaves free.
 void BuildSoundButton(SceneBuild& b, SceneObject& canvas, PopUpSound& popUp) {
-    Button& sound = kit::MakeButton(b, canvas, "Button_Sound", "ui/sound_button", {-470, 890}, {110, 110});
+    Button& sound = kit::MakeButton(
+        b, canvas, {.name = "Button_Sound", .sprite = "ui/sound_button", .at = {-470, 890}, .size = {110, 110}});
     BindTo(sound, "Trigger_ButtonClick_Sound", popUp, &PopUpSound::Trigger_ButtonClick_Sound);
 }
 
@@ -194,12 +224,21 @@ void BuildLoader(SceneBuild& b, SceneObject& canvas) {
     SceneObject& root = kit::MakeStretched(b, canvas, "PopUpLoader");
     PopUpLoader& loader = root.Add<PopUpLoader>();
     SceneObject& fade = MakePopUpContent(b, loader, root, false).Object();
-    loader.Text_Message = &kit::MakeText(b, fade, "Text_Message", "Loading", {0, 40}, {800, 100}, 60, kTextLight);
+    loader.Text_Message = &kit::MakeText(b, fade,
+                                         {.name = "Text_Message",
+                                          .text = "Loading",
+                                          .at = {0, 40},
+                                          .size = {800, 100},
+                                          .fontSize = 60,
+                                          .color = kTextLight});
     SceneObject& dots = kit::MakeRect(b, fade, "LoaderDots", {0, -60}, {200, 40});
     LoaderDotsPulse& pulse = dots.Add<LoaderDotsPulse>();
     for (int i = 0; i < 3; ++i)
-        pulse.dots.emplace_back(&kit::MakeImage(b, dots, "Image_Dot" + std::to_string(i), "ui/loader_dot",
-                                                {static_cast<float>(i - 1) * 70, 0}, {40, 40}));
+        pulse.dots.emplace_back(&kit::MakeImage(b, dots,
+                                                {.name = "Image_Dot" + std::to_string(i),
+                                                 .sprite = "ui/loader_dot",
+                                                 .at = {static_cast<float>(i - 1) * 70, 0},
+                                                 .size = {40, 40}}));
     loader.LoaderDots = &dots;
 }
 
@@ -208,19 +247,24 @@ void BuildLoader(SceneBuild& b, SceneObject& canvas) {
 void BuildMessageRow(SceneObject& root) {
     SceneBuild b(root.GetEngine(), root.Scene());
     RowMessage& row = root.Add<RowMessage>();
-    row.Image_Back = &kit::MakeImage(b, root, "Image_Back", "", {0, 0}, {0, 0});
+    row.Image_Back = &kit::MakeImage(b, root, {.name = "Image_Back"});
     row.Image_Back->Object().transform.SetAnchors({0, 0}, {1, 1});
-    Text& text = kit::MakeText(b, root, "Text_Message", "", {0, 0}, {-24, 0}, 28, {0.1f, 0.1f, 0.1f, 1});
+    Text& text = kit::MakeText(b, root,
+                               {.name = "Text_Message",
+                                .size = {-24, 0},
+                                .fontSize = 28,
+                                .color = {0.1f, 0.1f, 0.1f, 1},
+                                .align = TextAlign::Left});
     text.Object().transform.SetAnchors({0, 0}, {1, 1});
-    text.align = TextAlign::Left;
     row.Text_Message = &text;
 }
 
 Button& MakeLogButton(SceneBuild& b, SceneObject& parent, std::string name, const std::string& caption) {
     // Top-right corner: a debugging aid, off unless the config asks for it.
-    Button& button = kit::MakeButton(b, parent, std::move(name), "", {470, 890}, {110, 110});
+    Button& button = kit::MakeButton(b, parent, {.name = std::move(name), .at = {470, 890}, .size = {110, 110}});
     button.Object().Get<Image>()->color = {0.1f, 0.1f, 0.1f, 0.8f};
-    kit::MakeText(b, button.Object(), "Text_Caption", caption, {0, 0}, {110, 110}, 34, kTextLight);
+    kit::MakeText(b, button.Object(),
+                  {.name = "Text_Caption", .text = caption, .size = {110, 110}, .fontSize = 34, .color = kTextLight});
     return button;
 }
 
@@ -228,7 +272,8 @@ void BuildMessageLog(SceneBuild& b, SceneObject& canvas) {
     SceneObject& root = kit::MakeStretched(b, canvas, "ManagerMessage");
     ManagerMessage& log = root.Add<ManagerMessage>();
     log.enableMessaging = b.GetEngine().GetConfig().GetBool("message_log");
-    Image& panel = kit::MakeImage(b, root, "Panel_Message", "", {0, 380}, {1020, 760}, {0.05f, 0.05f, 0.05f, 0.85f});
+    Image& panel = kit::MakeImage(
+        b, root, {.name = "Panel_Message", .at = {0, 380}, .size = {1020, 760}, .color = {0.05f, 0.05f, 0.05f, 0.85f}});
     SceneObject& rows = kit::MakeRect(b, panel.Object(), "GO_ContainerRow", {0, 0}, {980, 720});
     rows.Add<RowStack>();
     SceneObject& templ = kit::MakeRect(b, panel.Object(), "templateMessageRow", {0, 0}, {980, 50});
@@ -241,8 +286,10 @@ void BuildMessageLog(SceneBuild& b, SceneObject& canvas) {
     log.templateMessageRow = &templ;
     Button& show = MakeLogButton(b, root, "Button_Show", "LOG");
     Button& hide = MakeLogButton(b, root, "Button_Hide", "X");
-    show.Bind("Button_Click", [&log, &show] { log.Button_Click(&show); });
-    hide.Bind("Button_Click", [&log, &hide] { log.Button_Click(&hide); });
+    // The log tells its two buttons apart by which one was pressed.
+    for (Button* button : {&show, &hide})
+        BindTo(*button, "Button_Click", log,
+               [self = Ref<Button>(button)](ManagerMessage& l) { l.Button_Click(self.Get()); });
     log.Button_Show = &show;
     log.Button_Hide = &hide;
 }

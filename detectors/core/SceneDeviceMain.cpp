@@ -9,15 +9,16 @@
 #include "detectors/core/NotificationBadge.h"
 #include "platform/core/Engine.h"
 #include "sound/ManagerSounds.h"
+#include "sound/SoundTable.h"
 
 namespace ecto {
 
 namespace {
 // Sound names, made once so a live frame's beep builds no string.
-const std::string kSoundOn = "emf_on_sound";
-const std::string kSoundOff = "emf_off_sound";
-const std::string kSoundHum = "emf_bg_sound";
-const std::string kSoundBeep = "emf_bip1_sound";
+const std::string kSoundOn{SoundNamed("emf_on_sound")};
+const std::string kSoundOff{SoundNamed("emf_off_sound")};
+const std::string kSoundHum{SoundNamed("emf_bg_sound")};
+const std::string kSoundBeep{SoundNamed("emf_bip1_sound")};
 
 constexpr float kStartUpSeconds = 2.3f;
 constexpr float kWarmUpSeconds = 4;

@@ -12,6 +12,7 @@
 #include "app/SceneShopBase.h"
 #include "platform/core/Camera.h"
 #include "scenes/Scenes.h"
+#include "tests/support/RecordedEvents.h"
 #include "tests/support/TestEngine.h"
 
 namespace ecto::test {
@@ -83,12 +84,7 @@ protected:
             if (r->name.rfind("Scene_Detector", 0) == 0) out.push_back(r->name);
         return out;
     }
-    std::vector<nlohmann::json> Events(const std::string& type) {
-        std::vector<nlohmann::json> out;
-        for (auto& text : e.Recorder().Take())
-            if (auto j = nlohmann::json::parse(text); j["type"] == type) out.push_back(j);
-        return out;
-    }
+    std::vector<nlohmann::json> Events(const std::string& type) { return TakeEvents(e, type); }
     bool Logged(const std::string& line) {
         for (auto& l : e.GetLog().Lines())
             if (l == line) return true;

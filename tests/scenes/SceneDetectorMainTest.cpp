@@ -4,7 +4,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -14,6 +13,7 @@
 #include "detectors/core/SceneDeviceMainNewNew.h"
 #include "platform/core/DrawList.h"
 #include "tests/detectors/EmfTestScene.h"
+#include "tests/support/PngImage.h"
 
 namespace ecto {
 namespace {
@@ -22,15 +22,10 @@ using test::EmfTestScene;
 
 const std::string kModels[] = {"SceneDeviceMainNewNew", "SceneDeviceMain", "SceneDeviceMainNew"};
 
-// The size of a built picture, from its PNG header.
+// The size of a built picture.
 Vec2 PngSize(const std::string& sprite) {
-    std::ifstream in(std::string(ECTO_TEST_ASSET_DIR) + "/art/" + sprite + ".png", std::ios::binary);
-    unsigned char h[24] = {};
-    if (!in.read(reinterpret_cast<char*>(h), sizeof h)) return {};
-    auto be = [&](int at) {
-        return static_cast<float>((h[at] << 24) | (h[at + 1] << 16) | (h[at + 2] << 8) | h[at + 3]);
-    };
-    return {be(16), be(20)};
+    const test::PngImage png(std::string(ECTO_TEST_ASSET_DIR) + "/art/" + sprite + ".png");
+    return {static_cast<float>(png.Width()), static_cast<float>(png.Height())};
 }
 
 int Bound(const SceneObject& scene, const char* handler) {

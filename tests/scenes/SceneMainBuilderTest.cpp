@@ -19,6 +19,7 @@
 #include "services/ManagerServer.h"
 #include "services/ManagerSocial.h"
 #include "sound/ManagerSounds.h"
+#include "sound/SoundTable.h"
 #include "tests/support/TestEngine.h"
 #include "ui/LoaderDotsPulse.h"
 #include "ui/ManagerMessage.h"
@@ -110,19 +111,16 @@ TEST_F(MainSceneTest, OverlaysDrawAboveTheDetectorThroughTheMainCamera) {
     EXPECT_GT(lowestMain, highestDetector);
 }
 
-TEST_F(MainSceneTest, TheSoundLibraryHoldsEveryClipTheDetectorsPlay) {
+TEST_F(MainSceneTest, TheSoundLibraryHoldsEveryClipOfTheSoundTable) {
     Start();
-    const char* names[] = {"emf_on_sound",  "emf_off_sound", "emf_bg_sound",     "emf_bip1_sound", "sovietswitch1",
-                           "sovietswitch2", "soviet_beep_0", "soviet_beep_1",    "soviet_beep_2",  "background_SPE",
-                           "spe_beep_0",    "spe_beep_1",    "background_radio", "wheel",          "radio_1",
-                           "radio_4",       "noise_1",       "noise_15"};
-    for (const char* name : names) {
+    for (const SoundRow& row : AllSounds()) {
+        const std::string name(row.name);
         DataSound* d = ManagerSounds::GetAudioClip(name);
         ASSERT_NE(d, nullptr) << name;
-        EXPECT_TRUE(d->sound) << name;
+        EXPECT_TRUE(d->sound) << name << " has no clip";
         EXPECT_FALSE(d->isNative) << name << ": a native one-shot would never free its player";
     }
-    EXPECT_EQ(ManagerSounds::Instance()->arraySounds.size(), 33u);
+    EXPECT_EQ(ManagerSounds::Instance()->arraySounds.size(), AllSounds().size()) << "one clip per row";
 }
 
 TEST_F(MainSceneTest, TheSoundButtonSitsInTheFreeCornerAndCoversNoDetectorControl) {

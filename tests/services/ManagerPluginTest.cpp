@@ -11,6 +11,7 @@
 #include "platform/bridge/AndroidCameraStandIn.h"
 #include "platform/bridge/JavaBridge.h"
 #include "platform/core/Singleton.h"
+#include "tests/support/RecordedEvents.h"
 #include "tests/support/TestEngine.h"
 
 namespace ecto {
@@ -39,9 +40,8 @@ protected:
     // The bridge calls (not the messages) recorded since the last look, as "Class.method(args)".
     std::vector<std::string> Calls() {
         std::vector<std::string> out;
-        for (auto& line : e.Recorder().Take()) {
-            json j = json::parse(line);
-            if (j["type"] != "bridge" || !j.contains("class")) continue;
+        for (const json& j : test::TakeEvents(e, "bridge")) {
+            if (!j.contains("class")) continue;
             std::string c = j["class"].get<std::string>() + "." + j["method"].get<std::string>() + "(";
             for (size_t i = 0; i < j["args"].size(); ++i) c += (i ? "," : "") + j["args"][i].get<std::string>();
             out.push_back(c + ")");

@@ -10,6 +10,7 @@
 
 #include "platform/prefs/PrefStore.h"
 #include "sound/ItemAudioSource.h"
+#include "tests/support/RecordedEvents.h"
 #include "tests/support/TestEngine.h"
 
 namespace ecto {
@@ -49,14 +50,7 @@ protected:
         for (auto* p : Pool(m)) n += p->active;
         return n;
     }
-    std::vector<nlohmann::json> SoundEvents() {
-        std::vector<nlohmann::json> out;
-        for (auto& text : e.Recorder().Take()) {
-            auto j = nlohmann::json::parse(text);
-            if (j["type"] == "sound") out.push_back(j);
-        }
-        return out;
-    }
+    std::vector<nlohmann::json> SoundEvents() { return test::TakeEvents(e, "sound"); }
 };
 
 TEST_F(ManagerSoundsTest, LibraryClipsAreBuiltWithTheApp) {

@@ -16,8 +16,11 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
+
+#include "sound/SoundTable.h"
 
 namespace ecto {
 namespace {
@@ -225,40 +228,36 @@ double TimbreDistanceDb(const Character& a, const Character& b) {
 
 // ---- What the app expects
 
-enum class Kind { Effect, Loop };
-
+// Every row of the sound table, with the length the app can live with: the beep is heard up to
+// five times a second and the wheel's click once per notch, so those two must stay short.
 struct Expected {
-    const char* name;
-    Kind kind;
+    std::string_view name;
+    SoundKind kind;
     double minSeconds;
     double maxSeconds;
 };
 
-constexpr Expected kSounds[] = {
-    {"emf_on_sound", Kind::Effect, 0.5, 0.7},   {"emf_off_sound", Kind::Effect, 0.4, 0.6},
-    {"emf_bg_sound", Kind::Loop, 2.0, 4.0},     {"emf_bip1_sound", Kind::Effect, 0.06, 0.12},
-    {"sovietswitch1", Kind::Effect, 0.05, 0.3}, {"sovietswitch2", Kind::Effect, 0.05, 0.3},
-    {"soviet_beep_0", Kind::Effect, 0.08, 0.2}, {"soviet_beep_1", Kind::Effect, 0.08, 0.2},
-    {"soviet_beep_2", Kind::Effect, 0.08, 0.2}, {"background_SPE", Kind::Loop, 3.0, 4.0},
-    {"spe_beep_0", Kind::Effect, 0.05, 0.4},    {"spe_beep_1", Kind::Effect, 0.05, 0.4},
-    {"background_radio", Kind::Loop, 3.0, 4.0}, {"wheel", Kind::Effect, 0.02, 0.04},
-    {"radio_1", Kind::Effect, 1.5, 3.0},        {"radio_2", Kind::Effect, 1.5, 3.0},
-    {"radio_3", Kind::Effect, 1.5, 3.0},        {"radio_4", Kind::Effect, 1.5, 3.0},
-    {"noise_1", Kind::Loop, 2.0, 5.0},          {"noise_2", Kind::Loop, 2.0, 5.0},
-    {"noise_3", Kind::Loop, 2.0, 5.0},          {"noise_4", Kind::Loop, 2.0, 5.0},
-    {"noise_5", Kind::Loop, 2.0, 5.0},          {"noise_6", Kind::Loop, 2.0, 5.0},
-    {"noise_7", Kind::Loop, 2.0, 5.0},          {"noise_8", Kind::Loop, 2.0, 5.0},
-    {"noise_9", Kind::Loop, 2.0, 5.0},          {"noise_10", Kind::Loop, 2.0, 5.0},
-    {"noise_11", Kind::Loop, 2.0, 5.0},         {"noise_12", Kind::Loop, 2.0, 5.0},
-    {"noise_13", Kind::Loop, 2.0, 5.0},         {"noise_14", Kind::Loop, 2.0, 5.0},
-    {"noise_15", Kind::Loop, 2.0, 5.0},
-};
+Expected ExpectedOf(const SoundRow& row) {
+    if (row.name == "emf_bip1_sound") return {row.name, row.kind, 0.06, 0.12};
+    if (row.name == "wheel") return {row.name, row.kind, 0.02, 0.04};
+    if (row.kind == SoundKind::Loop) return {row.name, row.kind, 2.0, 5.0};
+    return {row.name, row.kind, 0.05, 3.0};
+}
+
+std::vector<Expected> AllExpected() {
+    std::vector<Expected> out;
+    for (const SoundRow& row : AllSounds()) out.push_back(ExpectedOf(row));
+    return out;
+}
+const std::vector<Expected> kSounds = AllExpected();
+
+double Median(std::vector<double> values) { return Percentile(std::move(values), 0.5); }
 
 void PrintTo(const Expected& expected, std::ostream* os) { *os << expected.name; }
 
-std::filesystem::path PathOf(const std::string& name) { return kSoundDir / (name + ".wav"); }
+std::filesystem::path PathOf(std::string_view name) { return kSoundDir / (std::string(name) + ".wav"); }
 
-std::optional<WavClip> Load(const std::string& name) { return ParseWav(ReadBytes(PathOf(name))); }
+std::optional<WavClip> Load(std::string_view name) { return ParseWav(ReadBytes(PathOf(name))); }
 
 // ---- Every clip on its own
 
@@ -279,7 +278,7 @@ TEST_P(SoundClipTest, IsAudibleCleanPcmOfTheRightLength) {
 
     double peak = Peak(clip->samples);
     EXPECT_LT(peak, 0.99) << "clipped: peak at full scale";
-    EXPECT_GT(peak, expected.kind == Kind::Effect ? 0.7 : 0.35) << "not normalised";
+    EXPECT_GT(peak, expected.kind == SoundKind::Effect ? 0.7 : 0.35) << "not normalised";
     EXPECT_GT(Db(Rms(clip->samples, 0, clip->samples.size())), -45.0) << "nearly silent";
     EXPECT_LT(std::abs(Mean(clip->samples)), 0.003) << "DC offset";
 }
@@ -289,20 +288,21 @@ TEST_P(SoundClipTest, HasNoClickAtItsEdgesOrSeam) {
     std::optional<WavClip> clip = Load(expected.name);
     ASSERT_TRUE(clip.has_value());
     const std::vector<std::int16_t>& s = clip->samples;
-    if (expected.kind == Kind::Effect) {
+    if (expected.kind == SoundKind::Effect) {
         // A one-shot starts and stops in silence.
         EXPECT_LE(std::abs(s.front()), 64) << "first sample";
         EXPECT_LE(std::abs(s.back()), 64) << "last sample";
     } else {
-        // Played in a loop, the step from the last sample to the first must look like the larger
-        // steps of the clip or of its last and first 10 ms (a clip can be smooth in one place and
-        // busy in another); a click also stands out by its change of slope; and the loudness must
-        // carry on across the seam no more abruptly than it changes anywhere inside.
+        // Played in a loop, the step from the last sample to the first must be no larger than the
+        // clip's ordinary (median) step, so the seam cannot click however steep the sound is
+        // around it; a click also stands out by its change of slope; and the loudness must carry
+        // on across the seam no more abruptly than it changes anywhere inside.
         Differences steps = DifferencesOf(s, 1);
-        constexpr std::size_t kNear = 441;
-        double nearSeam = std::max(*std::max_element(steps.inside.begin(), steps.inside.begin() + kNear),
-                                   *std::max_element(steps.inside.end() - kNear, steps.inside.end()));
-        EXPECT_LE(steps.seam, std::max({8.0, Percentile(steps.inside, 0.99), nearSeam})) << "step across the seam";
+        const double ordinary = Median(steps.inside);
+        EXPECT_LE(steps.seam, std::max(8.0, ordinary))
+            << "the step from the last sample to the first is larger than the clip's ordinary steps";
+        // A player starts the loop from silence, so its first sample must be close to zero.
+        EXPECT_LE(std::abs(s.front()), std::max(128.0, ordinary)) << "first sample";
         Differences bends = DifferencesOf(s, 2);
         EXPECT_LE(bends.seam, std::max(8.0, Percentile(bends.inside, 0.99))) << "change of slope across the seam";
         constexpr std::size_t kWindow = 2205;  // 50 ms

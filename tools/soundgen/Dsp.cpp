@@ -429,4 +429,34 @@ void ProcessLooped(Buffer& loop, const std::function<double(double)>& effect) {
     for (double& x : loop) x = effect(x);
 }
 
+namespace {
+double MedianOf(std::vector<double> values) {
+    auto middle = values.begin() + static_cast<long>(values.size() / 2);
+    std::nth_element(values.begin(), middle, values.end());
+    return *middle;
+}
+}  // namespace
+
+void StartAtCalmPoint(Buffer& loop) {
+    const std::size_t n = loop.size();
+    if (n < 3) return;
+    auto at = [&loop, n](std::size_t i) { return loop[i % n]; };  // i counts from n on, round the cycle
+    // Into sample i from the one before it, and the change of slope at sample i.
+    std::vector<double> steps(n), bends(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        steps[i] = std::abs(at(n + i) - at(n + i - 1));
+        bends[i] = std::abs(at(n + i + 1) - 2.0 * at(n + i) + at(n + i - 1));
+    }
+    const double calmStep = 0.25 * MedianOf(steps), calmBend = MedianOf(bends);
+    auto calm = [&](std::size_t i) {
+        return steps[i] <= calmStep && bends[i] <= calmBend && bends[(i + n - 1) % n] <= calmBend;
+    };
+    // Of the calm starts, the one nearest silence: a player starts a loop from silence too.
+    std::size_t start = n;
+    for (std::size_t i = 0; i < n; ++i)
+        if (calm(i) && (start == n || std::abs(loop[i]) < std::abs(loop[start]))) start = i;
+    if (start == n) start = static_cast<std::size_t>(std::min_element(steps.begin(), steps.end()) - steps.begin());
+    std::rotate(loop.begin(), loop.begin() + static_cast<long>(start), loop.end());
+}
+
 }  // namespace ecto::soundgen

@@ -233,5 +233,12 @@ void FoldLoop(Buffer& buffer, std::size_t loopLength);
 // Runs a stateful effect (echo, reverb) over a closed loop twice and keeps the second pass, so
 // its tail wraps round the seam.
 void ProcessLooped(Buffer& loop, const std::function<double(double)>& effect);
+// Starts a closed loop at a calm point of its cycle: the loop is the same cycle, only where it
+// begins and ends moves, so the seam's step (last sample to first) is as small as the loop's
+// quiet steps and no player, looping or starting it, meets a steep edge. Calm: a step of at most
+// a quarter of the loop's median step and changes of slope no larger than its median one; of
+// those points the one nearest zero, since a player starts the loop from silence (the calmest
+// step of all when no point is calm).
+void StartAtCalmPoint(Buffer& loop);
 
 }  // namespace ecto::soundgen

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <iterator>
 #include <utility>
 
 #include "tools/soundgen/Layers.h"
@@ -797,56 +798,70 @@ Buffer RisingRumble(RenderContext& ctx) {
     return out;
 }
 
-// ---- The table: one row per sound the app plays.
+// ---- The recipes: one row per row of the sound table (sound/SoundTable.h), with its length.
 
 constexpr SoundRecipe kRecipes[] = {
-    {"emf_on_sound", SoundKind::Effect, 0.62, EmfOn},
-    {"emf_off_sound", SoundKind::Effect, 0.5, EmfOff},
-    {"emf_bg_sound", SoundKind::Loop, 3.0, EmfHum},
-    {"emf_bip1_sound", SoundKind::Effect, 0.09, EmfBip},
-    {"sovietswitch1", SoundKind::Effect, 0.24, SovietToggle},
-    {"sovietswitch2", SoundKind::Effect, 0.26, SovietRotary},
-    {"soviet_beep_0", SoundKind::Effect, 0.17, SovietBeepLow},
-    {"soviet_beep_1", SoundKind::Effect, 0.15, SovietBeepMid},
-    {"soviet_beep_2", SoundKind::Effect, 0.13, SovietBeepHigh},
-    {"background_SPE", SoundKind::Loop, 4.0, ScannerDrone},
-    {"spe_beep_0", SoundKind::Effect, 0.38, ScannerPing},
-    {"spe_beep_1", SoundKind::Effect, 0.16, ScannerChirp},
-    {"background_radio", SoundKind::Loop, 3.5, RadioHiss},
-    {"wheel", SoundKind::Effect, 0.03, Wheel},
-    {"radio_1", SoundKind::Effect, 2.4, Radio1},
-    {"radio_2", SoundKind::Effect, 2.8, Radio2},
-    {"radio_3", SoundKind::Effect, 1.8, Radio3},
-    {"radio_4", SoundKind::Effect, 3.0, Radio4},
-    {"noise_1", SoundKind::Loop, 4.5, Whispers},
-    {"noise_2", SoundKind::Loop, 5.0, Moan},
-    {"noise_3", SoundKind::Loop, 5.0, ChildHum},
-    {"noise_4", SoundKind::Loop, 4.0, MetalShimmer},
-    {"noise_5", SoundKind::Loop, 3.6, Heartbeat},
-    {"noise_6", SoundKind::Loop, 5.0, WindHowl},
-    {"noise_7", SoundKind::Loop, 3.5, ReversedSwell},
-    {"noise_8", SoundKind::Loop, 4.5, DetunedChime},
-    {"noise_9", SoundKind::Loop, 4.0, VoiceFragments},
-    {"noise_10", SoundKind::Loop, 3.0, Scraping},
-    {"noise_11", SoundKind::Loop, 4.0, BeatingDrone},
-    {"noise_12", SoundKind::Loop, 3.5, Knocking},
-    {"noise_13", SoundKind::Loop, 5.0, GhostChoir},
-    {"noise_14", SoundKind::Loop, 4.0, TickingEcho},
-    {"noise_15", SoundKind::Loop, 5.0, RisingRumble},
+    {"emf_on_sound", 0.62, EmfOn},
+    {"emf_off_sound", 0.5, EmfOff},
+    {"emf_bg_sound", 3.0, EmfHum},
+    {"emf_bip1_sound", 0.09, EmfBip},
+    {"sovietswitch1", 0.24, SovietToggle},
+    {"sovietswitch2", 0.26, SovietRotary},
+    {"soviet_beep_0", 0.17, SovietBeepLow},
+    {"soviet_beep_1", 0.15, SovietBeepMid},
+    {"soviet_beep_2", 0.13, SovietBeepHigh},
+    {"background_SPE", 4.0, ScannerDrone},
+    {"spe_beep_0", 0.38, ScannerPing},
+    {"spe_beep_1", 0.16, ScannerChirp},
+    {"background_radio", 3.5, RadioHiss},
+    {"wheel", 0.03, Wheel},
+    {"radio_1", 2.4, Radio1},
+    {"radio_2", 2.8, Radio2},
+    {"radio_3", 1.8, Radio3},
+    {"radio_4", 3.0, Radio4},
+    {"noise_1", 4.5, Whispers},
+    {"noise_2", 5.0, Moan},
+    {"noise_3", 5.0, ChildHum},
+    {"noise_4", 4.0, MetalShimmer},
+    {"noise_5", 3.6, Heartbeat},
+    {"noise_6", 5.0, WindHowl},
+    {"noise_7", 3.5, ReversedSwell},
+    {"noise_8", 4.5, DetunedChime},
+    {"noise_9", 4.0, VoiceFragments},
+    {"noise_10", 3.0, Scraping},
+    {"noise_11", 4.0, BeatingDrone},
+    {"noise_12", 3.5, Knocking},
+    {"noise_13", 5.0, GhostChoir},
+    {"noise_14", 4.0, TickingEcho},
+    {"noise_15", 5.0, RisingRumble},
 };
+
+// Every row of the sound table has exactly one recipe, and every recipe its row.
+constexpr bool RecipesMatchTheTable() {
+    if (std::size(kRecipes) != std::size(kSoundTable)) return false;
+    for (const SoundRow& row : kSoundTable) {
+        int recipes = 0;
+        for (const SoundRecipe& recipe : kRecipes) recipes += recipe.name == row.name;
+        if (recipes != 1) return false;
+    }
+    return true;
+}
+static_assert(RecipesMatchTheTable(), "every row of sound/SoundTable.h needs one recipe here, and every recipe a row");
 
 }  // namespace
 
 std::span<const SoundRecipe> AllRecipes() { return kRecipes; }
 
 std::vector<float> RenderSound(const SoundRecipe& recipe) {
-    RenderContext ctx{recipe.seconds, recipe.kind, Rng(SeedFor(recipe.name))};
+    const SoundKind kind = recipe.Kind();
+    RenderContext ctx{recipe.seconds, kind, Rng(SeedFor(recipe.name))};
     Buffer samples = recipe.render(ctx);
     assert(samples.size() == ctx.Count() && "a recipe must return exactly ctx.Count() samples (close loops first)");
-    if (recipe.kind == SoundKind::Loop) {
+    if (kind == SoundKind::Loop) {
         // A constant shift keeps the seam closed, so the mean can simply go.
         RemoveMean(samples);
         NormalizePeak(samples, DbToGain(-6.0));
+        StartAtCalmPoint(samples);
     } else {
         BlockDc(samples);
         FadeEdges(samples, 0.001, std::min(0.02, 0.15 * recipe.seconds));

@@ -1,19 +1,21 @@
 #pragma once
-// The app's sounds, one recipe each. To add a sound, write a function `Buffer Name(RenderContext&)`
-// in Recipes.cpp and add one row for it to the table at the bottom of that file.
+// The app's sounds, one recipe each for every row of the sound table (sound/SoundTable.h), which
+// gives each sound its name and kind. To add a sound, add its row there, write a function
+// `Buffer Name(RenderContext&)` in Recipes.cpp and add its recipe row to the table at the bottom
+// of that file; the build refuses a table row without a recipe and a recipe without a row.
 #include <cstddef>
 #include <span>
 #include <string_view>
 #include <vector>
 
+#include "sound/SoundTable.h"
 #include "tools/soundgen/Dsp.h"
 
 namespace ecto::soundgen {
 
-enum class SoundKind {
-    Effect,  // plays once: starts and ends in silence, peaks at -1 dBFS
-    Loop,    // repeats seamlessly, peaks at -6 dBFS so it sits under the effects
-};
+// Effects play once: they start and end in silence and peak at -1 dBFS. Loops repeat seamlessly
+// and peak at -6 dBFS so they sit under the effects.
+using ecto::SoundKind;
 
 // What a recipe works with: the clip's length and a generator seeded from the sound's name, so
 // every build renders the same samples.
@@ -35,10 +37,11 @@ struct RenderContext {
 using RecipeFunction = Buffer (*)(RenderContext& context);
 
 struct SoundRecipe {
-    std::string_view name;  // file name without ".wav", as the app asks for it
-    SoundKind kind;
+    std::string_view name;  // the sound table's name: the file name without ".wav"
     double seconds;
     RecipeFunction render;
+
+    SoundKind Kind() const { return FindSoundRow(name)->kind; }  // every recipe has its row
 };
 
 std::span<const SoundRecipe> AllRecipes();

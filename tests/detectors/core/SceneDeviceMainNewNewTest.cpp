@@ -11,6 +11,7 @@
 #include "detectors/core/DataParamsMainDevice.h"
 #include "platform/json/JsonValue.h"
 #include "tests/detectors/EmfTestScene.h"
+#include "tests/support/StateHash.h"
 
 namespace ecto {
 namespace {
@@ -371,14 +372,8 @@ namespace {
 uint64_t ScriptedRunHash() {
     test::EmfTestScene s;
     auto& m = s.Controller<SceneDeviceMainNewNew>();
-    uint64_t h = 1469598103934665603ull;  // FNV-1a
-    auto mix = [&](float v, float scale) {
-        const auto q = static_cast<int64_t>(std::llround(static_cast<double>(v) * scale));
-        for (int b = 0; b < 8; ++b) {
-            h ^= static_cast<uint64_t>(q >> (8 * b)) & 0xFF;
-            h *= 1099511628211ull;
-        }
-    };
+    test::StateHash h;
+    auto mix = [&](float v, float scale) { h.Mix(v, scale); };
     s.Press("Trigget_Click_ButtonOnOff");
     for (int frame = 0; frame < 1500; ++frame) {
         if (frame == 200) s.Press("Trigger_Click_ButtonAuraOnOff");
@@ -390,7 +385,7 @@ uint64_t ScriptedRunHash() {
         mix(m._arrowRotation, 1e4f);
         for (int i = 0; i < 5; ++i) mix(m._arrayDiodeGlow[i]->Alpha(), 1e3f);
     }
-    return h;
+    return h.Value();
 }
 
 TEST(NewNewDeterminismTest, AScriptedRunRepeatsExactly) {

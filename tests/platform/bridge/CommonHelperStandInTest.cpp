@@ -22,6 +22,7 @@
 #include "platform/sdl/OffscreenRenderer.h"
 #include "platform/sdl/SdlBridgeHost.h"
 #include "tests/support/PngImage.h"
+#include "tests/support/RecordedEvents.h"
 #include "tests/support/TestEngine.h"
 
 namespace ecto {
@@ -72,12 +73,7 @@ protected:
         fs::remove_all(root);
     }
     void Share(const std::string& text) { jb.CallStatic(CommonHelperStandIn::kClassName, "IntentShare", {text}); }
-    std::vector<json> Events(const std::string& type) {
-        std::vector<json> out;
-        for (auto& line : e.Recorder().Take())
-            if (json j = json::parse(line); j["type"] == type) out.push_back(j);
-        return out;
-    }
+    std::vector<json> Events(const std::string& type) { return test::TakeEvents(e, type); }
     std::vector<fs::path> Cards() {
         std::vector<fs::path> out;
         if (fs::exists(pictures))

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/bridge/BridgeMessageTarget.h"
+#include "tests/support/RecordedEvents.h"
 #include "tests/support/TestEngine.h"
 
 namespace ecto {
@@ -32,14 +33,7 @@ protected:
     Engine& e = t.engine;
     JavaBridge& jb = JavaBridge::Of(e);
     void SetUp() override { e.Recorder().SetEnabled(true); }
-    std::vector<json> Bridge() {
-        std::vector<json> out;
-        for (auto& line : e.Recorder().Take()) {
-            json j = json::parse(line);
-            if (j["type"] == "bridge") out.push_back(j);
-        }
-        return out;
-    }
+    std::vector<json> Bridge() { return test::TakeEvents(e, "bridge"); }
 };
 
 TEST_F(JavaBridgeTest, OneBridgePerEngineAndAFreshOneForTheNextEngine) {

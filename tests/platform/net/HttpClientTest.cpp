@@ -9,6 +9,7 @@
 
 #include "platform/net/HttpClient.h"
 #include "tests/support/HttpsTestServer.h"
+#include "tests/support/RecordedEvents.h"
 #include "tests/support/TestEngine.h"
 
 namespace ecto {
@@ -30,14 +31,7 @@ protected:
         ASSERT_TRUE(test::StepUntil(e, [&] { return r->IsDone(); })) << "request never finished";
     }
     // The "http" events recorded so far.
-    std::vector<nlohmann::json> HttpEvents() {
-        std::vector<nlohmann::json> out;
-        for (const std::string& line : e.Recorder().Take()) {
-            auto j = nlohmann::json::parse(line);
-            if (j["type"] == "http") out.push_back(j);
-        }
-        return out;
-    }
+    std::vector<nlohmann::json> HttpEvents() { return test::TakeEvents(e, "http"); }
 };
 
 TEST_F(HttpClientTest, AnswerArrivesOnALaterFrameAndIsRecorded) {
