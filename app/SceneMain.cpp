@@ -64,6 +64,22 @@ bool SceneMain::SceneExists(const std::string& sceneName, const std::string& wha
     return false;
 }
 
+namespace {
+SceneObject* FindBelow(const std::vector<SceneObject*>& objects, const std::string& name) {
+    for (SceneObject* o : objects) {
+        if (o->DestroyQueued()) continue;
+        if (o->Name() == name) return o;
+        if (SceneObject* found = FindBelow(o->Children(), name)) return found;
+    }
+    return nullptr;
+}
+}  // namespace
+
+SceneObject* SceneMain::FindInScene(SceneHandle scene, const std::string& name) const {
+    const SceneManager::Record* record = GetEngine().Scenes().Find(scene.id);
+    return record ? FindBelow(record->roots, name) : nullptr;
+}
+
 bool SceneMain::HasAuraDetector() const { return GetEngine().Prefs().GetInt(kKeyHasAuraDetector, 0) == 1; }
 
 void SceneMain::HideLoader() {
@@ -94,7 +110,7 @@ Routine SceneMain::LoadSkin(std::string skinName) {
         engine.Scenes().Unload(op->scene);
         co_return;
     }
-    SceneObject* controllerObject = engine.Find(sceneName);
+    SceneObject* controllerObject = FindInScene(op->scene, sceneName);
     SceneBase* controller = controllerObject ? controllerObject->Get<SceneBase>() : nullptr;
     if (!controller) {
         engine.GetLog().Write("Skin \"" + skinName + "\" is not shown: its scene has no object \"" + sceneName +
@@ -131,7 +147,6 @@ void SceneMain::OpenShop() {
         shop->Activate();
         return;
     }
-    if (!SceneExists(kShopScene, "The skin selector")) return;
     if (GetEngine().Routines().IsRunning(_loadShop)) return;  // already on its way
     PopUpLoader::Message("Loading", true);
     _loadShop = GetEngine().StartRoutine(*this, LoadShop());
@@ -141,7 +156,7 @@ Routine SceneMain::LoadShop() {
     Engine& engine = GetEngine();
     auto op = engine.Scenes().LoadAdditive(kShopScene);
     co_await WaitFor{op};
-    SceneObject* o = engine.Find(kShopObject);
+    SceneObject* o = FindInScene(op->scene, kShopObject);
     SceneShopBase* shop = o ? o->Get<SceneShopBase>() : nullptr;
     if (!shop) {
         engine.GetLog().Write(std::string("The skin selector is not shown: its scene has no object \"") + kShopObject +
@@ -165,7 +180,10 @@ void SceneMain::CallBackSelectSkin(const std::string& skinID, bool /*isTemp*/) {
     if (ManagerAds* ads = ManagerAds::Instance())
         ads->ShowInterstitial("Interstitial" + std::to_string(_shotInterstitialCount));
     if (skinID.empty()) return;  // Back: nothing chosen
-    if (!SceneExists(ProductEnum::SceneName(skinID), "Skin \"" + skinID + "\"")) return;
+    if (!SceneExists(ProductEnum::SceneName(skinID), "Skin \"" + skinID + "\"")) {
+        HideLoader();  // the selector showed it as it closed; the detector on screen stays
+        return;
+    }
     PopUpLoader::Message("Loading", true);
     ManagerApp* app = ManagerApp::Instance();
     assert(app && "the main scene needs a ManagerApp: it holds the current skin");

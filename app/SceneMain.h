@@ -5,8 +5,9 @@
 // "GoToShop"), opens the skin selector, swaps detector scenes when the user picks another
 // skin, and runs the suggestion to rate the app.
 //
-// Skins whose scene is not registered yet (and the selector, until "Scene_Shop" exists) are
-// refused with one log line; the detector on screen keeps running.
+// Skins whose scene is not registered yet are refused with one log line; the detector on screen
+// keeps running. A loaded scene's controller is looked up inside that scene, so a copy of the
+// same skin still unloading (two choices in one frame) is never the one taken.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -62,6 +63,7 @@ public:
 private:
     void StartLoadSkin(std::string skinName);
     bool SceneExists(const std::string& sceneName, const std::string& what) const;
+    SceneObject* FindInScene(SceneHandle scene, const std::string& name) const;
     bool HasAuraDetector() const;
     static void HideLoader();
 

@@ -50,7 +50,7 @@ struct SkinLook {
     std::string_view details;
 };
 constexpr SkinLook kLooks[] = {
-    {"DetectorMain", "emf", "EMF Meter", "A brass needle, five LEDs and a beeper that quickens."},
+    {"DetectorMain", "emf", "EMF Meter", "A swinging needle, five LEDs, a racing beep."},
     {"DetectorSoviet", "soviet", "Field Meter", "Nine signal lamps and a three-way mode switch."},
     {"DetectorSPE", "spe", "Wing Scanner", "Two LED wings and a radar that tracks the presence."},
     {"DetectorRadio", "radio", "Spirit Radio", "Turn the dial through static, voices and noise."},
@@ -104,9 +104,9 @@ ShopRow& BuildRow(SceneBuild& b, SceneObject& container, AppProduct product, int
     const ProductValue* value = ProductEnum::GetProduct(product);
     const std::string skinID = value ? ProductEnum::SkinID(value->ProductID()) : std::string();
     const SkinLook look = LookOf(skinID, value ? value->ProductName() : std::string_view());
-    SceneObject& row = kit::MakeAnchored(b, container, {.name = Indexed("arrayRows", index),
-                                                        .anchor = {0, 1},
-                                                        .size = {Canvas::kReferenceWidth, kRowHeight}});
+    SceneObject& row = kit::MakeAnchored(
+        b, container,
+        {.name = Indexed("arrayRows", index), .anchor = {0, 1}, .size = {Canvas::kReferenceWidth, kRowHeight}});
     ShopRow& shopRow = row.Add<ShopRow>();
     shopRow.productID = product;
     kit::MakeImage(b, row, {.name = "Image_Card", .sprite = "shop/card", .size = {940, 1280}});
@@ -147,13 +147,14 @@ ShopRow& BuildRow(SceneBuild& b, SceneObject& container, AppProduct product, int
 // A button with its picture and a caption right of its glyph.
 Button& MakeCaptionButton(SceneBuild& b, SceneObject& parent, std::string name, std::string sprite, Vec2 at,
                           std::string caption) {
-    Button& button = kit::MakeButton(b, parent, {.name = std::move(name), .sprite = std::move(sprite), .at = at, .size = {280, 110}});
+    Button& button = kit::MakeButton(
+        b, parent, {.name = std::move(name), .sprite = std::move(sprite), .at = at, .size = {280, 110}});
     kit::MakeText(b, button.Object(),
                   {.name = "Text_Caption",
                    .text = std::move(caption),
-                   .at = {28, 2},
-                   .size = {190, 80},
-                   .fontSize = 44,
+                   .at = {36, 2},
+                   .size = {180, 80},
+                   .fontSize = 40,
                    .color = kLightText,
                    .bold = true});
     return button;
@@ -164,14 +165,14 @@ void BuildStrip(SceneBuild& b, SceneObject& content, SceneShop& shop) {
     SceneObject& container = kit::MakeAnchored(
         b, view, {.name = "RT_RowsContainer", .anchor = {0, 1}, .pivot = {0, 1}, .size = {Canvas::kReferenceWidth, 0}});
     // A dark shelf behind the cards, as wide as the whole strip once the selector lays it out.
-    Image& shelf = kit::MakeImage(b, container, {.name = "Background", .color = {0, 0, 0, 0.3f}});
+    Image& shelf = kit::MakeImage(b, container, {.name = "Background", .color = {0, 0, 0, 0.2f}});
     shelf.Object().transform.MakeRect({.anchorMin = {0, 1},
                                        .anchorMax = {0, 1},
                                        .pivot = {0, 0.5f},
                                        .anchoredPosition = {0, SceneShop::kRowY},
                                        .sizeDelta = {Canvas::kReferenceWidth, 1360}});
-    int index = 0;
-    for (AppProduct product : ProductEnum::Catalogue()) shop.arrayRows.emplace_back(&BuildRow(b, container, product, index++));
+    for (int32_t i = 0; ProductEnum::GetProduct(static_cast<AppProduct>(i)); ++i)
+        shop.arrayRows.emplace_back(&BuildRow(b, container, static_cast<AppProduct>(i), i));
     shop.ScrollView = &view;
     shop.RT_RowsContainer = &container;
     shop.Background = &shelf.Object();
@@ -191,8 +192,8 @@ void BuildHeader(SceneBuild& b, SceneObject& content, SceneShop& shop) {
     Button& link = MakeCaptionButton(b, content, "Button_Link", "shop/button_link", {340, 730}, "Privacy");
     kit::BindTo(link, "Trigger_ButtonClick_GoTo", shop, &SceneShop::Trigger_ButtonClick_GoTo);
     shop.Button_Link = &link.Object();
-    shop.Image_Message =
-        &kit::MakeImage(b, content, {.name = "Image_Message", .sprite = "shop/message", .at = {0, 590}, .size = {680, 120}});
+    shop.Image_Message = &kit::MakeImage(
+        b, content, {.name = "Image_Message", .sprite = "shop/message", .at = {0, 590}, .size = {680, 120}});
 }
 
 }  // namespace

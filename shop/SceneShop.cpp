@@ -26,8 +26,10 @@ std::string Number(float v) {
 
 void SceneShop::OnCreate() {
     Engine& engine = GetEngine();
-    engine.onKey.Subscribe(*this, [this](std::string key) { OnKey(key); }, "SceneShop.OnKey");
-    engine.onScroll.Subscribe(*this, [this](Vec2 notches) { OnScroll(notches); }, "SceneShop.OnScroll");
+    engine.onKey.Subscribe(
+        *this, [this](std::string key) { OnKey(key); }, "SceneShop.OnKey");
+    engine.onScroll.Subscribe(
+        *this, [this](Vec2 notches) { OnScroll(notches); }, "SceneShop.OnScroll");
     if (!openUrl) openUrl = [this](const std::string& url) { OpenUrl(url, GetEngine().GetLog()); };
 }
 

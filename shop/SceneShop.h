@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/SceneShopBase.h"
+#include "platform/core/Camera.h"
 #include "platform/core/Canvas.h"
 #include "platform/core/Image.h"
 #include "platform/core/Math.h"

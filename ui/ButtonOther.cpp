@@ -39,7 +39,8 @@ void ButtonOther::SetState(int state) {
             if (alert) {
                 // One pulse: out and back, then it rests at the smaller size.
                 alert->transform.SetLocalScale({kPulseFrom, kPulseFrom});
-                tweens.Start(ScaleTo(*alert, {kPulseTo, kPulseTo}, fadeSpeed), {.loops = 2, .loopType = LoopType::Yoyo});
+                tweens.Start(ScaleTo(*alert, {kPulseTo, kPulseTo}, fadeSpeed),
+                             {.loops = 2, .loopType = LoopType::Yoyo});
             }
             break;
         default:

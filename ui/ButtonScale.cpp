@@ -4,6 +4,12 @@
 
 namespace ecto {
 
+namespace {
+// Float steps of a sixth of the way do not sum to the whole exactly; closer than this counts as
+// arrived, so a 0.1 s press takes six frames at 60 fps and not seven.
+constexpr float kArrived = 1e-5f;
+}  // namespace
+
 void ButtonScale::OnFirstFrame() {
     _imageInteraction = Object().Get<Image>();
     if (Image* image = _imageInteraction.Get()) image->catchesTouches = buttonEnabled;
@@ -51,7 +57,7 @@ Routine ButtonScale::Grow() {
     Engine& engine = GetEngine();
     for (;;) {
         _scaleAmount += scaleTotal * (engine.GetClock().DeltaTime() / scaleTime);
-        if (_scaleAmount >= scaleTotal) break;
+        if (_scaleAmount >= scaleTotal - kArrived) break;
         SetScale(_scaleAmount);
         for (const int64_t frame = engine.Frame(); engine.Frame() == frame;) co_await WaitSeconds{0};
     }
@@ -64,7 +70,7 @@ Routine ButtonScale::Shrink() {
     Engine& engine = GetEngine();
     for (;;) {
         _scaleAmount -= scaleTotal * (engine.GetClock().DeltaTime() / scaleBackTime);
-        if (_scaleAmount <= 0) break;
+        if (_scaleAmount <= kArrived) break;
         SetScale(_scaleAmount);
         for (const int64_t frame = engine.Frame(); engine.Frame() == frame;) co_await WaitSeconds{0};
     }
