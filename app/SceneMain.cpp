@@ -80,6 +80,22 @@ SceneObject* SceneMain::FindInScene(SceneHandle scene, const std::string& name) 
     return record ? FindBelow(record->roots, name) : nullptr;
 }
 
+void SceneMain::ShowDetector(bool on) {
+    if (on) {
+        for (const Ref<SceneObject>& root : _putAway)
+            if (SceneObject* o = root.Get()) o->SetActive(true);
+        _putAway.clear();
+        return;
+    }
+    const SceneManager::Record* record = GetEngine().Scenes().Find(currentSkinScene.id);
+    if (!record || !sceneSkin) return;
+    for (SceneObject* root : record->roots)
+        if (root->ActiveSelf() && !root->DestroyQueued()) {
+            root->SetActive(false);
+            _putAway.emplace_back(root);
+        }
+}
+
 bool SceneMain::HasAuraDetector() const { return GetEngine().Prefs().GetInt(kKeyHasAuraDetector, 0) == 1; }
 
 void SceneMain::HideLoader() {
@@ -101,6 +117,7 @@ Routine SceneMain::LoadSkin(std::string skinName) {
         old->DeleteScene();
         SceneHandle previous = currentSkinScene;
         sceneSkin.Reset();
+        _putAway.clear();                  // went with its scene
         engine.Scenes().Unload(previous);  // not waited for
     }
     auto op = engine.Scenes().LoadAdditive(sceneName);
@@ -145,6 +162,7 @@ void SceneMain::CallBackSkin(const std::string& action) {
 void SceneMain::OpenShop() {
     if (SceneShopBase* shop = sceneShop.Get()) {
         shop->Activate();
+        ShowDetector(false);
         return;
     }
     if (GetEngine().Routines().IsRunning(_loadShop)) return;  // already on its way
@@ -172,6 +190,7 @@ Routine SceneMain::LoadShop() {
         *this, [this](std::string skinID, bool isTemp) { CallBackSelectSkin(skinID, isTemp); }, "CallBackSelectSkin");
     shop->SetNewCamera(*camera);
     shop->Activate();
+    ShowDetector(false);
     HideLoader();
 }
 
@@ -179,9 +198,13 @@ void SceneMain::CallBackSelectSkin(const std::string& skinID, bool /*isTemp*/) {
     _shotInterstitialCount = _shotInterstitialCount + 1 > kInterstitialCycle ? 1 : _shotInterstitialCount + 1;
     if (ManagerAds* ads = ManagerAds::Instance())
         ads->ShowInterstitial("Interstitial" + std::to_string(_shotInterstitialCount));
-    if (skinID.empty()) return;  // Back: nothing chosen
+    if (skinID.empty()) {  // Back: nothing chosen
+        ShowDetector(true);
+        return;
+    }
     if (!SceneExists(ProductEnum::SceneName(skinID), "Skin \"" + skinID + "\"")) {
         HideLoader();  // the selector showed it as it closed; the detector on screen stays
+        ShowDetector(true);
         return;
     }
     PopUpLoader::Message("Loading", true);

@@ -39,7 +39,6 @@ constexpr Vec2 kPictureAt{0, 150};
 constexpr Vec2 kPictureSize{486, 864};  // a 1080 x 1920 preview at 0.45
 constexpr Color kBrassText{0.95f, 0.84f, 0.56f, 1};
 constexpr Color kLightText{0.86f, 0.88f, 0.92f, 1};
-constexpr Color kDarkCaption{0.17f, 0.10f, 0.02f, 1};
 
 // What the selector shows for each skin. A catalogue skin missing here still gets a row, under
 // its catalogue name and without a picture.
@@ -69,21 +68,6 @@ std::string PreviewOf(Engine& engine, const SkinLook& look) {
     return FileExists(engine.AssetRoot() + "/art/" + sprite + ".png") ? sprite : std::string();
 }
 
-// A pill with its picture and a caption.
-SceneObject& MakeMark(SceneBuild& b, SceneObject& button, std::string name, std::string sprite, std::string caption,
-                      Color color, float captionX) {
-    Image& mark = kit::MakeImage(b, button, {.name = std::move(name), .sprite = std::move(sprite), .size = {460, 120}});
-    kit::MakeText(b, mark.Object(),
-                  {.name = "Text_Caption",
-                   .text = std::move(caption),
-                   .at = {captionX, 2},
-                   .size = {320, 80},
-                   .fontSize = 46,
-                   .color = color,
-                   .bold = true});
-    return mark.Object();
-}
-
 ButtonShop& BuildRowButton(SceneBuild& b, SceneObject& row, ShopRow& shopRow) {
     SceneObject& o = kit::MakeRect(b, row, "buttonAction", {0, -545}, {460, 120});
     Image& hit = o.Add<Image>();  // clear: the marks are the looks, this takes the touches
@@ -91,8 +75,11 @@ ButtonShop& BuildRowButton(SceneBuild& b, SceneObject& row, ShopRow& shopRow) {
     hit.catchesTouches = true;
     ButtonScale& press = o.Add<ButtonScale>();
     ButtonShop& button = o.Add<ButtonShop>();
-    button.GO_Select = &MakeMark(b, o, "GO_Select", "shop/select", "Choose", kDarkCaption, -10);
-    button.GO_Selected = &MakeMark(b, o, "GO_Selected", "shop/current", "In use", kLightText, 30);
+    // The marks carry their words ("Choose", "In use") in their pictures.
+    button.GO_Select =
+        &kit::MakeImage(b, o, {.name = "GO_Select", .sprite = "shop/select", .size = {460, 120}}).Object();
+    button.GO_Selected =
+        &kit::MakeImage(b, o, {.name = "GO_Selected", .sprite = "shop/current", .size = {460, 120}}).Object();
     Ref<ShopRow> ref(&shopRow);
     press.Bind("Trigger_ButtonClick", [ref] {
         if (ShopRow* r = ref.Get()) r->Trigger_ButtonClick();
@@ -161,9 +148,12 @@ Button& MakeCaptionButton(SceneBuild& b, SceneObject& parent, std::string name, 
 }
 
 void BuildStrip(SceneBuild& b, SceneObject& content, SceneShop& shop) {
+    // The viewport sets the row pitch; the strip hangs beside it from the same top-left corner
+    // rather than inside it, one level less for every picture of every row to place.
     SceneObject& view = kit::MakeStretched(b, content, "ScrollView");
     SceneObject& container = kit::MakeAnchored(
-        b, view, {.name = "RT_RowsContainer", .anchor = {0, 1}, .pivot = {0, 1}, .size = {Canvas::kReferenceWidth, 0}});
+        b, content,
+        {.name = "RT_RowsContainer", .anchor = {0, 1}, .pivot = {0, 1}, .size = {Canvas::kReferenceWidth, 0}});
     // A dark shelf behind the cards, as wide as the whole strip once the selector lays it out.
     Image& shelf = kit::MakeImage(b, container, {.name = "Background", .color = {0, 0, 0, 0.2f}});
     shelf.Object().transform.MakeRect({.anchorMin = {0, 1},

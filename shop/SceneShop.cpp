@@ -1,5 +1,6 @@
 #include "shop/SceneShop.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -66,6 +67,7 @@ void SceneShop::InitContent() {
 }
 
 void SceneShop::Activate() {
+    _touchState = 0;
     PopUpLoader::HideS(true);
     if (SceneObject* content = GO_Content.Get()) content->SetActive(true);
     _messageIsOn = true;
@@ -76,7 +78,6 @@ void SceneShop::Activate() {
     ScrollToItem(GetRow(CurrentSkin()), false);
     SyncRow();
     if (SceneObject* link = Button_Link.Get()) link->SetActive(true);
-    _touchState = 0;
     _scrollNotches = 0;
     TakeKeyboard(true);
 }
@@ -143,10 +144,33 @@ void SceneShop::ScrollToItem(ShopRow* row, bool anim) {
     const float target = -(row->Object().transform.AnchoredPosition().x - _w * 0.5f);
     TweenSystem& tweens = GetEngine().Tweens();
     tweens.KillTarget(*container);
-    if (anim)
-        tweens.Start(MoveAnchored(*container, {target, container->transform.AnchoredPosition().y}, kScrollSeconds));
-    else
+    const int index = IndexOf(row);
+    if (!anim) {
         container->transform.SetAnchoredPosition({target, 0});
+        if (_touchState == 0) ShowRows(index, index);
+        return;
+    }
+    // Every row between the one in view and the target shows while the strip runs.
+    const float inView = _w > 0 ? -ScrollX() / _w : static_cast<float>(index);
+    ShowRows(static_cast<int>(std::floor(std::min(inView, static_cast<float>(index)))),
+             static_cast<int>(std::ceil(std::max(inView, static_cast<float>(index)))));
+    Ref<SceneShop> self(this);
+    _scroll =
+        tweens.Start(MoveAnchored(*container, {target, container->transform.AnchoredPosition().y}, kScrollSeconds),
+                     {.onComplete = [self] {
+                         SceneShop* shop = self.Get();
+                         if (!shop || shop->_touchState != 0) return;
+                         const int rest = shop->IndexOf(shop->centerRow.Get());
+                         shop->ShowRows(rest, rest);
+                     }});
+}
+
+void SceneShop::ShowRows(int from, int to) {
+    for (size_t i = 0; i < arrayRows.size(); ++i)
+        if (ShopRow* row = arrayRows[i].Get()) {
+            const int n = static_cast<int>(i);
+            if (row->Object().ActiveSelf() != (n >= from && n <= to)) row->Object().SetActive(n >= from && n <= to);
+        }
 }
 
 void SceneShop::FadeMessage() {
@@ -200,9 +224,12 @@ void SceneShop::TouchBegan() {
     // The window may have been resized since the selector was built.
     _swipeWidth = static_cast<float>(engine.GetScreen().Width()) / kSwipeFraction;
     _prevPositionX = engine.GetInput().PointerDownScreen().x;
-    // A touch stops the strip where it is, so it stays under the finger from here on.
+    // A touch stops the strip where it is, so it stays under the finger from here on; the rows
+    // it can drag into view show.
     if (SceneObject* container = RT_RowsContainer.Get()) engine.Tweens().KillTarget(*container);
     _prevScrollX = ScrollX();
+    const float inView = _w > 0 ? -_prevScrollX / _w : 0;
+    ShowRows(static_cast<int>(std::floor(inView)) - 1, static_cast<int>(std::ceil(inView)) + 1);
 }
 
 void SceneShop::TouchMoved() {
@@ -224,8 +251,14 @@ void SceneShop::TouchMoved() {
 }
 
 void SceneShop::TouchEnded() {
-    if (_touchState != 2) ScrollToItem(centerRow.Get(), true);
+    const bool swiped = _touchState == 2;
     _touchState = 0;
+    if (!swiped) {
+        ScrollToItem(centerRow.Get(), true);
+    } else if (!GetEngine().Tweens().IsActive(_scroll)) {
+        const int rest = IndexOf(centerRow.Get());  // the swipe's scroll ended under the finger
+        ShowRows(rest, rest);
+    }
 }
 
 Vec2 SceneShop::GetTouchPosition() const { return GetEngine().GetInput().PointerScreen(); }

@@ -10,6 +10,10 @@
 // While shown, the selector also takes the keyboard (Left and Right move one row, Enter
 // chooses the centred row, Escape is Back) and the mouse wheel (one row per notch).
 //
+// Only the rows that can be seen are active: the centred one while the strip rests, its
+// neighbours too while a finger is on it, and every row a scroll passes over while it runs, so
+// an idle selector draws one row whatever the catalogue's size.
+//
 // The strip stays under the finger at every window size: the pointer's travel, in screen
 // pixels, is turned into canvas units before it moves the strip. The swipe threshold stays in
 // screen pixels.
@@ -24,6 +28,7 @@
 #include "platform/core/Math.h"
 #include "platform/core/PointerHandler.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/TweenSystem.h"
 #include "shop/ShopRow.h"
 
 namespace ecto {
@@ -95,6 +100,8 @@ private:
     void FadeMessage();
     void TakeKeyboard(bool on);
     float ScrollX() const;
+    // Rows `from` to `to` (clamped) active, the others not.
+    void ShowRows(int from, int to);
     void SetScrollX(float x);
 
     int _touchState = 0;  // 0 idle, 1 dragging, 2 swipe taken
@@ -105,6 +112,7 @@ private:
     float _w = 0;
     float _scrollNotches = 0;  // wheel travel not yet turned into whole rows
     Ref<SceneObject> _selectedBefore;
+    TweenHandle _scroll{};
 };
 
 }  // namespace ecto

@@ -226,7 +226,7 @@ TEST_F(ShopTest, APressOnARowButtonChoosesItAndASwipeStartingThereDoesNot) {
     t.Frames(1);
     SceneObject* hit = e.Ui().TopmostAt(e.GetScreen().ScreenToWorld({540, buttonY}));
     ASSERT_NE(hit, nullptr);
-    EXPECT_EQ(hit->Path(), "Canvas_Shop/GO_Content/ScrollView/RT_RowsContainer/arrayRows[1]/buttonAction");
+    EXPECT_EQ(hit->Path(), "Canvas_Shop/GO_Content/RT_RowsContainer/arrayRows[1]/buttonAction");
     e.Ui().Queue({PointerInput::Type::Down, 0, {540, buttonY}});
     e.Ui().Queue({PointerInput::Type::Up, 0, {540, buttonY}});
     e.Step();
