@@ -16,8 +16,7 @@ void ManagerApp::OnCreate() {
 
 void ManagerApp::InitContent() {
     GetEngine().GetClock().SetTargetFrameRate(kFrameRate);
-    arrayProducts = {AppProduct::ITEM_DETECTORMAIN, AppProduct::ITEM_DETECTORSOVIET, AppProduct::ITEM_DETECTORSPE,
-                     AppProduct::ITEM_DETECTORRADIO};
+    arrayProducts = ProductEnum::Catalogue();
     PrefStore& prefs = GetEngine().Prefs();
     std::string stored = prefs.GetString(kKeyCurrentSkin, "");
     if (stored.empty()) {

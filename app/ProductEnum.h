@@ -4,6 +4,7 @@
 // controller object carries the same name.
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/AppProduct.h"
 #include "app/ProductValue.h"
@@ -14,6 +15,8 @@ class ProductEnum {
 public:
     // The record bound to `value`, or nullptr for a value without one.
     static const ProductValue* GetProduct(AppProduct value);
+    // Every product with a record, in value order: the skin catalogue.
+    static std::vector<AppProduct> Catalogue();
     // The second piece of `productID` split at every '_' (empty pieces dropped); empty when
     // there is no second piece.
     static std::string SkinID(std::string_view productID);

@@ -31,7 +31,7 @@ void SceneMain::OnCreate() {
     DataParamsMainDevice::Init(engine.Prefs());
     engine.onPause.Subscribe(
         *this, [this](bool paused) { OnAppPause(paused); }, "OnAppPause");
-    if (!openUrl) openUrl = [this](const std::string& url) { OpenUrl(url, GetEngine().GetLog()); };
+    if (!openUrl) openUrl = [this](const std::string& url) { return OpenUrl(url, GetEngine().GetLog()); };
 }
 
 void SceneMain::OnDestroyed() {
@@ -225,10 +225,18 @@ void SceneMain::Trigget_ButtonClick_Rate() {
         engine.GetLog().Write("The store page is not opened: the scene sets no store id (ManagerServer.androidAppID)");
         return;
     }
+    // The phone's store app takes "market://details?id=" + id; a desktop has none, so it gets
+    // the store's web page for the same id.
+    const std::string url = UrlOpener::StorePage(server->androidAppID);
+    const bool opened = openUrl(url);
+    engine.Recorder().Record(JsonLine().Str("type", "url").Str("url", url).Bool("opened", opened).Done());
+    // Only a page that opened can be visited: otherwise a later absence from the window (any
+    // pause) would count as a stay on the store page.
+    if (!opened) {
+        engine.GetLog().Write("The store page did not open; the visit is not counted");
+        return;
+    }
     if (!HasAuraDetector()) _timeStamp = Common::TimeCurrent(engine.GetClock());
-    const std::string url = "market://details?id=" + server->androidAppID;
-    engine.Recorder().Record(JsonLine().Str("type", "url").Str("url", url).Done());
-    openUrl(url);
 }
 
 void SceneMain::OnAppPause(bool pauseStatus) {

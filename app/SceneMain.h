@@ -43,9 +43,9 @@ public:
     Ref<Camera> mainCamera;
     Ref<SceneShopBase> sceneShop;
     Ref<PopUpBase> PopUp_Suggest;
-    // Opens a URL and leaves the app (the store page); the platform's opener by default, which
-    // logs a "market://" address rather than opening it on a desktop.
-    std::function<void(const std::string& url)> openUrl;
+    // Opens a URL and leaves the app (the store page); true when a page was opened. The
+    // platform's desktop opener by default.
+    std::function<bool(const std::string& url)> openUrl;
 
     // Replaces the current detector scene by the scene of `skinName`.
     Routine LoadSkin(std::string skinName);

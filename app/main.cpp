@@ -11,10 +11,13 @@
 #include <vector>
 
 #include "platform/automation/ScriptDriver.h"
+#include "platform/bridge/CommonHelperStandIn.h"
+#include "platform/bridge/JavaBridge.h"
 #include "platform/config/CommandLine.h"
 #include "platform/config/Config.h"
 #include "platform/core/Engine.h"
 #include "platform/os/Paths.h"
+#include "platform/os/UrlOpener.h"
 #include "platform/prefs/PrefStore.h"
 #include "platform/sdl/OffscreenRenderer.h"
 #include "platform/sdl/SdlBridgeHost.h"
@@ -48,6 +51,20 @@ std::unique_ptr<Engine> MakeEngine(const CommandLineOptions& o, const std::strin
     return engine;
 }
 
+std::string HeadlessCardFolder(const PrefStore& prefs) {
+    return prefs.Folder().empty() ? std::string() : prefs.Folder() + "/share-cards";
+}
+
+// The preference folder belongs to one running copy: a second one on the same folder stops
+// before it shows anything, rather than run with settings it could not keep.
+bool FolderInUse(Engine& engine) {
+    const std::string& inUse = engine.Prefs().InUseMessage();
+    if (inUse.empty()) return false;
+    std::fprintf(stderr, "ectometer: %s; quit it first, or give this copy its own folder with --prefs-dir\n",
+                 inUse.c_str());
+    return true;
+}
+
 // What --help adds to the option list: the window's keys and where the files are (help2man
 // turns both into the man page, "Files:" into its FILES section).
 std::string HelpKeysAndFiles() {
@@ -68,7 +85,9 @@ std::string HelpKeysAndFiles() {
     out += "  prefs    your preferences, $XDG_CONFIG_HOME/ectometer/prefs, or DIR/prefs with --prefs-dir\n";
     out += "           DIR; written as you use the app and kept when it is uninstalled\n";
     out += "  cards    share cards, Ectometer-share-*.png in the desktop's pictures folder (~/Pictures\n";
-    out += "           unless XDG_PICTURES_DIR or ~/.config/user-dirs.dirs names another)\n";
+    out += "           unless XDG_PICTURES_DIR or ~/.config/user-dirs.dirs names another); a headless run\n";
+    out += "           keeps them in share-cards/ of its preference folder\n";
+    out += "  lock     prefs.lock in the preference folder: one running copy per folder\n";
     return out;
 }
 
@@ -110,10 +129,16 @@ int RunScript(Engine& engine, const CommandLineOptions& o, DriverHooks hooks) {
 }
 
 int RunHeadless(Engine& engine, const CommandLineOptions& o) {
+    // No one watches a headless run: pages count as opened, but no browser starts.
+    DesktopOpener().SetShowsPages(false);
+    JavaBridge::Of(engine).Opener().SetShowsPages(false);
     OffscreenRenderer renderer(engine);
     engine.Ui().SetSpriteSizer(renderer.Sizer());
     // The Java bridge's desktop stand-ins draw the share card with it; nothing else to feel.
     auto bridgeHost = SdlBridgeHost::ForOffscreen(engine, renderer);
+    // Scripted and test runs keep their cards beside their preferences, out of the user's pictures.
+    if (auto* helper = JavaBridge::Of(engine).StandIn<CommonHelperStandIn>())
+        helper->SetCardFolder(HeadlessCardFolder(engine.Prefs()));
     StartApp(engine);
     int status = 0;
     if (!o.script.empty()) {
@@ -174,9 +199,11 @@ int main(int argc, char** argv) {
     if (!config) return 2;
     if (o.headless) {
         auto engine = MakeEngine(o, *assetRoot, std::move(config), false);
+        if (FolderInUse(*engine)) return 1;
         return RunHeadless(*engine, o);
     }
     auto engine = MakeEngine(o, *assetRoot, std::move(config), true);
+    if (FolderInUse(*engine)) return 1;
     std::string error;
     std::unique_ptr<Window> window = Window::Open(*engine, {}, &error);
     if (window) return RunWindow(*engine, o, *window);

@@ -79,7 +79,6 @@ struct MeterOnly {
         // From here the benchmark calls the update itself, once per frame.
         meter->SetEnabled(false);
     }
-    ~MeterOnly() { DataParamsMainDevice::Detach(); }
 };
 
 void BM_EmfMeterLiveUpdate(benchmark::State& state) {

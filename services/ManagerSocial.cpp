@@ -1,6 +1,7 @@
 #include "services/ManagerSocial.h"
 
 #include "platform/bridge/JavaBridge.h"
+#include "platform/config/AddressText.h"
 #include "platform/config/Config.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Singleton.h"
@@ -18,8 +19,9 @@ std::string ManagerSocial::ShareText(const Config& config) {
     std::string text = config.GetString("share_text");
     if (!text.empty()) return text;
     text = "#ectometer #ghosthunting #paranormal";
-    // Without a server address there is no share page: a bare path would only confuse.
-    const std::string base = config.GetString("server_base_address");
+    // Without a server address there is no share page: a bare path would only confuse. The
+    // text goes to other people: never with a user name or password the address may carry.
+    const std::string base = AddressText::WithoutUserInfo(config.GetString("server_base_address"));
     if (!base.empty()) text += "\n" + base + "/games/appShare/ectometer";
     return text;
 }

@@ -2,7 +2,6 @@
 
 #include <climits>
 #include <cstddef>
-#include <exception>
 
 #include "detectors/core/DataParamsMainDevice.h"
 #include "platform/core/Random.h"
@@ -13,21 +12,27 @@ namespace ecto {
 
 namespace {
 
-// The first element whose "version" is `wanted`; missing when none is.
+// The first element whose "version" is `wanted`; missing when none is (or when one fails).
 JsonValue FirstOfVersion(const JsonValue& params, std::size_t count, int wanted) {
     for (std::size_t i = 0; i < count; ++i) {
         JsonValue set = params[i];
-        if (set["version"].AsInt() == wanted) return set;
+        const int version = set["version"].AsInt();
+        if (params.Failed()) return {};
+        if (version == wanted) return set;
     }
     return {};
 }
 
-void ApplyParams(const JsonValue& data, PrefStore& prefs, Random& random) {
+// Chooses and applies one parameter set; false on a member of the wrong kind, which stops the
+// whole exchange (nothing after it is stored).
+bool ApplyParams(const JsonValue& data, PrefStore& prefs, Random& random) {
     const int live = data["liveparamversion"].AsInt();
-    if (!data.Has("params")) return;
+    if (data.Failed()) return false;
+    if (!data.Has("params")) return true;
     const JsonValue params = data["params"];
     const std::size_t count = params.Count();  // a type error unless it is an array
-    if (count == 0) return;
+    if (params.Failed()) return false;
+    if (count == 0) return true;
 
     const int stored = prefs.GetInt("maindeviceparams_version", -1);
     JsonValue chosen;
@@ -39,15 +44,45 @@ void ApplyParams(const JsonValue& data, PrefStore& prefs, Random& random) {
     } else {
         chosen = FirstOfVersion(params, count, stored);
     }
-    if (chosen.IsMissing()) return;
-    DataParamsMainDevice::version(chosen["version"].AsInt());
+    if (params.Failed()) return false;
+    if (chosen.IsMissing()) return true;
+    const int version = chosen["version"].AsInt();
+    // A chosen set that is not an object (or has a version of the wrong kind) applies nothing.
+    if (chosen.Failed()) return false;
+    DataParamsMainDevice::version(version);
     DataParamsMainDevice::SetServerData(chosen);
+    return true;
+}
+
+// Steps on "data" after the version gate. Each member is read and checked before it is stored,
+// so a failure keeps exactly what came before it.
+ServerSettings::Outcome ApplyData(const JsonValue& data, int v, int others, PrefStore& prefs, Random& random) {
+    using Outcome = ServerSettings::Outcome;
+    if (data.Has("canShowRate")) {
+        const bool rate = data["canShowRate"].AsBool();
+        if (data.Failed()) return Outcome::Failed;
+        prefs.SetInt("canShowRate", rate ? 1 : 0);
+    }
+    const int n = data.Has("othersState") ? data["othersState"].AsInt() : 0;
+    if (data.Failed()) return Outcome::Failed;
+    if (data.Has("timeforinterstitial")) {
+        const int cooldown = data["timeforinterstitial"].AsInt();
+        if (data.Failed()) return Outcome::Failed;
+        prefs.SetInt("TimeForInterstitial", cooldown);
+    }
+    if (!ApplyParams(data, prefs, random)) return Outcome::Failed;
+    if (prefs.GetInt("version", 0) < v) {
+        prefs.SetInt("version", v);
+        others = n;
+    }
+    prefs.SetInt("othersState", others);
+    return Outcome::Applied;
 }
 
 }  // namespace
 
 ServerSettings::Outcome ServerSettings::Apply(std::string_view body, PrefStore& prefs, Random& random) {
-    int others = prefs.GetInt("othersState", 0);
+    const int others = prefs.GetInt("othersState", 0);
     if (body.empty()) return Outcome::Empty;
 
     JsonParseResult parsed = JsonValue::Parse(body);
@@ -59,22 +94,7 @@ ServerSettings::Outcome ServerSettings::Apply(std::string_view body, PrefStore& 
     if (!version.IsNumber()) return Outcome::Unusable;
     const int v = version.AsInt();
     if (!root.Has("data")) return Outcome::NoData;
-
-    try {
-        const JsonValue data = root["data"];
-        if (data.Has("canShowRate")) prefs.SetInt("canShowRate", data["canShowRate"].AsBool() ? 1 : 0);
-        const int n = data.Has("othersState") ? data["othersState"].AsInt() : 0;
-        if (data.Has("timeforinterstitial")) prefs.SetInt("TimeForInterstitial", data["timeforinterstitial"].AsInt());
-        ApplyParams(data, prefs, random);
-        if (prefs.GetInt("version", 0) < v) {
-            prefs.SetInt("version", v);
-            others = n;
-        }
-        prefs.SetInt("othersState", others);
-    } catch (const std::exception&) {
-        return Outcome::Failed;
-    }
-    return Outcome::Applied;
+    return ApplyData(root["data"], v, others, prefs, random);
 }
 
 }  // namespace ecto

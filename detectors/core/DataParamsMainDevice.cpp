@@ -3,6 +3,7 @@
 #include <array>
 #include <cassert>
 
+#include "platform/core/Engine.h"
 #include "platform/json/JsonValue.h"
 #include "platform/prefs/PrefStore.h"
 
@@ -57,6 +58,8 @@ int32_t IntegerOf(const JsonValue& v) { return v.IsNumber() ? v.AsInt() : 0; }
 }  // namespace
 
 void DataParamsMainDevice::Init(PrefStore& prefs) {
+    // The record lasts one engine run: the engine's teardown forgets the store with the engine.
+    Engine::ResetAtTeardown(&Detach);
     _prefs = &prefs;
     // Only a missing key means "never stored": a stored version 0 is a real set.
     if (prefs.GetInt("maindeviceparams_version", -1) == -1) {

@@ -7,7 +7,8 @@
 // Persistence. `Init(prefs)` loads the set in force and remembers `prefs`; from then on every
 // setter stores its value at once under "maindeviceparams_" + the property's name (integers as
 // preference ints, the rest as floats). The store must outlive every later setter call: the
-// app passes the engine's store, which lives for the whole run. Setting a value before `Init`
+// app passes the engine's store, which lives for the whole run; the engine's teardown resets
+// the record (Detach). Setting a value before `Init`
 // is a programmer's mistake and asserts, because the value would silently not be saved.
 //
 // Each field `_name` has a property `name()` to read it and `name(value)` to set and store it.
@@ -32,8 +33,8 @@ public:
     // reads as 0. "version" is not read here: the settings exchange sets it itself.
     static void SetServerData(const JsonValue& jsonParams);
     // Every field back to its class-initialisation default, without storing anything, and the
-    // store forgotten (a later setter asserts until Init runs again). For a store that is going
-    // away, such as a test's.
+    // store forgotten (a later setter asserts until Init runs again). Init registers it with the
+    // engine's teardown, so each engine run starts from the defaults; nobody calls it by hand.
     static void Detach();
 
     // The values of band 0..5 (the meter's lookups).

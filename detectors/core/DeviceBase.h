@@ -6,15 +6,28 @@
 // Creation runs Init through the virtual slot, so the most derived Init sees a wired scene
 // (the engine creates components after the whole scene is built). A model that must stay idle
 // until the main controller hands it the camera overrides OnCreate to skip this.
+//
+// Every detector takes the camera the same way, so the hand-over lives here: a detector's
+// controller sets its two canvases in the scene and needs no SetNewCamera or Remove of its own.
 #include "app/SceneBase.h"
+#include "platform/core/OpacityGroup.h"
 
 namespace ecto {
 
 class DeviceBase : public SceneBase {
 public:
+    // ---- set in the scene (detectors; either may be absent; the widgets leave them empty) ----
+    Ref<Canvas> Canvas_Background;
+    Ref<Canvas> Canvas_Buttons;
+
     bool isOn = false;
 
     void OnCreate() override;
+    // Destroys the scene's own camera, renders Canvas_Background and Canvas_Buttons through
+    // `camera`, then runs Init through the virtual slot. Canvas_PopUp is left alone.
+    void SetNewCamera(Camera& camera) override;
+    // Destroys the controller's own object.
+    void Remove() override;
     virtual void Init();
     virtual void TurnOn();
     virtual void TurnOff();
@@ -26,6 +39,9 @@ protected:
     // before raising their request through callBackSkin.
     void TogglePower(bool isOff);
     void SwitchOffAndRequest(const char* request);
+    // The selector button of a skin with a notification badge: switch off, ask for the
+    // selector, and dismiss the badge for good.
+    void SwitchOffToShop(OpacityGroup* badge);
 };
 
 }  // namespace ecto

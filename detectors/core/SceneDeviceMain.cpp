@@ -6,25 +6,18 @@
 #include <cstdlib>
 #include <string>
 
+#include "detectors/core/EmfSounds.h"
 #include "detectors/core/NotificationBadge.h"
+#include "detectors/core/RandomWalk.h"
 #include "platform/core/Engine.h"
 #include "sound/ManagerSounds.h"
-#include "sound/SoundTable.h"
 
 namespace ecto {
 
 namespace {
-// Sound names, made once so a live frame's beep builds no string.
-const std::string kSoundOn{SoundNamed("emf_on_sound")};
-const std::string kSoundOff{SoundNamed("emf_off_sound")};
-const std::string kSoundHum{SoundNamed("emf_bg_sound")};
-const std::string kSoundBeep{SoundNamed("emf_bip1_sound")};
+using emf::kSoundBeep, emf::kSoundHum, emf::kSoundOff, emf::kSoundOn;
 
 constexpr float kStartUpSeconds = 2.3f;
-constexpr float kWarmUpSeconds = 4;
-constexpr float kImpulseMax = 1.5f, kImpulseMin = -0.9f;
-constexpr int kGainFrames = 15;
-constexpr float kDirectionSeconds = 10;
 constexpr int kDirectionFlipOdds = 18;       // of a draw 1..99
 constexpr float kDirectionFlipAbove = 0.5f;  // angleLine
 constexpr float kAuraGain = 2.5f, kAuraTremble = 1.5f;
@@ -36,15 +29,6 @@ constexpr int kMaxLevel = 5;
 // ---- life and power ------------------------------------------------------------------------
 
 void SceneDeviceMain::OnFirstFrame() { NotificationBadge::Setup(GetEngine(), CG_Notification.Get()); }
-
-void SceneDeviceMain::SetNewCamera(Camera& camera) {
-    if (SceneObject* cam = GO_Camera.Get()) GetEngine().Destroy(*cam);
-    if (Canvas* c = Canvas_Background.Get()) c->renderCamera = &camera;
-    if (Canvas* c = Canvas_Buttons.Get()) c->renderCamera = &camera;
-    Init();
-}
-
-void SceneDeviceMain::Remove() { GetEngine().Destroy(Object()); }
 
 void SceneDeviceMain::Init() {
     AssertWired();
@@ -99,7 +83,7 @@ Routine SceneDeviceMain::DelayTurnOn(float delay) {
 void SceneDeviceMain::ResetParams() {
     Random& random = GetEngine().GetRandom();
     _differenceLimit = 150;
-    _activeTimer = kWarmUpSeconds;
+    _activeTimer = walk::kWarmUpSeconds;
     _gravity = 0.09f;
     _beepDelay = 1;
     _multiplier = 0.004f;
@@ -107,7 +91,7 @@ void SceneDeviceMain::ResetParams() {
     _accelerationMultiplier = 0.5f;
     _active = true;
     _prevRandNumber = random.Range(1, 1000);
-    _direcitonTimer = kDirectionSeconds;
+    _direcitonTimer = walk::kDirectionSeconds;
     const bool right = random.Range(1, 3) == 1;
     if (Item_DeviceAura) Item_DeviceAura->aura = right ? 1.0f : -1.0f;
 }
@@ -125,12 +109,10 @@ void SceneDeviceMain::UpdateLive() {
     DeviceAuraMain& aura = *Item_DeviceAura;
     if (!aura.isOn) return;
     // The direction timer runs only while the aura needle is on, and flips only past half scale.
-    _direcitonTimer -= GetEngine().GetClock().DeltaTime();
-    if (_direcitonTimer < 0) {
-        _direcitonTimer = kDirectionSeconds;
-        const int draw = GetEngine().GetRandom().Range(1, 100);
-        if (draw <= kDirectionFlipOdds && Item_Arrow->angleLine > kDirectionFlipAbove) aura.aura = -aura.aura;
-    }
+    Engine& engine = GetEngine();
+    if (walk::DirectionDue(_direcitonTimer, engine.GetClock().DeltaTime()) &&
+        walk::FlipDraw(engine.GetRandom(), kDirectionFlipOdds) && Item_Arrow->angleLine > kDirectionFlipAbove)
+        aura.aura = -aura.aura;
     // Below 0.3 of the scale the aura needle only trembles; above, it follows the main needle
     // magnified, and never goes more than 2 degrees against its side.
     if (Item_Arrow->angleLine > kAuraFollowsAbove) {
@@ -146,41 +128,22 @@ void SceneDeviceMain::UpdateLive() {
     SetAuraRotation();
 }
 
-void SceneDeviceMain::UpdateNeedle(const MotionGain& gain) {
+void SceneDeviceMain::UpdateNeedle(const walk::MotionGain& gain) {
     Engine& engine = GetEngine();
     Random& random = engine.GetRandom();
     const float dt = engine.GetClock().DeltaTime();
-    if (_arrowRotation > kImpulseMax)
-        _arrowRotation = kImpulseMax;
-    else if (_arrowRotation <= kImpulseMin)
-        _arrowRotation = kImpulseMin;
-    _timer += dt;
-    if (_timer >= _beepDelay) {
-        ManagerSounds::PlayEffect(kSoundBeep, false);
-        _timer = 0;
-    }
+    walk::ClampImpulse(_arrowRotation);
+    if (walk::BeepDue(_timer, _beepDelay, dt)) ManagerSounds::PlayEffect(kSoundBeep, false);
     UpdateDiodsOn();
     // A positive impulse lowers the z angle, which raises the reading.
-    Item_Arrow->AddAngle(random.Range(-1.0f, 1.0f) - _arrowRotation * _accelerationMultiplier);
-    _arrowRotation -= _gravity;
-    _randNumber = random.Range(1, 1000);
-    const int32_t d = std::abs(_randNumber - _prevRandNumber);
-    if (d < _differenceLimit) IncreaseSpeed(_differenceLimit - d);
-    _prevRandNumber = _randNumber;
+    Item_Arrow->AddAngle(walk::Noise(random) - _arrowRotation * _accelerationMultiplier);
+    walk::Gravity(_arrowRotation, _gravity);
+    if (int32_t shortfall = walk::KickShortfall(random, _randNumber, _prevRandNumber, _differenceLimit))
+        IncreaseSpeed(shortfall);
     ++_frameCounter;
-    if (_active) {
-        _activeTimer -= dt;
-        if (_activeTimer <= 0) {
-            _active = false;
-            _activeTimer = 0.5f;
-        }
-    }
+    walk::WarmUp(_active, _activeTimer, dt);
     Acceleration(engine.GetInput().Acceleration().z);
-    if (_frameCounter >= kGainFrames && !_active) {
-        _accelerationMultiplier =
-            std::abs(_prevRotaiton - _currentRotation) > gain.threshold ? gain.moving : gain.still;
-        _frameCounter = 0;
-    }
+    walk::DecideGain(_frameCounter, _active, _prevRotaiton, _currentRotation, gain, _accelerationMultiplier);
 }
 
 void SceneDeviceMain::UpdateDiodsOn() {
@@ -226,10 +189,7 @@ void SceneDeviceMain::SetArrowParams(int index) {
 
 void SceneDeviceMain::IncreaseSpeed(int diff) { _arrowRotation += _multiplier * static_cast<float>(diff); }
 
-void SceneDeviceMain::Acceleration(float z) {
-    _prevRotaiton = _currentRotation;
-    _currentRotation = z;
-}
+void SceneDeviceMain::Acceleration(float z) { walk::SampleMotion(_prevRotaiton, _currentRotation, z); }
 
 void SceneDeviceMain::SetAceleration(float z) { Acceleration(z); }
 
@@ -262,9 +222,6 @@ void SceneDeviceMain::Trigget_Click_ButtonSugest() { SwitchOffAndRequest("Rate")
 
 void SceneDeviceMain::Trigget_Click_ButtonShare() { SwitchOffAndRequest("Share"); }
 
-void SceneDeviceMain::Trigget_Click_ButtonGoToShop() {
-    SwitchOffAndRequest("GoToShop");
-    NotificationBadge::Dismiss(GetEngine(), CG_Notification.Get());
-}
+void SceneDeviceMain::Trigget_Click_ButtonGoToShop() { SwitchOffToShop(CG_Notification.Get()); }
 
 }  // namespace ecto

@@ -16,6 +16,7 @@
 #include "detectors/core/DeviceState.h"
 #include "detectors/core/ItemArrow.h"
 #include "detectors/core/ItemDiods.h"
+#include "detectors/core/RandomWalk.h"
 #include "platform/core/OpacityGroup.h"
 #include "platform/core/Routine.h"
 
@@ -23,9 +24,7 @@ namespace ecto {
 
 class SceneDeviceMain : public DeviceBase {
 public:
-    // ---- set in the scene ----
-    Ref<Canvas> Canvas_Background;
-    Ref<Canvas> Canvas_Buttons;
+    // ---- set in the scene (also DeviceBase's Canvas_Background and Canvas_Buttons) ----
     Ref<OpacityGroup> CG_Notification;
 
     // ---- state (public for tests and tools) ----
@@ -58,8 +57,6 @@ public:
 
     // ---- life and power ----
     void OnFirstFrame() override;
-    void SetNewCamera(Camera& camera) override;
-    void Remove() override;
     void Init() override;
     void TurnOn() override;
     // Runs whole in any state, so the switch-off sound plays even when already off.
@@ -86,15 +83,11 @@ public:
     void Trigget_Click_ButtonGoToShop();
 
 protected:
-    // How the phone's motion picks the gain: a z change above `threshold` between two frames
-    // counts as moving.
-    struct MotionGain {
-        float threshold, moving, still;
-    };
     // One live frame of this model.
     virtual void UpdateLive();
-    // The steps both models share: impulse clamp, beep, LEDs, needle, gravity, kick, warm-up, motion.
-    void UpdateNeedle(const MotionGain& gain);
+    // The steps both models share: impulse clamp, beep, LEDs, needle, gravity, kick, warm-up,
+    // and the motion gain the phone's motion picks with `gain`.
+    void UpdateNeedle(const walk::MotionGain& gain);
     // A fresh tremble of the aura needle, within +-1.5 degrees.
     float AuraTremble();
     void SetAuraRotation();

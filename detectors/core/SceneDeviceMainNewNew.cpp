@@ -6,29 +6,22 @@
 #include <cstdlib>
 
 #include "detectors/core/DataParamsMainDevice.h"
+#include "detectors/core/EmfSounds.h"
 #include "detectors/core/NotificationBadge.h"
+#include "detectors/core/RandomWalk.h"
 #include "platform/core/Engine.h"
 #include "sound/ManagerSounds.h"
-#include "sound/SoundTable.h"
 
 namespace ecto {
 
 namespace {
-// Sound names, made once so a live frame's beep builds no string.
-const std::string kSoundOn{SoundNamed("emf_on_sound")};
-const std::string kSoundOff{SoundNamed("emf_off_sound")};
-const std::string kSoundHum{SoundNamed("emf_bg_sound")};
-const std::string kSoundBeep{SoundNamed("emf_bip1_sound")};
+using emf::kSoundBeep, emf::kSoundHum, emf::kSoundOff, emf::kSoundOn;
 
 constexpr float kReadingMin = -50, kReadingMax = 50;
 constexpr double kUprightAngle = 315;  // z angle of reading 0
 constexpr double kDegreesPerUnit = 0.9;
-constexpr float kImpulseMax = 1.5f, kImpulseMin = -0.9f;
 constexpr float kStartShowSeconds = 2.3f;
-constexpr float kWarmUpSeconds = 4;
-constexpr float kDirectionSeconds = 10;
 constexpr int kDirectionFlipOdds = 15;  // of a draw 1..99
-constexpr int kGainFrames = 15;
 constexpr float kMotionThreshold = 0.03f;
 constexpr float kAuraGain = 2.5f, kAuraTremble = 1.5f;
 constexpr float kSwingBackSeconds = 0.25f;
@@ -44,15 +37,6 @@ SceneDeviceMainNewNew::SceneDeviceMainNewNew() { _arraySeq.reserve(kShowSequence
 // ---- life and power ------------------------------------------------------------------------
 
 void SceneDeviceMainNewNew::OnFirstFrame() { NotificationBadge::Setup(GetEngine(), CG_Notification.Get()); }
-
-void SceneDeviceMainNewNew::SetNewCamera(Camera& camera) {
-    if (SceneObject* cam = GO_Camera.Get()) GetEngine().Destroy(*cam);
-    if (Canvas* c = Canvas_Background.Get()) c->renderCamera = &camera;
-    if (Canvas* c = Canvas_Buttons.Get()) c->renderCamera = &camera;
-    Init();
-}
-
-void SceneDeviceMainNewNew::Remove() { GetEngine().Destroy(Object()); }
 
 void SceneDeviceMainNewNew::Init() {
     AssertWired();
@@ -76,8 +60,8 @@ void SceneDeviceMainNewNew::ResetParams() {
     _prevRotaiton = 0;
     _currentRotation = 0;
     _accelerationMultiplier = DataParamsMainDevice::accelerometerpower2();
-    _activeTimer = kWarmUpSeconds;
-    _direcitonTimer = kDirectionSeconds;
+    _activeTimer = walk::kWarmUpSeconds;
+    _direcitonTimer = walk::kDirectionSeconds;
     _active = true;
     _aura = 1;
     isOn = false;
@@ -100,10 +84,7 @@ void SceneDeviceMainNewNew::TurnOff() {
     Engine& engine = GetEngine();
     TweenSystem& tweens = engine.Tweens();
     engine.GetLog().Write("---------");
-    if (SceneObject* aura = _spriteArrowSmall.Get()) {
-        tweens.KillTarget(*aura);
-        tweens.Start(Rotate(*aura, 0, kSwingBackSeconds, RotateMode::Shortest));
-    }
+    SwingAuraHome();
     if (SceneObject* glow = _spriteButtonGlow.Get()) glow->SetActive(false);
     ManagerSounds::StopSound(kSoundHum);
     ManagerSounds::PlayEffect(kSoundOff, false);
@@ -155,12 +136,12 @@ void SceneDeviceMainNewNew::OnFrame() {
     UpdateDirection(dt);
     if (_startAnimation) DiodeSequence();
     if (_startAnimationPlaying) return;  // frozen during the start-up show
-    ClampImpulse();
-    UpdateBeep(dt);
+    walk::ClampImpulse(_arrowRotation);
+    if (walk::BeepDue(_timer, _beepDelay, dt)) ManagerSounds::PlayEffect(kSoundBeep, false);
     DiodeOn();
     ArrowAngle(MoveNeedle(ArrowAngle()));
     Kick();
-    UpdateWarmUp(dt);
+    walk::WarmUp(_active, _activeTimer, dt);
     UpdateMotion();
     UpdateAura();
 }
@@ -168,67 +149,37 @@ void SceneDeviceMainNewNew::OnFrame() {
 // The aura needle may change sides only while the main needle is in the lower half, where the
 // aura needle is not deflected, so it never jumps across its face.
 void SceneDeviceMainNewNew::UpdateDirection(float dt) {
-    _direcitonTimer -= dt;
-    if (_direcitonTimer >= 0) return;
-    _direcitonTimer = kDirectionSeconds;
-    const int draw = GetEngine().GetRandom().Range(1, 100);
-    if (draw <= kDirectionFlipOdds && ArrowAngle() < 0) _aura = -_aura;
-}
-
-void SceneDeviceMainNewNew::ClampImpulse() {
-    if (_arrowRotation > kImpulseMax)
-        _arrowRotation = kImpulseMax;
-    else if (_arrowRotation <= kImpulseMin)
-        _arrowRotation = kImpulseMin;
-}
-
-void SceneDeviceMainNewNew::UpdateBeep(float dt) {
-    _timer += dt;
-    if (_timer < _beepDelay) return;
-    ManagerSounds::PlayEffect(kSoundBeep, false);
-    _timer = 0;
+    if (!walk::DirectionDue(_direcitonTimer, dt)) return;
+    if (walk::FlipDraw(GetEngine().GetRandom(), kDirectionFlipOdds) && ArrowAngle() < 0) _aura = -_aura;
 }
 
 // Noise and impulse move the reading; gravity pulls the impulse down; at the bottom stop the
 // needle trembles just above it instead of resting.
 float SceneDeviceMainNewNew::MoveNeedle(float reading) {
     Random& random = GetEngine().GetRandom();
-    const float noise = random.Range(-1.0f, 1.0f);
+    const float noise = walk::Noise(random);
     float v = std::min(reading + _arrowRotation * _accelerationMultiplier + noise, kReadingMax);
-    _arrowRotation -= _gravity;
+    walk::Gravity(_arrowRotation, _gravity);
     if (v < kReadingMin) v = kReadingMin + random.Range(1.0f, 2.5f);
     return v;
 }
 
 // Two successive draws that fall close together kick the impulse up, the closer the harder.
 void SceneDeviceMainNewNew::Kick() {
-    _randNumber = GetEngine().GetRandom().Range(1, 1000);
     const int32_t limit = DataParamsMainDevice::differencelimit();
-    const int32_t d = std::abs(_randNumber - _prevRandNumber);
-    if (d < limit) _arrowRotation += _multiplier * static_cast<float>(limit - d);
-    _prevRandNumber = _randNumber;
+    if (int32_t shortfall = walk::KickShortfall(GetEngine().GetRandom(), _randNumber, _prevRandNumber, limit))
+        _arrowRotation += _multiplier * static_cast<float>(shortfall);
     ++_frameCounter;
 }
 
-void SceneDeviceMainNewNew::UpdateWarmUp(float dt) {
-    if (!_active) return;
-    _activeTimer -= dt;
-    if (_activeTimer <= 0) {
-        _active = false;
-        _activeTimer = 0.5f;
-    }
-}
-
 // Every 15th frame after the warm-up, the change of z between two frames decides whether the
-// phone counts as moving (strong gain) or still (weak gain).
+// phone counts as moving (strong gain) or still (weak gain), both read live from the set.
 void SceneDeviceMainNewNew::UpdateMotion() {
-    _prevRotaiton = _currentRotation;
-    _currentRotation = GetEngine().GetInput().Acceleration().z;
-    if (_frameCounter < kGainFrames || _active) return;
-    const bool moving = std::abs(_prevRotaiton - _currentRotation) > kMotionThreshold;
-    _accelerationMultiplier =
-        moving ? DataParamsMainDevice::accelerometerpower2() : DataParamsMainDevice::accelerometerpower1();
-    _frameCounter = 0;
+    walk::SampleMotion(_prevRotaiton, _currentRotation, GetEngine().GetInput().Acceleration().z);
+    const walk::MotionGain gain{.threshold = kMotionThreshold,
+                                .moving = DataParamsMainDevice::accelerometerpower2(),
+                                .still = DataParamsMainDevice::accelerometerpower1()};
+    walk::DecideGain(_frameCounter, _active, _prevRotaiton, _currentRotation, gain, _accelerationMultiplier);
 }
 
 void SceneDeviceMainNewNew::UpdateAura() {
@@ -261,7 +212,7 @@ void SceneDeviceMainNewNew::DiodeSequence() {
     tweens.Kill(_sStarting);
     _sStarting = tweens.NewSequence(*this);
     tweens.AppendInterval(_sStarting, kStartShowSeconds);
-    tweens.AppendCallback(_sStarting, [this] { _startAnimationPlaying = false; });
+    tweens.AppendCallback(_sStarting, *this, [this] { _startAnimationPlaying = false; });
 }
 
 // Three blinks, each started 0.61 s after the one before (a blink lasts 0.4 s).
@@ -273,12 +224,13 @@ void SceneDeviceMainNewNew::DiodAnimate(SpriteRenderer& sp, float delay) {
     auto blink = [this, led] {
         if (SpriteRenderer* target = led.Get()) DiodBlink(*target);
     };
+    // The chain lives on the LED but calls back into the meter: the meter owns the callbacks.
     tweens.AppendInterval(s, delay);
-    tweens.AppendCallback(s, blink);
+    tweens.AppendCallback(s, *this, blink);
     tweens.AppendInterval(s, kBlinkGapSeconds);
-    tweens.AppendCallback(s, blink);
+    tweens.AppendCallback(s, *this, blink);
     tweens.AppendInterval(s, kBlinkGapSeconds);
-    tweens.AppendCallback(s, blink);
+    tweens.AppendCallback(s, *this, blink);
     _arraySeq.push_back(s);
 }
 
@@ -306,6 +258,14 @@ void SceneDeviceMainNewNew::DiodeOff() {
     }
 }
 
+void SceneDeviceMainNewNew::SwingAuraHome() {
+    SceneObject* aura = _spriteArrowSmall.Get();
+    if (!aura) return;
+    TweenSystem& tweens = GetEngine().Tweens();
+    tweens.KillTarget(*aura);
+    tweens.Start(Rotate(*aura, 0, kSwingBackSeconds, RotateMode::Shortest));
+}
+
 void SceneDeviceMainNewNew::SetLedOpacity(int index, float alpha) {
     if (SpriteRenderer* body = _arrayDiodeOn[index].Get()) body->color = Color::White(alpha);
     if (SpriteRenderer* glow = _arrayDiodeGlow[index].Get()) glow->color = Color::White(alpha);
@@ -323,8 +283,16 @@ void SceneDeviceMainNewNew::AssertWired() const {
 
 void SceneDeviceMainNewNew::Trigget_Click_ButtonOnOff() { TogglePower(deviceState == DeviceState::OFF); }
 
+// Switched off while live, the aura needle swings home as at power-off instead of staying
+// where the last frame left it; switched on, the update drives it again from the next frame.
 void SceneDeviceMainNewNew::Trigger_Click_ButtonAuraOnOff() {
     _auraOn = !_auraOn;
+    if (SceneObject* aura = _spriteArrowSmall.Get(); aura && deviceState == DeviceState::ON) {
+        if (_auraOn)
+            GetEngine().Tweens().KillTarget(*aura);
+        else
+            SwingAuraHome();
+    }
     SceneObject* glow = _spriteButtonGlow.Get();
     if (!glow) return;
     if (!_auraOn) GetEngine().Tweens().KillTarget(*glow);
@@ -335,9 +303,6 @@ void SceneDeviceMainNewNew::Trigget_Click_ButtonSugest() { SwitchOffAndRequest("
 
 void SceneDeviceMainNewNew::Trigget_Click_ButtonShare() { SwitchOffAndRequest("Share"); }
 
-void SceneDeviceMainNewNew::Trigget_Click_ButtonGoToShop() {
-    SwitchOffAndRequest("GoToShop");
-    NotificationBadge::Dismiss(GetEngine(), CG_Notification.Get());
-}
+void SceneDeviceMainNewNew::Trigget_Click_ButtonGoToShop() { SwitchOffToShop(CG_Notification.Get()); }
 
 }  // namespace ecto

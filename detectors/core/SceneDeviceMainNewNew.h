@@ -31,9 +31,7 @@ class SceneDeviceMainNewNew : public DeviceBase {
 public:
     static constexpr int kLeds = 5;
 
-    // ---- set in the scene ----
-    Ref<Canvas> Canvas_Background;  // optional
-    Ref<Canvas> Canvas_Buttons;     // optional
+    // ---- set in the scene (also DeviceBase's Canvas_Background and Canvas_Buttons) ----
     Ref<OpacityGroup> CG_Notification;
     Ref<ButtonOnOff> Button_OnOff;
     Ref<SceneObject> _spriteArrow;                     // the main needle's pivot, turned about z
@@ -72,8 +70,6 @@ public:
     // ---- life and power ----
     void OnCreate() override {}  // idle until the main controller hands over the camera
     void OnFirstFrame() override;
-    void SetNewCamera(Camera& camera) override;
-    void Remove() override;
     void Init() override;
     void TurnOn() override;
     void TurnOff() override;
@@ -107,13 +103,12 @@ public:
 
 private:
     void UpdateDirection(float dt);
-    void ClampImpulse();
-    void UpdateBeep(float dt);
     float MoveNeedle(float reading);
     void Kick();
-    void UpdateWarmUp(float dt);
     void UpdateMotion();
     void UpdateAura();
+    // A 0.25 s turn of the aura needle back to 0, the shortest way.
+    void SwingAuraHome();
     void SetLedOpacity(int index, float alpha);
     void AssertWired() const;
 };

@@ -18,6 +18,7 @@
 #include <locale>
 #include <ostream>
 #include <sstream>
+#include <thread>
 
 #include <nlohmann/json.hpp>
 
@@ -261,16 +262,35 @@ void ScriptDriver::Wait(const ScriptLine& line, Reply& r) {
 
 void ScriptDriver::Sync(const ScriptLine&, Reply& r) {
     const double start = RealSeconds();
+    auto timedOut = [&] { return RealSeconds() - start >= _hooks.syncTimeoutSeconds; };
     // At least one frame: work that first frames start (the first skin load, the settings
     // request) is not pending until a frame has run.
     int64_t frames = 0;
-    do {
+    bool handOver = true;
+    while (handOver || (_engine.HasPendingAsync() && !timedOut())) {
         StepFrame();
         ++frames;
-    } while (_engine.HasPendingAsync() && RealSeconds() - start < _hooks.syncTimeoutSeconds);
+        handOver = false;
+        if (!_hooks.realTime && _engine.HasPendingOutsideWork()) {
+            WaitForOutsideWork(timedOut);
+            // What finished between frames is taken up by the next one, as it would have been.
+            handOver = !_engine.HasPendingOutsideWork();
+        }
+    }
     r.body["frames"] = frames;
     r.body["pending"] = _engine.HasPendingAsync();
     r.body["frame"] = _engine.Frame();
+}
+
+// Headless, outside work (an HTTP answer) is waited for between frames, in real time, without
+// moving app time: however slow the server, the answer is handed over on the next frame, so
+// everything a script times after a `sync` is the same on every run. (The window keeps drawing
+// at its own pace instead; its app time is real time anyway.)
+void ScriptDriver::WaitForOutsideWork(const std::function<bool()>& timedOut) {
+    while (_engine.HasPendingOutsideWork() && !timedOut()) {
+        _engine.PollOutsideWork();
+        if (_engine.HasPendingOutsideWork()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
 }
 
 void ScriptDriver::ClockShift(const ScriptLine& line, Reply& r) {

@@ -21,10 +21,10 @@ class Engine;
 class ScriptLine;
 
 struct DriverHooks {
-    std::function<void()> stepFrame;                          // one frame: engine.Step (+ drawing in the window)
-    std::function<bool(const std::string& path)> screenshot;  // writes a PNG of what the screen shows
-    bool realTime = false;                                    // window runs: `wait` counts real seconds
-    double syncTimeoutSeconds = 10;                           // real seconds before `sync` gives up
+    std::function<void()> stepFrame{};                          // one frame: engine.Step (+ drawing in the window)
+    std::function<bool(const std::string& path)> screenshot{};  // writes a PNG of what the screen shows
+    bool realTime = false;                                      // window runs: `wait` counts real seconds
+    double syncTimeoutSeconds = 10;                             // real seconds before `sync` gives up
 };
 
 class ScriptDriver {
@@ -60,6 +60,7 @@ private:
     void Frames(const ScriptLine& line, Reply& r);
     void Wait(const ScriptLine& line, Reply& r);
     void Sync(const ScriptLine& line, Reply& r);
+    void WaitForOutsideWork(const std::function<bool()>& timedOut);
     void ClockShift(const ScriptLine& line, Reply& r);
     // Touch and keys.
     void Press(const ScriptLine& line, Reply& r);

@@ -11,9 +11,11 @@ class BridgeHost {
 public:
     virtual ~BridgeHost() = default;
     // Writes a PNG of what the screen shows now, the size of the screen, with `caption` along
-    // its bottom edge (one entry per text, spread left to right). False with one log line when
-    // it could not be written.
-    virtual bool SaveScreenCard(const std::string& pngPath, const std::vector<std::string>& caption) = 0;
+    // its bottom edge (one entry per text, spread left to right), through `fd`: the file the
+    // caller created for it, which stays open and the caller's. `pngPath` names it in messages
+    // only; nothing is opened by name, so a link swapped in at that name is never followed.
+    // False with one log line when it could not be written.
+    virtual bool SaveScreenCard(int fd, const std::string& pngPath, const std::vector<std::string>& caption) = 0;
     // True when the desktop's clipboard now holds the text (headless runs have none).
     virtual bool SetClipboardText(const std::string& text) = 0;
     // A short buzz; says how it was felt ("controller", "window"), or "" when it could not be.

@@ -4,9 +4,12 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <unistd.h>
+
 #include "platform/bridge/BridgeHost.h"
 #include "platform/bridge/PicturesFolder.h"
 #include "platform/bridge/ShareToast.h"
+#include "platform/config/AddressText.h"
 #include "platform/core/Engine.h"
 
 namespace ecto {
@@ -52,10 +55,11 @@ void CommonHelperStandIn::Define(JavaBridge& bridge) {
 void CommonHelperStandIn::OpenPage(JavaBridge& bridge, const std::string& what, const std::string& title,
                                    const std::string& url) {
     Engine& engine = bridge.GetEngine();
-    engine.Recorder().Record(JsonLine().Str("type", "url").Str("url", url).Done());
     // The opener refuses, and logs, anything but http and https.
-    if (bridge.Opener().Open(url, engine.GetLog()))
-        engine.GetLog().Write(what + " \"" + title + "\" opened in the browser: " + url);
+    const bool opened = bridge.Opener().Open(url, engine.GetLog());
+    engine.Recorder().Record(JsonLine().Str("type", "url").Str("url", url).Bool("opened", opened).Done());
+    if (opened)
+        engine.GetLog().Write(what + " \"" + title + "\" opened in the browser: " + AddressText::WithoutUserInfo(url));
 }
 
 std::string CommonHelperStandIn::SaveCard(JavaBridge& bridge) {
@@ -65,19 +69,26 @@ std::string CommonHelperStandIn::SaveCard(JavaBridge& bridge) {
         engine.GetLog().Write("Share card not made: no screen to take it from");
         return {};
     }
-    const std::string folder = PicturesFolder::Find();
+    const std::string folder = _cardFolder ? *_cardFolder : PicturesFolder::Find();
     if (folder.empty()) {
-        engine.GetLog().Write("Share card not made: no pictures folder (neither XDG_PICTURES_DIR nor HOME is set)");
+        engine.GetLog().Write(
+            _cardFolder ? "Share card not made: this run has no folder of its own"
+                        : "Share card not made: no pictures folder (neither XDG_PICTURES_DIR nor HOME is set)");
         return {};
     }
     std::string error;
     const auto utc = static_cast<int64_t>(std::floor(engine.GetClock().UtcSeconds()));
-    std::string path = PicturesFolder::ReserveFile(folder, kCardPrefix, utc, &error);
+    int fd = -1;
+    std::string path = PicturesFolder::ReserveFile(folder, kCardPrefix, utc, &fd, &error);
     if (path.empty()) {
         engine.GetLog().Write("Share card not made: " + error);
         return {};
     }
-    if (!host->SaveScreenCard(path, {"Ectometer", "For entertainment only"})) {
+    // Written through the descriptor that reserved the name: nothing swapped in at the path
+    // in between is ever opened.
+    const bool saved = host->SaveScreenCard(fd, path, {"Ectometer", "For entertainment only"});
+    ::close(fd);
+    if (!saved) {
         std::remove(path.c_str());  // the empty file reserved for it
         return {};
     }
@@ -90,6 +101,7 @@ void CommonHelperStandIn::IntentShare(JavaBridge& bridge, const std::string& tex
     if (!card.empty()) {
         _lastCard = card;
         engine.GetLog().Write("Share card saved to " + card);
+        engine.Recorder().Record(JsonLine().Str("type", "share_card").Str("path", card).Done());
     }
     const std::string clip = card.empty() ? text : text + "\n" + card;
     const bool copied = bridge.Host() && bridge.Host()->SetClipboardText(clip);

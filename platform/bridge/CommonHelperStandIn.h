@@ -7,11 +7,13 @@
 //     desktop's browser (http and https only; other schemes are logged and not opened)
 //   - IntentShare(text): a share card, a PNG of the screen with "Ectometer" and "For
 //     entertainment only" along the bottom, saved under a fresh time-stamped name in the
-//     user's pictures folder; the text and the card's path on the clipboard; a notice on
-//     screen saying where the card went
+//     user's pictures folder (or, for a headless run, the run's own card folder) and recorded
+//     as a "share_card" event with its path; the text and the card's path on the clipboard; a
+//     notice on screen saying where the card went
 // Missing:
 //   - no in-app web view and no download: the browser does both
 //   - no share sheet: the user pastes the text and attaches the card where they like
+#include <optional>
 #include <string>
 
 #include "platform/bridge/JavaBridge.h"
@@ -26,6 +28,10 @@ public:
     void Define(JavaBridge& bridge);
     // Where InitHelper said reports go ("" before it).
     const std::string& ReportsTo() const { return _reportsTo; }
+    // Where cards go instead of the user's pictures folder: a headless run sets its own folder,
+    // so scripted and test runs never leave files among the user's pictures. "" means nowhere
+    // (no card is made); unset (the window) means the pictures folder.
+    void SetCardFolder(std::string folder) { _cardFolder = std::move(folder); }
     // The path of the last card written, "" before the first.
     const std::string& LastCard() const { return _lastCard; }
 
@@ -36,6 +42,7 @@ private:
 
     std::string _reportsTo;
     std::string _lastCard;
+    std::optional<std::string> _cardFolder;
 };
 
 }  // namespace ecto

@@ -75,8 +75,9 @@ std::string PicturesFolder::Find() {
     return FindFor(Env("XDG_PICTURES_DIR"), userDirs, home);
 }
 
-std::string PicturesFolder::ReserveFile(const std::string& folder, std::string_view prefix, int64_t utcSeconds,
+std::string PicturesFolder::ReserveFile(const std::string& folder, std::string_view prefix, int64_t utcSeconds, int* fd,
                                         std::string* error) {
+    *fd = -1;
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     if (ec) {
@@ -87,9 +88,9 @@ std::string PicturesFolder::ReserveFile(const std::string& folder, std::string_v
     constexpr int kMaxTries = 1000;
     for (int n = 1; n <= kMaxTries; ++n) {
         std::string path = stem + (n == 1 ? "" : "-" + std::to_string(n)) + ".png";
-        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-        if (fd >= 0) {
-            ::close(fd);
+        const int opened = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (opened >= 0) {
+            *fd = opened;
             return path;
         }
         if (errno != EEXIST) {

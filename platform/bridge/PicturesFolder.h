@@ -20,9 +20,11 @@ public:
 
     // Creates `folder` (and its parents) when missing, then creates an empty file
     // "<prefix>-YYYYMMDD-HHMMSS.png" for the UTC time `utcSeconds`, or with "-2", "-3", ...
-    // before ".png" when that name is taken, and returns its path. Creation is exclusive, so
-    // an existing file is never overwritten. "" with the reason in *error on failure.
-    static std::string ReserveFile(const std::string& folder, std::string_view prefix, int64_t utcSeconds,
+    // before ".png" when that name is taken, and returns its path with the file open for
+    // writing in *fd (the caller closes it, and writes through it rather than by name).
+    // Creation is exclusive and follows no link, so nothing already at the name, a planted
+    // link included, is ever written. "" (and *fd = -1) with the reason in *error on failure.
+    static std::string ReserveFile(const std::string& folder, std::string_view prefix, int64_t utcSeconds, int* fd,
                                    std::string* error);
 };
 

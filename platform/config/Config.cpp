@@ -1,5 +1,7 @@
 #include "platform/config/Config.h"
 
+#include "platform/config/AddressText.h"
+
 #include <algorithm>
 #include <cassert>
 #include <cerrno>
@@ -12,6 +14,10 @@
 #include <cstring>
 #include <locale>
 #include <sstream>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace ecto {
 
@@ -92,9 +98,10 @@ SplitLine Split(std::string_view line) {
     return out;
 }
 
-// The text of a message that shows a value: the value itself, or nothing for a secret.
+// The text of a message that shows a value: the value itself (an address without its user
+// information), or nothing for a secret.
 std::string Shown(const ConfigKey& key, std::string_view text) {
-    return key.secret ? std::string(kHidden) : Quoted(text);
+    return key.secret ? std::string(kHidden) : Quoted(AddressText::WithoutUserInfo(text));
 }
 
 bool SameLetters(std::string_view a, std::string_view lowerB) {
@@ -180,6 +187,7 @@ std::optional<bool> Config::ParseBool(std::string_view text) {
 }
 
 std::optional<Config::Value> Config::ParseValue(const ConfigKey& key, std::string_view text) {
+    if (key.refuse && !key.refuse(text).empty()) return std::nullopt;
     switch (key.type) {
         case ConfigType::String:
             return Value{std::string(text)};
@@ -205,6 +213,10 @@ std::optional<Config::Value> Config::ParseValue(const ConfigKey& key, std::strin
 
 std::string Config::CheckValue(const ConfigKey& key, std::string_view text) {
     if (ParseValue(key, text)) return {};
+    if (key.refuse) {
+        const std::string_view why = key.refuse(text);
+        if (!why.empty()) return std::string(why);
+    }
     switch (key.type) {
         case ConfigType::String:
             break;
@@ -270,28 +282,36 @@ ConfigResult Config::LoadText(std::string_view text, std::string_view source) {
 
 ConfigResult Config::LoadFile(const std::string& path, bool mustExist) {
     ConfigResult result;
-    errno = 0;
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) {
-        int err = errno;
+    // Without blocking: a named pipe (or a device) at the path must not hang the start. Only a
+    // regular file is read.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        const int err = errno;
         if (!mustExist && (err == ENOENT || err == ENOTDIR)) return result;
         result.errors.push_back(path + ": cannot open config file: " + std::strerror(err));
+        return result;
+    }
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        result.errors.push_back(path + ": cannot read config file: it is not a regular file");
         return result;
     }
     std::string text;
     char buffer[4096];
     bool tooBig = false;
+    int readError = 0;
     while (!tooBig) {
-        std::size_t n = std::fread(buffer, 1, sizeof buffer, file);
-        if (n == 0) break;
-        text.append(buffer, n);
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) readError = errno;
+        if (n <= 0) break;
+        text.append(buffer, static_cast<std::size_t>(n));
         tooBig = text.size() > kMaxFileBytes;
     }
-    bool readError = std::ferror(file) != 0;
-    int err = errno;
-    std::fclose(file);
-    if (readError) {
-        result.errors.push_back(path + ": cannot read config file: " + std::strerror(err));
+    ::close(fd);
+    if (readError != 0) {
+        result.errors.push_back(path + ": cannot read config file: " + std::strerror(readError));
     } else if (tooBig) {
         result.errors.push_back(path + ": config file is larger than " + std::to_string(kMaxFileBytes / 1024) + " KiB");
     } else {
@@ -305,12 +325,13 @@ ConfigResult Config::ApplyOverride(std::string_view keyEqualsValue) {
     std::size_t eq = keyEqualsValue.find('=');
     std::string_view name = keyEqualsValue.substr(0, eq);
     const ConfigKey* key = Find(name);
-    // Quote the argument back, except a secret's value.
+    // Quote the argument back, except a value that may be a secret: a secret key's, and any
+    // value given to an unknown key, which is most often a secret key's name mistyped.
     std::string argument = "--set ";
-    if (key && key->secret) {
+    if (eq != std::string_view::npos && (!key || key->secret)) {
         argument += std::string(name) + "=" + std::string(kHidden);
     } else {
-        argument += keyEqualsValue;
+        argument += AddressText::WithoutUserInfo(keyEqualsValue);
     }
     if (eq == std::string_view::npos || name.empty()) {
         result.errors.push_back(argument + ": expected KEY=VALUE");

@@ -4,6 +4,12 @@ namespace ecto {
 
 namespace {
 
+// The settings address is the base + "/games/settings/" + id: a trailing slash would double it.
+std::string_view RefuseTrailingSlash(std::string_view address) {
+    return address.ends_with('/') ? "ends in a slash; give the address without it (https://example.org)"
+                                  : std::string_view();
+}
+
 // Keep this table and the key table of docs/configuration.md in step.
 constexpr ConfigKey kKeys[] = {
     {.name = "message_log",
@@ -18,7 +24,8 @@ constexpr ConfigKey kKeys[] = {
     {.name = "server_base_address",
      .type = ConfigType::String,
      .defaultValue = "",
-     .doc = "HTTPS base address of the maker's web server, no trailing slash; empty: no settings request."},
+     .doc = "HTTPS base address of the maker's web server, no trailing slash; empty: no settings request.",
+     .refuse = RefuseTrailingSlash},
     {.name = "settings_id",
      .type = ConfigType::String,
      .defaultValue = "ectometer",

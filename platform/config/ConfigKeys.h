@@ -24,6 +24,9 @@ struct ConfigKey {
     std::string_view doc;                                 // one line, shown by --help
     std::array<std::string_view, kMaxChoices> choices{};  // Choice keys only; unused slots empty
     bool secret = false;                                  // never logged or printed: dumps and --help show "<hidden>"
+    // A rule beyond the type: the reason a value of the right type is refused anyway (without
+    // the value itself), or empty when it is accepted. Null: every value of the type is.
+    std::string_view (*refuse)(std::string_view value) = nullptr;
 };
 
 class ConfigKeys {

@@ -22,11 +22,24 @@ Engine::Engine(const EngineDef& def) : _random(def.seed) {
     _components.reserve(512);
 }
 
+namespace {
+std::vector<void (*)()>& TeardownResets() {
+    static std::vector<void (*)()> resets;
+    return resets;
+}
+}  // namespace
+
 Engine::~Engine() {
     // Tear down scene by scene so every component still sees a whole world in OnDestroyed.
     for (auto& o : _objects)
         if (!o->_parent) Destroy(*o);
     FlushDestroyed();
+    for (void (*reset)() : TeardownResets()) reset();
+}
+
+void Engine::ResetAtTeardown(void (*reset)()) {
+    std::vector<void (*)()>& resets = TeardownResets();
+    if (std::find(resets.begin(), resets.end(), reset) == resets.end()) resets.push_back(reset);
 }
 
 PrefStore& Engine::Prefs() {
@@ -250,11 +263,16 @@ void Engine::DestroyScene(SceneId scene) {
     for (SceneObject* root : std::vector<SceneObject*>(RootsOf(scene))) Destroy(*root);
 }
 
-bool Engine::HasPendingAsync() const {
-    if (_scenes.HasPending()) return true;
+bool Engine::HasPendingAsync() const { return _scenes.HasPending() || HasPendingOutsideWork(); }
+
+bool Engine::HasPendingOutsideWork() const {
     for (auto& check : _pendingChecks)
         if (check()) return true;
     return false;
+}
+
+void Engine::PollOutsideWork() {
+    for (auto& phase : _asyncPhases) phase();
 }
 
 // ---- the frame -------------------------------------------------------------------------------

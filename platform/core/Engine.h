@@ -86,6 +86,12 @@ public:
     RoutineHandle StartRoutine(Component& owner, Routine routine);
     void StopRoutine(RoutineHandle h) { _routines.Stop(h); }
 
+    // Class-wide state (a static record that outlives scene swaps) lasts one engine run: its
+    // class registers how to reset it (once is enough; a repeat is ignored), and every engine's
+    // teardown runs each reset after its last object has gone, so the next run in the same
+    // process (the next test, above all) starts from the class defaults.
+    static void ResetAtTeardown(void (*reset)());
+
     // One frame. measuredDt is used only by real-time runs.
     void Step(double measuredDt = 0);
     int64_t Frame() const { return _frame; }
@@ -105,6 +111,12 @@ public:
     // Whether any asynchronous work (scene loads, outside requests) is still under way.
     bool HasPendingAsync() const;
     void AddPendingCheck(std::function<bool()> fn) { _pendingChecks.push_back(std::move(fn)); }
+    // Outside work alone (the pending checks: HTTP requests, queued plugin messages), not scene
+    // loads, which finish in frames. PollOutsideWork runs the backends' result phases once
+    // without a frame: app time stands still, and what finished is handed over on the next
+    // frame as usual. The automation driver waits for outside work this way.
+    bool HasPendingOutsideWork() const;
+    void PollOutsideWork();
 
     // Called by SceneObject and SceneManager.
     void RegisterComponent(Component& c);

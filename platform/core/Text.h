@@ -1,8 +1,10 @@
 #pragma once
-// A UI text label, laid out inside its object's UI rectangle.
+// A UI text label, laid out inside its object's UI rectangle: wrapped at its width, and shrunk
+// or cut with an ellipsis where it would not fit (TextLayout).
 #include <string>
 
 #include "platform/core/Graphic.h"
+#include "platform/core/TextLayout.h"
 
 namespace ecto {
 
@@ -17,6 +19,8 @@ public:
     TextAlign align = TextAlign::Center;
     bool bold = false;
     bool catchesTouches = false;
+    // The drawing backend's last fit of this label into its box.
+    mutable TextLayout layout;
 };
 
 }  // namespace ecto

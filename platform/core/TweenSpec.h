@@ -48,6 +48,9 @@ struct TweenOptions {
     bool hasEase = false;  // false: the facility's default easing
     int loops = 1;         // -1 repeats forever
     LoopType loopType = LoopType::Restart;
+    // What the callbacks touch when it is not the target: once it is gone the tween ends
+    // quietly, as it does when its target goes.
+    const Slotted* owner = nullptr;
     std::function<void(float)> onUpdate{};  // the value (Number) or the eased progress
     std::function<void()> onLoop{};         // at the end of every loop, the last one included
     std::function<void()> onComplete{};     // once, after the last loop; never on a kill

@@ -16,6 +16,8 @@ constexpr size_t kSequenceEntryReserve = 8;
 constexpr int kMaxLoopCallbacksPerStep = 64;
 
 Slotted* Resolve(SlotTable::Id id) { return static_cast<Slotted*>(SlotTable::Resolve(id)); }
+// An empty owner is no condition; a named one must still be there.
+bool OwnerAlive(SlotTable::Id owner) { return owner.index == 0 || Resolve(owner) != nullptr; }
 }  // namespace
 
 TweenSystem::TweenSystem(Ease defaultEase, size_t tweenCapacity, size_t sequenceCapacity) : _defaultEase(defaultEase) {
@@ -55,6 +57,7 @@ uint32_t TweenSystem::AllocTween(const TweenSpec& def, TweenOptions&& o) {
     t.started = t.finished = false;
     t.sequence = -1;
     t.createdFrame = _frame;
+    t.owner = o.owner ? o.owner->SlotId() : SlotTable::Id{};
     t.def = def;
     t.delay = std::max(0.0f, o.delay);
     t.elapsed = 0;
@@ -137,7 +140,9 @@ SequenceHandle TweenSystem::NewSequence(Slotted& target) {
     s.createdFrame = _frame;
     s.target = target.SlotId();
     s.entries.clear();
-    s.cursor = s.duration = s.elapsed = 0;
+    s.cursor = s.duration = 0;
+    s.elapsed = 0;
+    s.completeOwner = {};
     s.onComplete = nullptr;
     ++_activeSequences;
     return {index, s.generation};
@@ -152,7 +157,7 @@ void TweenSystem::Insert(SequenceHandle sh, float at, const TweenSpec& def, Twee
     float span = t.loops < 0 ? 0 : t.def.duration * static_cast<float>(t.loops);
     assert(t.loops > 0 && "an endless tween inside a sequence would never let it finish");
     s = Seq(sh);  // the pool may have grown
-    s->entries.push_back({at, ti, false, nullptr});
+    s->entries.push_back({at, ti, false, {}, nullptr});
     s->duration = std::max(s->duration, at + t.delay + span);
 }
 
@@ -171,19 +176,22 @@ void TweenSystem::AppendInterval(SequenceHandle sh, float seconds) {
     }
 }
 
-void TweenSystem::AppendCallback(SequenceHandle sh, std::function<void()> fn) {
-    if (Sequence* s = Seq(sh)) InsertCallback(sh, s->cursor, std::move(fn));
+void TweenSystem::AppendCallback(SequenceHandle sh, const Slotted& owner, std::function<void()> fn) {
+    if (Sequence* s = Seq(sh)) InsertCallback(sh, s->cursor, owner, std::move(fn));
 }
 
-void TweenSystem::InsertCallback(SequenceHandle sh, float at, std::function<void()> fn) {
+void TweenSystem::InsertCallback(SequenceHandle sh, float at, const Slotted& owner, std::function<void()> fn) {
     if (Sequence* s = Seq(sh)) {
-        s->entries.push_back({at, 0, false, std::move(fn)});
+        s->entries.push_back({at, 0, false, owner.SlotId(), std::move(fn)});
         s->duration = std::max(s->duration, at);
     }
 }
 
-void TweenSystem::OnComplete(SequenceHandle sh, std::function<void()> fn) {
-    if (Sequence* s = Seq(sh)) s->onComplete = std::move(fn);
+void TweenSystem::OnComplete(SequenceHandle sh, const Slotted& owner, std::function<void()> fn) {
+    if (Sequence* s = Seq(sh)) {
+        s->completeOwner = owner.SlotId();
+        s->onComplete = std::move(fn);
+    }
 }
 
 float TweenSystem::Duration(SequenceHandle sh) const {
@@ -377,13 +385,13 @@ void TweenSystem::StepSequence(uint32_t index, float dt) {
         return;
     }
     s.elapsed += dt;
-    const float p = std::min(s.elapsed, s.duration);
+    const float p = static_cast<float>(std::min(s.elapsed, static_cast<double>(s.duration)));
     for (size_t k = 0; k < s.entries.size(); ++k) {
         Entry& e = s.entries[k];
         if (!e.tween) {
             if (!e.fired && p + 1e-6f >= e.at) {
                 e.fired = true;
-                if (e.callback) e.callback();
+                if (e.callback && OwnerAlive(e.owner)) e.callback();
                 if (gone()) return;
             }
             continue;
@@ -393,12 +401,12 @@ void TweenSystem::StepSequence(uint32_t index, float dt) {
         float local = p - e.at - t.delay;
         if (local < -1e-6f) continue;
         Slotted* target = Resolve(t.def.target);
-        if (!target) continue;  // a step on another object that is gone stays where it is
+        if (!target || !OwnerAlive(t.owner)) continue;  // a step on another object that is gone stays where it is
         Advance(t, e.tween, std::max(0.0f, local), target);
         if (gone()) return;
     }
-    if (s.elapsed + 1e-6f >= s.duration) {
-        if (s.onComplete) {
+    if (s.elapsed + 1e-6 >= s.duration) {
+        if (s.onComplete && OwnerAlive(s.completeOwner)) {
             s.onComplete();
             if (gone()) return;
         }
@@ -414,7 +422,7 @@ void TweenSystem::Step(float dt) {
         Tween& t = *it;
         if (!t.alive || t.sequence >= 0 || t.createdFrame == _frame) continue;
         Slotted* target = Resolve(t.def.target);
-        if (!target) {  // the target is gone: end quietly
+        if (!target || !OwnerAlive(t.owner)) {  // the target or the owner is gone: end quietly
             FreeTween(i);
             continue;
         }

@@ -38,13 +38,17 @@ public:
 
     // Sequences: steps placed on one timeline. `target` anchors the sequence's life and is
     // what KillTarget matches.
+    //
+    // A callback names the `owner` it touches, held weakly: once the owner is gone the callback
+    // is skipped. A chain anchored on one object (an LED) may so call into another (the meter
+    // that built it) and never reach it after it has been destroyed.
     SequenceHandle NewSequence(Slotted& target);
     void Append(SequenceHandle s, const TweenSpec& def, TweenOptions options = {});
     void Insert(SequenceHandle s, float at, const TweenSpec& def, TweenOptions options = {});
     void AppendInterval(SequenceHandle s, float seconds);
-    void AppendCallback(SequenceHandle s, std::function<void()> fn);
-    void InsertCallback(SequenceHandle s, float at, std::function<void()> fn);
-    void OnComplete(SequenceHandle s, std::function<void()> fn);
+    void AppendCallback(SequenceHandle s, const Slotted& owner, std::function<void()> fn);
+    void InsertCallback(SequenceHandle s, float at, const Slotted& owner, std::function<void()> fn);
+    void OnComplete(SequenceHandle s, const Slotted& owner, std::function<void()> fn);
     float Duration(SequenceHandle s) const;
     bool IsActive(SequenceHandle s) const;
     void Kill(SequenceHandle s);
@@ -69,6 +73,7 @@ private:
         bool finished = false;  // inside a sequence: reached its end
         int32_t sequence = -1;
         int64_t createdFrame = 0;
+        SlotTable::Id owner{};  // empty: the target is the only anchor
         TweenSpec def;
         float delay = 0, elapsed = 0;
         Ease ease = Ease::Linear;
@@ -82,6 +87,7 @@ private:
         float at = 0;
         uint32_t tween = 0;  // 0: a callback entry
         bool fired = false;
+        SlotTable::Id owner{};  // a callback entry is skipped once its owner is gone
         std::function<void()> callback;
     };
     struct Sequence {
@@ -90,7 +96,11 @@ private:
         int64_t createdFrame = 0;
         SlotTable::Id target{};
         std::vector<Entry> entries;
-        float cursor = 0, duration = 0, elapsed = 0;
+        float cursor = 0, duration = 0;
+        // In double: a float sum of frame times falls short of a long wait by more than the
+        // landing tolerance (138 frames of 1/60 s end below 2.3 s) and the end slips a frame.
+        double elapsed = 0;
+        SlotTable::Id completeOwner{};
         std::function<void()> onComplete;
     };
 

@@ -11,6 +11,7 @@ using Json = nlohmann::json;
 
 struct JsonValue::Document {
     Json root;
+    mutable std::string error;  // the first type error met while reading; empty when none
 };
 
 namespace {
@@ -95,17 +96,16 @@ JsonParseResult JsonValue::Parse(std::string_view text) {
         result.error = "JSON nested deeper than " + std::to_string(kMaxDepth) + " levels";
         return result;
     }
-    try {
-        auto doc = std::make_shared<Document>();
-        doc->root = Json::parse(text.begin(), text.end());
-        const void* root = &doc->root;
-        result.value = JsonValue(std::move(doc), root, "$");
-    } catch (const std::exception& e) {
-        // parse_error for bad text; bad_alloc for a text too big to hold. Either way the
-        // caller gets a message, never an exception.
-        result.error = e.what();
-        if (result.error.empty()) result.error = "JSON parse failed";
+    // The parser's own non-throwing form: a malformed text (or a number beyond the double
+    // range) comes back as a discarded value instead of an exception.
+    auto doc = std::make_shared<Document>();
+    doc->root = Json::parse(text.begin(), text.end(), nullptr, false);
+    if (doc->root.is_discarded()) {
+        result.error = "not valid JSON";
+        return result;
     }
+    const void* root = &doc->root;
+    result.value = JsonValue(std::move(doc), root, "$");
     return result;
 }
 
@@ -117,19 +117,27 @@ bool JsonValue::IsString() const { return _node && NodeOf(_node)->is_string(); }
 bool JsonValue::IsArray() const { return _node && NodeOf(_node)->is_array(); }
 bool JsonValue::IsObject() const { return _node && NodeOf(_node)->is_object(); }
 
-void JsonValue::ThrowKind(std::string_view wanted) const {
+void JsonValue::WrongKind(std::string_view wanted) const {
+    if (!_doc || !_doc->error.empty()) return;
     std::string message = _path;
     message += " is ";
     message += KindName(*NodeOf(_node));
     message += ", read as ";
     message += wanted;
-    throw JsonTypeError(message);
+    _doc->error = std::move(message);
 }
 
+bool JsonValue::Failed() const { return _doc && !_doc->error.empty(); }
+
+std::string JsonValue::Error() const { return _doc ? _doc->error : std::string(); }
+
 bool JsonValue::Has(std::string_view name) const {
-    if (!_node || IsNull()) return false;
+    if (!_node) return false;
     const Json& j = *NodeOf(_node);
-    if (!j.is_object()) ThrowKind("an object");
+    if (!j.is_object()) {
+        WrongKind("an object");
+        return false;
+    }
     return j.find(name) != j.end();
 }
 
@@ -137,19 +145,25 @@ JsonValue JsonValue::operator[](std::string_view name) const {
     std::string path = _path;
     path += '.';
     path += name;
-    if (!_node || IsNull()) return JsonValue(nullptr, nullptr, std::move(path));
+    if (!_node) return Missing(std::move(path));
     const Json& j = *NodeOf(_node);
-    if (!j.is_object()) ThrowKind("an object");
+    if (!j.is_object()) {
+        WrongKind("an object");
+        return Missing(std::move(path));
+    }
     auto it = j.find(name);
-    if (it == j.end()) return JsonValue(nullptr, nullptr, std::move(path));
+    if (it == j.end()) return Missing(std::move(path));
     return JsonValue(_doc, &*it, std::move(path));
 }
 
 std::vector<std::string> JsonValue::MemberNames() const {
     std::vector<std::string> names;
-    if (!_node || IsNull()) return names;
+    if (!_node) return names;
     const Json& j = *NodeOf(_node);
-    if (!j.is_object()) ThrowKind("an object");
+    if (!j.is_object()) {
+        WrongKind("an object");
+        return names;
+    }
     names.reserve(j.size());
     for (auto it = j.begin(); it != j.end(); ++it) names.push_back(it.key());
     return names;
@@ -157,22 +171,28 @@ std::vector<std::string> JsonValue::MemberNames() const {
 
 JsonValue JsonValue::operator[](std::size_t index) const {
     std::string path = _path + "[" + std::to_string(index) + "]";
-    if (!_node || IsNull()) return JsonValue(nullptr, nullptr, std::move(path));
+    if (!_node) return Missing(std::move(path));
     const Json& j = *NodeOf(_node);
-    if (!j.is_array()) ThrowKind("an array");
-    if (index >= j.size()) return JsonValue(nullptr, nullptr, std::move(path));
+    if (!j.is_array()) {
+        WrongKind("an array");
+        return Missing(std::move(path));
+    }
+    if (index >= j.size()) return Missing(std::move(path));
     return JsonValue(_doc, &j[index], std::move(path));
 }
 
 std::size_t JsonValue::Count() const {
-    if (!_node || IsNull()) return 0;
+    if (!_node) return 0;
     const Json& j = *NodeOf(_node);
-    if (!j.is_array()) ThrowKind("an array");
+    if (!j.is_array()) {
+        WrongKind("an array");
+        return 0;
+    }
     return j.size();
 }
 
 int JsonValue::AsInt() const {
-    if (!_node || IsNull()) return 0;
+    if (!_node) return 0;
     const Json& j = *NodeOf(_node);
     switch (j.type()) {
         case Json::value_t::number_integer: {
@@ -188,14 +208,18 @@ int JsonValue::AsInt() const {
         case Json::value_t::number_float:
             return ClampToInt(j.get<double>());
         default:
-            ThrowKind("an integer");
+            WrongKind("an integer");
+            return 0;
     }
 }
 
 double JsonValue::AsDouble() const {
-    if (!_node || IsNull()) return 0.0;
+    if (!_node) return 0.0;
     const Json& j = *NodeOf(_node);
-    if (!j.is_number()) ThrowKind("a number");
+    if (!j.is_number()) {
+        WrongKind("a number");
+        return 0.0;
+    }
     return j.get<double>();
 }
 
@@ -207,16 +231,22 @@ float JsonValue::AsFloat() const {
 }
 
 bool JsonValue::AsBool() const {
-    if (!_node || IsNull()) return false;
+    if (!_node) return false;
     const Json& j = *NodeOf(_node);
-    if (!j.is_boolean()) ThrowKind("a boolean");
+    if (!j.is_boolean()) {
+        WrongKind("a boolean");
+        return false;
+    }
     return j.get<bool>();
 }
 
 std::string JsonValue::AsString() const {
-    if (!_node || IsNull()) return {};
+    if (!_node) return {};
     const Json& j = *NodeOf(_node);
-    if (!j.is_string()) ThrowKind("a string");
+    if (!j.is_string()) {
+        WrongKind("a string");
+        return {};
+    }
     return j.get<std::string>();
 }
 

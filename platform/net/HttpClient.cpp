@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "platform/config/AddressText.h"
 #include "platform/core/Engine.h"
 #include "platform/core/EventRecorder.h"
 
@@ -68,7 +69,7 @@ struct HttpClient::Transfers {
     void Finish(Transfer& t, std::string error, int status) {
         engine.Recorder().Record(JsonLine()
                                      .Str("type", "http")
-                                     .Str("url", t.request->Url())
+                                     .Str("url", AddressText::WithoutUserInfo(t.request->Url()))
                                      .Str("result", error.empty() ? std::string_view("ok") : std::string_view(error))
                                      .Num("status", status)
                                      .Done());
@@ -156,7 +157,8 @@ std::shared_ptr<HttpRequest> HttpClient::Get(const std::string& url) {
     t->maxBody = _options.maxBodyBytes;
 
     if (!StartsWithNoCase(url, "https://")) {
-        _engine.GetLog().Write("HttpClient: not fetching " + url + ": only https:// addresses are fetched");
+        _engine.GetLog().Write("HttpClient: not fetching " + AddressText::WithoutUserInfo(url) +
+                               ": only https:// addresses are fetched");
         _transfers->Finish(*t, "not an https:// address", 0);
         return request;
     }
@@ -179,7 +181,12 @@ std::shared_ptr<HttpRequest> HttpClient::Get(const std::string& url) {
     set(curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L));
     set(curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L));
     set(curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L));
-    if (!_options.caFile.empty()) set(curl_easy_setopt(easy, CURLOPT_CAINFO, _options.caFile.c_str()));
+    if (!_options.caFile.empty()) {
+        // The given file alone: libcurl would otherwise still search its built-in CA folder
+        // (the system's), so a certificate signed by any authority there would pass as well.
+        set(curl_easy_setopt(easy, CURLOPT_CAINFO, _options.caFile.c_str()));
+        set(curl_easy_setopt(easy, CURLOPT_CAPATH, static_cast<const char*>(nullptr)));
+    }
     set(curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, Millis(_options.connectTimeoutSeconds)));
     set(curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, Millis(_options.totalTimeoutSeconds)));
     // A announced length over the cap fails before any of the body arrives; the write callback

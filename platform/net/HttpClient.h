@@ -16,6 +16,7 @@
 //   - a connect time-out and an overall time-out, and a cap on the body: a longer body fails
 //     the request rather than growing without bound
 //   - a status outside 200-299 is a failure ("HTTP status 404"), its body dropped
+//   - addresses in the log and the record below never carry their user information
 //   - a record {"type":"http","url":...,"result":"ok" or the error,"status":...} in the
 //     engine's event recorder when the request finishes, for tests and the
 //     automation driver; and the engine's pending check stays true while a request is under
@@ -42,8 +43,9 @@ namespace ecto {
 class Engine;
 
 struct HttpOptions {
-    // PEM file of the certificate authorities to trust in place of the system's bundle (the
-    // `tls_ca_file` setting); empty: the system's store.
+    // PEM file of the certificate authorities to trust in place of the system's bundle and CA
+    // folder, which are then not consulted at all (the `tls_ca_file` setting); empty: the
+    // system's store.
     std::string caFile{};
     double connectTimeoutSeconds{10};
     double totalTimeoutSeconds{30};

@@ -1,5 +1,7 @@
 #include "platform/os/UrlOpener.h"
 
+#include "platform/config/AddressText.h"
+
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -44,7 +46,7 @@ bool UrlOpener::Open(const std::string& url, Log& log) {
     Reap(false);
     if (!StartsWithNoCase(url, "http://") && !StartsWithNoCase(url, "https://")) {
         const std::string scheme = SchemeOf(url);
-        log.Write("Not opening " + url + ": " +
+        log.Write("Not opening " + AddressText::WithoutUserInfo(url) + ": " +
                   (scheme.empty() ? "not a URL" : "no handler for " + scheme + " on this desktop"));
         return false;
     }
@@ -52,6 +54,7 @@ bool UrlOpener::Open(const std::string& url, Log& log) {
         log.Write("Not opening a URL with control characters in it");
         return false;
     }
+    if (!_showsPages) return true;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, STDERR_FILENO, STDOUT_FILENO);
@@ -62,7 +65,8 @@ bool UrlOpener::Open(const std::string& url, Log& log) {
     const int rc = posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv, environ);
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0) {
-        log.Write("Not opening " + url + ": cannot start " + _program + " (" + std::strerror(rc) + ")");
+        log.Write("Not opening " + AddressText::WithoutUserInfo(url) + ": cannot start " + _program + " (" +
+                  std::strerror(rc) + ")");
         return false;
     }
     _running.push_back(pid);
@@ -80,10 +84,28 @@ size_t UrlOpener::Reap(bool wait) {
     return _running.size();
 }
 
-bool OpenUrl(const std::string& url, Log& log) {
+std::string UrlOpener::StorePage(const std::string& appId) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string url = "https://play.google.com/store/apps/details?id=";
+    for (const char c : appId) {
+        const auto u = static_cast<unsigned char>(c);
+        if (std::isalnum(u) || c == '-' || c == '.' || c == '_' || c == '~') {
+            url += c;
+        } else {
+            url += '%';
+            url += kHex[u >> 4];
+            url += kHex[u & 0xf];
+        }
+    }
+    return url;
+}
+
+UrlOpener& DesktopOpener() {
     // One opener for the process, so every launch is reaped by the next one.
     static UrlOpener opener;
-    return opener.Open(url, log);
+    return opener;
 }
+
+bool OpenUrl(const std::string& url, Log& log) { return DesktopOpener().Open(url, log); }
 
 }  // namespace ecto

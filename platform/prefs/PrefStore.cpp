@@ -34,6 +34,11 @@
 // "prefs", and the folder is fsynced so that the rename itself survives a power cut. A crash at
 // any moment leaves the old file or the new one, never a mix; a leftover "prefs.tmp" is removed
 // on the next open, since its rename never happened and so no caller was told it was saved.
+// The temporary file is always created afresh (exclusive, no links followed).
+//
+// Locking: "prefs.lock" in the same folder carries an exclusive flock for as long as a store
+// has the folder open, and the holder's process id as text. It is never removed (removing a
+// lock file races with the next copy taking it); a stale one holds no lock.
 #include "platform/prefs/PrefStore.h"
 
 #include "platform/core/Log.h"
@@ -43,6 +48,7 @@
 #include <cassert>
 #include <cerrno>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -53,6 +59,7 @@
 #include <fcntl.h>
 #include <locale.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
@@ -285,14 +292,25 @@ bool WriteAll(int fd, std::string_view bytes) {
     return true;
 }
 
+// Creates the temporary file afresh: exclusively and following no link, so that nothing found
+// at its name (a planted link, a hard link to another file) is ever written through. Whatever
+// is there is not another writer's (the folder lock keeps those out): it is removed, never
+// opened.
+int CreateTemp(const std::string& tempPath) {
+    constexpr int kFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+    int fd = open(tempPath.c_str(), kFlags, 0600);
+    if (fd < 0 && errno == EEXIST && unlink(tempPath.c_str()) == 0) fd = open(tempPath.c_str(), kFlags, 0600);
+    return fd;
+}
+
 // Temp file, fsync, rename, folder fsync. Returns what failed, or nothing. On failure before
 // the rename the temp file is removed and the old file is untouched.
 std::optional<std::string> WriteDurably(const std::string& dir, const std::string& tempPath, const std::string& path,
                                         std::string_view bytes) {
-    const int fd = open(tempPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+    const int fd = CreateTemp(tempPath);
     if (fd < 0) return Describe("creating the temporary file", errno);
     std::optional<std::string> problem;
-    // fchmod because open's mode is filtered by the umask, and a reused file keeps its old mode.
+    // fchmod because open's mode is filtered by the umask.
     if (fchmod(fd, 0600) != 0)
         problem = Describe("setting the file mode", errno);
     else if (!WriteAll(fd, bytes))
@@ -461,7 +479,57 @@ std::string DefaultPrefsDir() {
     return home + "/.config/ectometer";
 }
 
+struct PrefStore::FolderLock {
+    int fd = -1;
+    ~FolderLock() {
+        if (fd >= 0) close(fd);  // releases the lock
+    }
+};
+
+PrefStore::PrefStore(PrefStore&&) noexcept = default;
+PrefStore& PrefStore::operator=(PrefStore&&) noexcept = default;
+PrefStore::~PrefStore() = default;
+
 PrefStore PrefStore::InMemory() { return PrefStore(); }
+
+namespace {
+// The process named in a lock file, "" when it says nothing readable.
+std::string HolderOf(int fd) {
+    char text[32] = {};
+    const ssize_t got = pread(fd, text, sizeof text - 1, 0);
+    std::string pid;
+    for (ssize_t i = 0; i < got && text[i] >= '0' && text[i] <= '9'; ++i) pid += text[i];
+    return pid;
+}
+}  // namespace
+
+void PrefStore::TakeLock() {
+    const std::string lockPath = _dir + "/prefs.lock";
+    // Non-blocking and no links: whatever sits at the name must not hang or redirect the start.
+    const int fd = open(lockPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+    struct stat st {};
+    if (fd < 0 || fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const std::string why = fd < 0 ? std::strerror(errno) : "it is not a regular file";
+        if (fd >= 0) close(fd);
+        _log->Write("Preferences folder " + _dir + " cannot be locked (" + lockPath + ": " + why +
+                    "); running without the guard against a second copy");
+        return;
+    }
+    _lock = std::make_unique<FolderLock>();
+    _lock->fd = fd;
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const std::string holder = HolderOf(fd);
+        _inUse = "Ectometer is already running with the preference folder " + _dir +
+                 (holder.empty() ? std::string() : " (process " + holder + ")");
+        _lock.reset();
+        return;
+    }
+    // Names the holder for a second copy's message; the lock holds even when this fails.
+    const std::string pid = std::to_string(getpid()) + "\n";
+    const bool named =
+        ftruncate(fd, 0) == 0 && pwrite(fd, pid.data(), pid.size(), 0) == static_cast<ssize_t>(pid.size());
+    (void)named;
+}
 
 PrefStore PrefStore::Open(const std::string& dir, Log& log) {
     PrefStore store;
@@ -478,6 +546,14 @@ PrefStore PrefStore::Open(const std::string& dir, Log& log) {
         // Writes will still be tried (and logged) in case the folder appears later.
         log.Write("Preferences folder " + dir + " cannot be created (" + std::strerror(err) +
                   "); changes will be kept in memory only");
+        return store;
+    }
+    store.TakeLock();
+    if (!store._inUse.empty()) {
+        // Read what the running copy keeps, but leave its files alone: no clean-up, no moving
+        // a file aside, no writes.
+        FileRead file = ReadPrefsFile(store._path);
+        if (file.problem.empty() && !file.missing) ParseFile(file.bytes, store._entries);
         return store;
     }
     unlink(store._tempPath.c_str());  // a writer killed before its rename
@@ -511,6 +587,13 @@ void PrefStore::MoveAside(const std::string& reason) {
 void PrefStore::Save() {
     if (_path.empty()) return;
     assert(_log && "a store with a file always has a log");
+    if (!_inUse.empty()) {
+        _saved = false;
+        if (!_refusalLogged)
+            _log->Write("Preferences not saved to " + _path + ": " + _inUse + "; changes are kept in memory only");
+        _refusalLogged = true;
+        return;
+    }
     const std::string bytes = FormatFile(_entries);
     if (bytes.size() > kMaxFileBytes) {
         _saved = false;
@@ -545,7 +628,17 @@ int32_t PrefStore::GetInt(std::string_view key, int32_t def) const {
 
 float PrefStore::GetFloat(std::string_view key, float def) const {
     const float* value = FindAs<float>(_entries, key);
-    return value ? *value : def;
+    if (!value) return def;
+    if (!std::isfinite(*value)) {
+        // The format keeps NaN and infinity, but no caller can use one (a needle turned by NaN
+        // vanishes): read the default, and say so once per key.
+        if (_log && _nonFiniteLogged.emplace(key).second)
+            _log->Write("Preference \"" + std::string(key) + "\" holds " +
+                        (std::isnan(*value) ? "NaN" : "an infinity") +
+                        ", not a usable number; reading its default instead");
+        return def;
+    }
+    return *value;
 }
 
 std::string PrefStore::GetString(std::string_view key, std::string_view def) const {

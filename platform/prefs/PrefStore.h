@@ -6,11 +6,21 @@
 // synced. A failed write logs one line and keeps the value in memory; a damaged file is moved
 // aside on open and the store starts empty. Nothing here throws or aborts on bad input.
 //
+// One running app per folder: Open takes a lock on the folder ("prefs.lock", which names the
+// holder's process). A store opened while another process holds the lock reads the file but
+// refuses every write (one log line says so), and InUseMessage() tells the app, which then
+// stops with that message rather than run with settings it cannot keep.
+//
+// A float stored as NaN or infinity (a hand-edited or foreign file with a valid checksum)
+// reads as the caller's default, with one log line per key.
+//
 // Single-threaded by design: the app calls it from the main thread only.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -35,15 +45,18 @@ public:
     // refused: it can only be a runaway caller, never real preferences.
     static constexpr size_t kMaxFileBytes = size_t{4} << 20;
 
-    // Opens (creating if needed, mode 0700) the folder `dir` and reads `dir + "/prefs"`.
-    // Never fails: an unusable folder or a damaged file is logged and the store starts empty.
+    // Opens (creating if needed, mode 0700) the folder `dir`, takes its lock and reads
+    // `dir + "/prefs"`. Never fails: an unusable folder or a damaged file is logged and the
+    // store starts empty; a folder another process holds gives a store that refuses writes
+    // (see InUseMessage).
     // `log` must outlive the store.
     static PrefStore Open(const std::string& dir, Log& log);
     // A store with no file behind it, for tests of the code that reads preferences.
     static PrefStore InMemory();
 
-    PrefStore(PrefStore&&) noexcept = default;
-    PrefStore& operator=(PrefStore&&) noexcept = default;
+    PrefStore(PrefStore&&) noexcept;
+    PrefStore& operator=(PrefStore&&) noexcept;
+    ~PrefStore();
     // Two live objects writing the same file would overwrite each other's keys.
     PrefStore(const PrefStore&) = delete;
     PrefStore& operator=(const PrefStore&) = delete;
@@ -61,10 +74,16 @@ public:
     void DeleteAll();
 
     size_t KeyCount() const { return _entries.size(); }
+    // The folder of the store (the run's own folder); empty for an in-memory store.
+    const std::string& Folder() const { return _dir; }
     // The file behind the store; empty for an in-memory store.
     const std::string& FilePath() const { return _path; }
     // False after a write failed, until a later write succeeds: the file is behind memory.
     bool IsSaved() const { return _saved; }
+    // Non-empty when another running copy holds the folder: what to tell the user, e.g.
+    // "Ectometer is already running with the preference folder /home/me/.config/ectometer
+    // (process 4242)". Every write of this store is then refused.
+    const std::string& InUseMessage() const { return _inUse; }
 
     // The file format (documented at the top of PrefStore.cpp). ParseFile fills `out` only on
     // success; on failure `why` (when given) says what is wrong, for the log line.
@@ -78,6 +97,9 @@ private:
     void Save();
     void Load();
     void MoveAside(const std::string& reason);
+    void TakeLock();
+
+    struct FolderLock;  // the open lock file; released when the store goes
 
     PrefEntries _entries;
     std::string _dir;
@@ -85,6 +107,10 @@ private:
     std::string _tempPath;  // _path + ".tmp"
     Log* _log = nullptr;
     bool _saved = true;
+    std::unique_ptr<FolderLock> _lock;
+    std::string _inUse;
+    bool _refusalLogged = false;
+    mutable std::set<std::string, std::less<>> _nonFiniteLogged;  // keys already reported
 };
 
 }  // namespace ecto

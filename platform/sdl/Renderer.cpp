@@ -3,9 +3,14 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cassert>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 
 #include "platform/core/Camera.h"
 #include "platform/core/Engine.h"
@@ -115,11 +120,15 @@ void Renderer::DrawText(const ecto::DrawItem& item) {
     const float pxPerUnit = _target.PixelsPerUnit() * std::fabs(m.a * m.d - m.b * m.c) / sx;
     const long px = std::lround(t->fontSize * pxPerUnit);
     if (px < 1) return;
-    const int wrap = item.size.x > 0 ? static_cast<int>(std::lround(item.size.x * pxPerUnit)) : 0;
-    const TextCache::Rendered& r = _texts.Get(t->text, static_cast<int>(px), t->bold, wrap, t->align);
-    if (!r.texture) return;
     const float unitsPerTexel =
         px <= TextCache::kMaxPixelSize ? 1.0f / pxPerUnit : t->fontSize / TextCache::kMaxPixelSize;
+    // Laid out in texels, where wrapping and shrinking see the glyphs as they are drawn.
+    const int texelPx = static_cast<int>(std::min<long>(px, TextCache::kMaxPixelSize));
+    const int boxW = item.size.x > 0 ? static_cast<int>(std::lround(item.size.x / unitsPerTexel)) : 0;
+    const int boxH = static_cast<int>(std::lround(std::max(0.0f, item.size.y) / unitsPerTexel));
+    const TextLayout::Fitted& fit = t->layout.Fit(t->text, texelPx, t->bold, boxW, boxH, _texts);
+    const TextCache::Rendered& r = _texts.Get(fit.text, fit.pixelSize, t->bold, boxW, t->align);
+    if (!r.texture) return;
     const Vec2 size{r.width * unitsPerTexel, r.height * unitsPerTexel};
     Vec2 min{item.min.x + (item.size.x - size.x) / 2, item.min.y + (item.size.y - size.y) / 2};
     if (t->align == TextAlign::Left)
@@ -201,16 +210,34 @@ void Renderer::DrawOverlay(const std::vector<std::string>& lines) {
     }
 }
 
-bool Renderer::SavePng(const std::string& path) {
+bool Renderer::SavePng(const std::string& path) { return SavePngTo(SDL_RWFromFile(path.c_str(), "wb"), path); }
+
+bool Renderer::SavePngTo(int fd, const std::string& path) {
+    // A duplicate, so that closing the stream leaves the caller's descriptor open.
+    const int own = dup(fd);
+    FILE* file = own >= 0 ? fdopen(own, "wb") : nullptr;
+    if (!file && own >= 0) close(own);
+    if (!file) {
+        _engine.GetLog().Write("Screenshot " + path + " failed: " + std::strerror(errno));
+        return false;
+    }
+    return SavePngTo(SDL_RWFromFP(file, SDL_TRUE), path);
+}
+
+bool Renderer::SavePngTo(SDL_RWops* out, const std::string& path) {
     int w = 0, h = 0;
-    if (SDL_GetRendererOutputSize(_sdl, &w, &h) != 0 || w <= 0 || h <= 0) {
+    if (!out || SDL_GetRendererOutputSize(_sdl, &w, &h) != 0 || w <= 0 || h <= 0) {
         _engine.GetLog().Write("Screenshot " + path + " failed: no output size (" + SDL_GetError() + ")");
+        if (out) SDL_RWclose(out);
         return false;
     }
     // What a window shows is opaque: read it without alpha.
     SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 24, SDL_PIXELFORMAT_RGB24);
-    bool ok = shot && SDL_RenderReadPixels(_sdl, nullptr, SDL_PIXELFORMAT_RGB24, shot->pixels, shot->pitch) == 0 &&
-              IMG_SavePNG(shot, path.c_str()) == 0;
+    const bool read =
+        shot && SDL_RenderReadPixels(_sdl, nullptr, SDL_PIXELFORMAT_RGB24, shot->pixels, shot->pitch) == 0;
+    // IMG_SavePNG_RW closes the stream when asked to, even on failure.
+    bool ok = read && IMG_SavePNG_RW(shot, out, 1) == 0;
+    if (!read) SDL_RWclose(out);
     if (!ok) _engine.GetLog().Write("Screenshot " + path + " failed: " + SDL_GetError());
     if (shot) SDL_FreeSurface(shot);
     return ok;

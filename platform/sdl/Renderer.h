@@ -26,6 +26,7 @@
 #include "platform/sdl/TextureCache.h"
 
 struct SDL_Renderer;
+struct SDL_RWops;
 struct SDL_Texture;
 
 namespace ecto {
@@ -45,6 +46,9 @@ public:
     void DrawOverlay(const std::vector<std::string>& lines);
     // Reads back what has been drawn since the last present and writes it as a PNG.
     bool SavePng(const std::string& path);
+    // The same PNG written through `fd`, a file the caller opened and still owns (it stays open);
+    // `path` names it in the log line only.
+    bool SavePngTo(int fd, const std::string& path);
 
     // Picture sizes in pixels (= reference units), for the draw list and the event system.
     const DrawList::SpriteSizer& Sizer() const { return _sizer; }
@@ -55,6 +59,7 @@ public:
     const Screen& Target() const { return _target; }
 
 private:
+    bool SavePngTo(SDL_RWops* out, const std::string& path);
     struct Quad {
         Affine matrix;
         Vec2 min, size;

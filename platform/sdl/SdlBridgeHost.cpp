@@ -97,7 +97,7 @@ void SdlBridgeHost::DrawCaption(Renderer& renderer, SDL_Renderer* sdl, const std
     }
 }
 
-bool SdlBridgeHost::SaveScreenCard(const std::string& pngPath, const std::vector<std::string>& caption) {
+bool SdlBridgeHost::SaveScreenCard(int fd, const std::string& pngPath, const std::vector<std::string>& caption) {
     Renderer* renderer = nullptr;
     SDL_Renderer* sdl = nullptr;
     if (_window) {
@@ -114,7 +114,7 @@ bool SdlBridgeHost::SaveScreenCard(const std::string& pngPath, const std::vector
     // The frame as the user sees it; the window's next frame draws over it, unpresented.
     renderer->Draw();
     DrawCaption(*renderer, sdl, caption);
-    return renderer->SavePng(pngPath);
+    return renderer->SavePngTo(fd, pngPath);
 }
 
 // ---- clipboard and vibration -----------------------------------------------------------------

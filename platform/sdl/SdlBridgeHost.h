@@ -40,7 +40,7 @@ public:
     SdlBridgeHost(const SdlBridgeHost&) = delete;
     SdlBridgeHost& operator=(const SdlBridgeHost&) = delete;
 
-    bool SaveScreenCard(const std::string& pngPath, const std::vector<std::string>& caption) override;
+    bool SaveScreenCard(int fd, const std::string& pngPath, const std::vector<std::string>& caption) override;
     bool SetClipboardText(const std::string& text) override;
     std::string Vibrate(int milliseconds) override;
 

@@ -108,6 +108,22 @@ TextCache::Rendered TextCache::Render(const KeyView& key) {
     return r;
 }
 
+int TextCache::LineWidth(std::string_view line, int pixelSize, bool bold) {
+    TTF_Font* font = Font(bold);
+    if (!font || line.empty()) return 0;
+    TTF_SetFontSize(font, std::clamp(pixelSize, 1, kMaxPixelSize));
+    _measured.assign(line);
+    int w = 0, h = 0;
+    return TTF_SizeUTF8(font, _measured.c_str(), &w, &h) == 0 ? w : 0;
+}
+
+int TextCache::LineSkip(int pixelSize, bool bold) {
+    TTF_Font* font = Font(bold);
+    if (!font) return 0;
+    TTF_SetFontSize(font, std::clamp(pixelSize, 1, kMaxPixelSize));
+    return TTF_FontLineSkip(font);
+}
+
 void TextCache::EndFrame() {
     ++_frame;
     if (_frame % 64 != 0) return;

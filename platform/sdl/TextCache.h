@@ -10,6 +10,7 @@
 //     line and text is simply not drawn
 //   - UTF-8 text, line breaks, word wrap at a width, left / centre / right line alignment
 //   - white glyphs with alpha, so colour and opacity come from the texture's colour mod
+//   - line widths and line spacing for TextLayout, measured with the same fonts
 // Missing:
 //   - no font fallback for glyphs DejaVu Sans lacks (they show as boxes)
 //   - no rich text, outlines or shadows
@@ -20,6 +21,7 @@
 #include <tuple>
 
 #include "platform/core/Text.h"
+#include "platform/core/TextLayout.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -29,7 +31,7 @@ namespace ecto {
 
 class Log;
 
-class TextCache {
+class TextCache : public TextMeasurer {
 public:
     static constexpr int kMaxPixelSize = 512;    // larger text is drawn scaled up from this
     static constexpr int64_t kKeepFrames = 120;  // an entry unused this long is dropped
@@ -41,7 +43,7 @@ public:
     };
 
     TextCache(SDL_Renderer* renderer, Log& log);
-    ~TextCache();
+    ~TextCache() override;
     TextCache(const TextCache&) = delete;
     TextCache& operator=(const TextCache&) = delete;
 
@@ -51,6 +53,8 @@ public:
     // Ends a frame: entries not used for kKeepFrames frames are released.
     void EndFrame();
     void SetAssetRoot(const std::string& root);
+    int LineWidth(std::string_view line, int pixelSize, bool bold) override;
+    int LineSkip(int pixelSize, bool bold) override;
 
     size_t Count() const { return _entries.size(); }
     // How many times text was rendered into a texture since the start (cache misses).
@@ -94,6 +98,7 @@ private:
     std::map<Key, Rendered, Less> _entries;
     int64_t _frame = 0;
     int64_t _renders = 0;
+    std::string _measured;  // SDL_ttf wants a terminated string
 };
 
 }  // namespace ecto

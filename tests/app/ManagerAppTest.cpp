@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/ProductEnum.h"
 #include "platform/prefs/PrefStore.h"
@@ -23,7 +24,9 @@ TEST(ProductEnumTest, EveryProductIsASkinNamedAfterItsId) {
                          {AppProduct::ITEM_DETECTORSOVIET, "item_DetectorSoviet", "DetectorSoviet"},
                          {AppProduct::ITEM_DETECTORSPE, "item_DetectorSPE", "DetectorSPE"},
                          {AppProduct::ITEM_DETECTORRADIO, "item_DetectorRadio", "DetectorRadio"}};
+    std::vector<AppProduct> catalogue;
     for (const Want& w : want) {
+        catalogue.push_back(w.product);
         const ProductValue* p = ProductEnum::GetProduct(w.product);
         ASSERT_NE(p, nullptr) << w.id;
         EXPECT_EQ(p->ProductID(), w.id);
@@ -32,7 +35,8 @@ TEST(ProductEnumTest, EveryProductIsASkinNamedAfterItsId) {
         EXPECT_EQ(p->ProductType(), 1);
         EXPECT_EQ(ProductEnum::SkinID(p->ProductID()), w.skin);
     }
-    EXPECT_EQ(ProductEnum::GetProduct(static_cast<AppProduct>(4)), nullptr);
+    EXPECT_EQ(ProductEnum::Catalogue(), catalogue) << "every product, in value order";
+    EXPECT_EQ(ProductEnum::GetProduct(static_cast<AppProduct>(catalogue.size())), nullptr);
     EXPECT_EQ(ProductEnum::GetProduct(static_cast<AppProduct>(-1)), nullptr);
 }
 
@@ -62,7 +66,7 @@ protected:
         ManagerApp& app = t.engine.CreateObject("ManagerApp").Add<ManagerApp>();
         std::string settled = app.currentSelectedSkin;
         EXPECT_EQ(t.engine.Prefs().GetString(ManagerApp::kKeyCurrentSkin, ""), settled);  // before any frame
-        EXPECT_EQ(app.arrayProducts.size(), 4u);
+        EXPECT_EQ(app.arrayProducts, ProductEnum::Catalogue());
         if (!choose.empty()) app.SetCurrentSkin(choose);
         return settled;
     }

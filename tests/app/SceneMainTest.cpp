@@ -159,31 +159,49 @@ TEST_F(ShellTest, AMissingSkinSceneLogsAndLeavesTheDetectorRunning) {
     EXPECT_EQ(e.Prefs().GetString("CurrentSelectedSkin", ""), "DetectorMain");
 }
 
-// The rate button leaves for the store page; coming back more than 9 seconds later counts as a
-// visit, and from then on "Rate" shows nothing.
+// The rate button leaves for the store's web page; coming back more than 9 seconds later counts
+// as a visit, and from then on "Rate" shows nothing. A page that did not open was not visited,
+// however long the app is away afterwards.
 struct StoreVisit {
     bool pressed;
+    bool pageOpens;
     double awaySeconds;
     bool counts;
 };
 void PrintTo(const StoreVisit& v, std::ostream* os) {
-    *os << (v.pressed ? "pressed" : "not pressed") << ", away " << v.awaySeconds << " s";
+    *os << (v.pressed ? "pressed" : "not pressed") << (v.pageOpens ? "" : ", page fails") << ", away " << v.awaySeconds
+        << " s";
 }
 
-class StoreVisitTest : public ShellTest, public ::testing::WithParamInterface<StoreVisit> {};
+class StoreVisitTest : public ShellTest, public ::testing::WithParamInterface<StoreVisit> {
+protected:
+    std::vector<std::string> opened;
+    // Stands in for the desktop's browser, which tests never start.
+    void StubBrowser(bool pageOpens) {
+        Main().openUrl = [this, pageOpens](const std::string& url) {
+            opened.push_back(url);
+            return pageOpens;
+        };
+    }
+};
 
 TEST_P(StoreVisitTest, ReturningFromTheStorePage) {
     const StoreVisit& v = GetParam();
     Start();
+    StubBrowser(v.pageOpens);
     test::FakeDetector* d = Detector("DetectorMain");
     Events("url");
     if (v.pressed) {
         d->callBackSkin.Invoke("Rate");
         e.Find("Button_Rate")->Get<Button>()->onClick.Invoke();
         EXPECT_EQ(Suggest(Main()), POPUP_STATE::PASSIVE);
+        const std::string page = "https://play.google.com/store/apps/details?id=com.ectometer.app";
+        EXPECT_EQ(opened, std::vector<std::string>{page});
         auto urls = Events("url");
         ASSERT_EQ(urls.size(), 1u);
-        EXPECT_EQ(urls[0]["url"], "market://details?id=com.ectometer.app");
+        EXPECT_EQ(urls[0]["url"], page);
+        EXPECT_EQ(urls[0]["opened"], v.pageOpens);
+        EXPECT_EQ(Logged("The store page did not open; the visit is not counted"), !v.pageOpens);
     }
     e.onPause.Invoke(true);
     e.GetClock().ShiftWall(v.awaySeconds);
@@ -195,11 +213,12 @@ TEST_P(StoreVisitTest, ReturningFromTheStorePage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Visits, StoreVisitTest,
-                         ::testing::Values(StoreVisit{true, 9, false}, StoreVisit{true, 10, true},
-                                           StoreVisit{false, 100, false}));
+                         ::testing::Values(StoreVisit{true, true, 9, false}, StoreVisit{true, true, 10, true},
+                                           StoreVisit{true, false, 100, false}, StoreVisit{false, true, 100, false}));
 
-TEST_F(ShellTest, PausingAloneDoesNotEndAPendingVisit) {
+TEST_F(StoreVisitTest, PausingAloneDoesNotEndAPendingVisit) {
     Start();
+    StubBrowser(true);
     Main().Trigget_ButtonClick_Rate();
     int32_t stamp = Main().TimeStamp();
     EXPECT_GT(stamp, 0);

@@ -3,7 +3,7 @@
 #   cmake -DECTOMETER=<exe> -DSCRIPT=<file.ecto> -DWORK=<dir> -P RunScript.cmake
 # WORK is emptied first and holds the run afterwards: answers.jsonl (one answer per command),
 # stderr.log (the app's log), prefs/ and config/ (a fresh preference store and config home),
-# pictures/ (where share cards go),
+# prefs/share-cards/ (where a headless run's share cards go; pictures/ stays empty),
 # and any screenshots the script took (relative paths land in WORK). See tests/e2e/README.md.
 cmake_minimum_required(VERSION 3.25)
 

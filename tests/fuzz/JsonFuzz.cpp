@@ -1,6 +1,6 @@
 // Fuzzes the JSON reader: Parse, then a walk that reads every value every way. Type errors
-// are expected outcomes; a crash, a sanitizer report, an escaped exception of another kind or
-// a broken invariant (checked with abort) is a bug.
+// are expected outcomes (the document reports them); a crash, a sanitizer report, any exception
+// or a broken invariant (checked with abort) is a bug.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -11,18 +11,10 @@
 
 namespace {
 
-using ecto::JsonTypeError;
 using ecto::JsonValue;
 
 void Check(bool ok) {
     if (!ok) std::abort();
-}
-
-template <class Read>
-void Try(Read read) {
-    try {
-        read();
-    } catch (const JsonTypeError&) {}
 }
 
 void Walk(const JsonValue& v, int depth) {
@@ -31,13 +23,14 @@ void Walk(const JsonValue& v, int depth) {
     Check(kinds == 1);
     Check(!v.IsInteger() || v.IsNumber());
 
-    Try([&] { (void)v.AsInt(); });
-    Try([&] { (void)v.AsFloat(); });
-    Try([&] { (void)v.AsDouble(); });
-    Try([&] { (void)v.AsBool(); });
-    Try([&] { (void)v.AsString(); });
-    Try([&] { (void)v.Has("version"); });
-    Try([&] { (void)v["data"]["params"][0].AsInt(); });
+    (void)v.AsInt();
+    (void)v.AsFloat();
+    (void)v.AsDouble();
+    (void)v.AsBool();
+    (void)v.AsString();
+    (void)v.Has("version");
+    (void)v["data"]["params"][0].AsInt();
+    Check(v.Failed() == !v.Error().empty());
 
     if (v.IsArray()) {
         std::size_t n = v.Count();
@@ -60,6 +53,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Check(parsed.value.IsMissing());
         return 0;
     }
+    Check(!parsed.value.Failed());
     Walk(parsed.value, 0);
+    // Every walk reads every value as every kind, so every document ends with a type error.
+    Check(parsed.value.Failed());
     return 0;
 }

@@ -31,7 +31,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using ecto::ServerSettings;
     const std::string_view body(reinterpret_cast<const char*>(data), size);
 
-    ecto::PrefStore prefs = ecto::PrefStore::InMemory();
+    // One store for the whole run, emptied per input: the tuning record keeps the store it was
+    // loaded from, so it must never point at one that has gone; each input's Init reloads it.
+    static ecto::PrefStore prefs = ecto::PrefStore::InMemory();
+    prefs.DeleteAll();
     // Half the inputs meet an installation that already holds a set and a settings version.
     const bool installed = size % 2 == 1;
     if (installed) {
@@ -58,6 +61,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             break;
     }
     Check(ecto::DataParamsMainDevice::version() == prefs.GetInt("maindeviceparams_version", installed ? 8 : 0));
-    ecto::DataParamsMainDevice::Detach();
     return 0;
 }

@@ -139,8 +139,12 @@ TEST_P(InterstitialTiming, EachRequestIsGrantedOrRefusedByTheStampAndTheGap) {
         ads.ShowInterstitial("StaticInterstitial");
         const bool shown = sdk.Shown() > before;
         EXPECT_EQ(shown, c.requests[i].shown) << "request " << i;
-        if (!shown && i > 0) EXPECT_EQ(Stamp(), stampBefore) << "a refusal keeps the stamp, request " << i;
-        if (shown) EXPECT_EQ(Stamp(), static_cast<int32_t>(e.GetClock().LocalSeconds())) << "request " << i;
+        if (!shown && i > 0) {
+            EXPECT_EQ(Stamp(), stampBefore) << "a refusal keeps the stamp, request " << i;
+        }
+        if (shown) {
+            EXPECT_EQ(Stamp(), static_cast<int32_t>(e.GetClock().LocalSeconds())) << "request " << i;
+        }
     }
 }
 

@@ -25,14 +25,11 @@ protected:
     std::unique_ptr<test::TestEngine> t;
 
     void SetUp() override { ASSERT_TRUE(server.Ok()); }
-    void TearDown() override { DataParamsMainDevice::Detach(); }
-
     // One app start: an engine with these settings, the tuning record loaded from `prefs`, the
     // manager's first request, and frames until nothing is under way.
     Engine& Start(const std::vector<std::string>& overrides, std::unique_ptr<PrefStore> prefs = nullptr,
                   const std::string& settingsID = "ectometer") {
         // The previous start ends first, so its manager no longer holds the singleton.
-        DataParamsMainDevice::Detach();
         t.reset();
         t = std::make_unique<test::TestEngine>();
         Engine& e = t->engine;
@@ -155,7 +152,6 @@ TEST_F(ManagerServerTest, GoingAwayWhileTheRequestIsUnderWayIsSafe) {
         ASSERT_TRUE(test::StepUntil(e, [&] { return server.Paths().size() > asked; }));
         EXPECT_TRUE(e.HasPendingAsync());
         if (wholeEngine) {
-            DataParamsMainDevice::Detach();
             t.reset();
             continue;
         }
@@ -163,7 +159,6 @@ TEST_F(ManagerServerTest, GoingAwayWhileTheRequestIsUnderWayIsSafe) {
         t->Frames(3);
         EXPECT_FALSE(e.HasPendingAsync());
         EXPECT_EQ(e.Prefs().KeyCount(), 0u);
-        DataParamsMainDevice::Detach();
         t.reset();
     }
 }

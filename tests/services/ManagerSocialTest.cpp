@@ -34,6 +34,9 @@ TEST(ManagerSocialTest, SharesTheSettingOrTheHashtagsAndTheSharePage) {
         {{"server_base_address=https://example.org"},
          "#ectometer #ghosthunting #paranormal\nhttps://example.org/games/appShare/ectometer"},
         {{"server_base_address=https://example.org", "share_text=Look! #ghosts"}, "Look! #ghosts"},
+        // The text goes to other people: a password written into the address stays home.
+        {{"server_base_address=https://me:hunter2@example.org"},
+         "#ectometer #ghosthunting #paranormal\nhttps://example.org/games/appShare/ectometer"},
     };
     for (const Case& c : cases) {
         test::TestEngine t;

@@ -13,6 +13,7 @@
 #include "platform/core/Random.h"
 #include "platform/prefs/PrefStore.h"
 #include "services/ServerSettings.h"
+#include "tests/support/TestEngine.h"
 
 namespace ecto {
 namespace {
@@ -32,10 +33,10 @@ const std::string kThreeSets = "[" + Set(7, 0.7f) + "," + Set(8, 0.8f) + "," + S
 
 class ServerSettingsTest : public ::testing::Test {
 protected:
-    PrefStore prefs = PrefStore::InMemory();
+    test::TestEngine t;  // its teardown resets the tuning record
+    PrefStore& prefs = t.engine.Prefs();
     Random random{3};
     void SetUp() override { DataParamsMainDevice::Init(prefs); }
-    void TearDown() override { DataParamsMainDevice::Detach(); }
     void Store(const Ints& before) {
         for (const auto& [k, v] : before) prefs.SetInt(k, v);
         DataParamsMainDevice::Init(prefs);
@@ -126,8 +127,9 @@ INSTANTIATE_TEST_SUITE_P(
             R"({"version":9})",
             Outcome::NoData,
             {{"version", 3}, {"othersState", 2}}},
-        // A null "data" is present and reads as an object without members.
-        Row{"NullData", {}, R"({"version":9,"data":null})", Outcome::Applied, {{"version", 9}, {"othersState", 0}}},
+        // A present member of the wrong kind is a failure, null included: a null "data" has no
+        // members to read, so nothing is stored.
+        Row{"NullData", {}, R"({"version":9,"data":null})", Outcome::Failed, {}},
         Row{"VersionFalse", {}, R"({"version":false,"data":{"othersState":1}})", Outcome::Unusable, {}},
         Row{"VersionNull", {}, R"({"version":null,"data":{"othersState":1}})", Outcome::Unusable, {}},
         Row{"VersionEmptyText", {}, R"({"version":"","data":{"othersState":1}})", Outcome::Unusable, {}},
@@ -143,6 +145,27 @@ INSTANTIATE_TEST_SUITE_P(
             R"({"version":4,"data":{"canShowRate":true,"othersState":2,"params":{"version":7}}})",
             Outcome::Failed,
             {{"version", 3}, {"canShowRate", 1}}},
+        Row{"ParamsNull",
+            {{"version", 3}, {"othersState", 1}},
+            R"({"version":4,"data":{"canShowRate":true,"othersState":2,"params":null}})",
+            Outcome::Failed,
+            {{"version", 3}, {"othersState", 1}, {"canShowRate", 1}}},
+        // A null cool-down would store 0 and remove the pause between interstitials.
+        Row{"TimeForInterstitialNull",
+            {{"TimeForInterstitial", 60}},
+            R"({"version":4,"data":{"canShowRate":true,"timeforinterstitial":null}})",
+            Outcome::Failed,
+            {{"TimeForInterstitial", 60}, {"canShowRate", 1}}},
+        Row{"CanShowRateNull",
+            {{"canShowRate", 1}},
+            R"({"version":4,"data":{"canShowRate":null,"othersState":2}})",
+            Outcome::Failed,
+            {{"canShowRate", 1}}},
+        Row{"LiveParamVersionText",
+            {},
+            R"({"version":4,"data":{"liveparamversion":"7","params":[{"version":7}]}})",
+            Outcome::Failed,
+            {}},
         Row{"DataNotAnObject", {}, R"({"version":4,"data":[1]})", Outcome::Failed, {}},
         Row{"OthersStateText",
             {},

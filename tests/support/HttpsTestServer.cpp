@@ -78,7 +78,7 @@ X509* MakeCert(EVP_PKEY* key, const char* commonName, X509* issuer, EVP_PKEY* is
 
 }  // namespace
 
-TestPki::TestPki() {
+TestPki::TestPki(const char* caName) {
     const char* tmp = std::getenv("TMPDIR");
     std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/ecto-pki-XXXXXX";
     Require(mkdtemp(pattern.data()) != nullptr, "mkdtemp");
@@ -88,7 +88,7 @@ TestPki::TestPki() {
     _caKey = EVP_EC_gen("P-256");
     _serverKey = EVP_EC_gen("P-256");
     Require(_caKey && _serverKey, "key generation");
-    _caCert = MakeCert(_caKey, "Ectometer test CA", nullptr, _caKey, true);
+    _caCert = MakeCert(_caKey, caName, nullptr, _caKey, true);
     _serverCert = MakeCert(_serverKey, "localhost", _caCert, _caKey, false);
 
     FILE* f = std::fopen(_caFile.c_str(), "w");

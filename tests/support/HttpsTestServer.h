@@ -27,10 +27,11 @@ class Engine;
 namespace ecto::test {
 
 // A certificate authority (its certificate written to CaFile() in a temp folder) and a server
-// certificate it signed for IP 127.0.0.1 and DNS localhost.
+// certificate it signed for IP 127.0.0.1 and DNS localhost. Give two authorities of one test
+// different names when both may be looked up by name (a CA folder is searched by subject).
 class TestPki {
 public:
-    TestPki();
+    explicit TestPki(const char* caName = "Ectometer test CA");
     ~TestPki();
     TestPki(const TestPki&) = delete;
     TestPki& operator=(const TestPki&) = delete;
@@ -49,10 +50,10 @@ private:
 
 struct HttpsReply {
     int status = 200;
-    std::string body;
+    std::string body{};
     bool announceLength = true;  // false: no Content-Length, the body ends when the connection does
     bool stall = false;          // read the request, then never answer (until the server stops)
-    std::string extraHeaders;    // whole header lines, each ending in "\r\n"
+    std::string extraHeaders{};  // whole header lines, each ending in "\r\n"
 };
 
 class HttpsTestServer {

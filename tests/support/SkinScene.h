@@ -88,7 +88,6 @@ public:
         t.Frames(1);
         e.Recorder().Take();
     }
-    ~SkinScene() { DataParamsMainDevice::Detach(); }
     SkinScene(const SkinScene&) = delete;
     SkinScene& operator=(const SkinScene&) = delete;
 

@@ -89,7 +89,9 @@ TEST_P(PopUpTableTest, StateFollowsTheTable) {
     t.Seconds(0.5);
     EXPECT_EQ(p.popUpState, row.settled);
     EXPECT_EQ(rig.content->ActiveSelf(), row.shownAfter);
-    if (row.shownAfter) EXPECT_FLOAT_EQ(rig.group->alpha, 1);
+    if (row.shownAfter) {
+        EXPECT_FLOAT_EQ(rig.group->alpha, 1);
+    }
     EXPECT_EQ(rig.button->interactable, row.settled == S::ACTIVE);
 }
 

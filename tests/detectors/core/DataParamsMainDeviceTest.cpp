@@ -2,21 +2,24 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <memory>
 #include <string>
 
 #include "platform/json/JsonValue.h"
 #include "platform/prefs/PrefStore.h"
+#include "tests/support/TestEngine.h"
 
 namespace ecto {
 namespace {
 
 using P = DataParamsMainDevice;
 
-// Each test gets its own empty store and leaves the record at its defaults.
+// Each test gets its own empty store; the engine's teardown leaves the record at its defaults.
 class DataParamsTest : public ::testing::Test {
 protected:
-    PrefStore prefs = PrefStore::InMemory();
-    void TearDown() override { P::Detach(); }
+    test::TestEngine t;
+    PrefStore& prefs = t.engine.Prefs();
 
     size_t StoredParamKeys() const {
         size_t n = 0;
@@ -65,12 +68,32 @@ TEST_F(DataParamsTest, ASetterStoresAtOnce) {
     EXPECT_FLOAT_EQ(prefs.GetFloat("maindeviceparams_gravity0", -1), 0.05f);
     EXPECT_EQ(prefs.GetInt("maindeviceparams_differencelimit", -1), 120);
     EXPECT_EQ(prefs.GetInt("maindeviceparams_version", -1), 7);
+}
 
-    // The next start finds the stored set.
-    P::Detach();
-    P::Init(prefs);
-    EXPECT_FLOAT_EQ(P::gravity0(), 0.05f);
-    EXPECT_EQ(P::version(), 7);
+// Two starts on one preference folder: the engine's teardown puts the record back to its
+// defaults, and the next start's Init finds the set the first one stored.
+TEST(DataParamsRestartTest, TheEnginesTeardownResetsTheRecordAndTheNextStartLoadsTheStoredSet) {
+    const std::string dir = ::testing::TempDir() + "ecto_params_restart";
+    std::filesystem::remove_all(dir);
+    auto start = [&dir](test::TestEngine& run) {
+        run.engine.SetPrefs(std::make_unique<PrefStore>(PrefStore::Open(dir, run.engine.GetLog())));
+        P::Init(run.engine.Prefs());
+    };
+    {
+        test::TestEngine first;
+        start(first);
+        P::gravity0(0.05f);
+        P::version(7);
+    }
+    EXPECT_FLOAT_EQ(P::gravity0(), 0.04f) << "back to the class default";
+    EXPECT_EQ(P::version(), 0);
+    {
+        test::TestEngine next;
+        start(next);
+        EXPECT_FLOAT_EQ(P::gravity0(), 0.05f);
+        EXPECT_EQ(P::version(), 7);
+    }
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(DataParamsTest, ServerSetReplacesAndStoresEveryParameterButTheVersion) {

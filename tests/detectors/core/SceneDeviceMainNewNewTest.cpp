@@ -89,8 +89,19 @@ TEST_F(NewNewTest, SwitchingOnFreezesTheMeterWhileEveryLedBlinksThreeTimes) {
     EXPECT_EQ(Beeps(s.TakeEvents()), 0);
     for (int i = 0; i < 5; ++i) EXPECT_EQ(blinks[i], 3) << "led " << i;
     EXPECT_TRUE(m._startAnimationPlaying);
-    s.t.Frames(3);
-    EXPECT_FALSE(m._startAnimationPlaying) << "live at 2.3 s";
+}
+
+// The show starts on the first frame after the press and the needle first moves 2.3 s later,
+// on the frame that reaches 2.3 s or the one after (the show's timer ends within that frame).
+TEST_F(NewNewTest, TheStartUpFreezeEndsWithinAFrameOfTwoPointThreeSeconds) {
+    s.Press("Trigget_Click_ButtonOnOff");
+    s.t.Frames(1);
+    ASSERT_TRUE(m._startAnimationPlaying);
+    const double showStart = s.t.Now();
+    while (m.ArrowAngle() == -50 && s.t.Now() < showStart + 3) s.t.Frames(1);
+    const double frozen = s.t.Now() - showStart;
+    EXPECT_GE(frozen, 2.3 - 1e-6);
+    EXPECT_LE(frozen, 2.3 + 1.0 / 60 + 1e-6);
 }
 
 TEST_F(NewNewTest, BandZeroAfterTheShowBeepsOncePerSecondWithNoLedLit) {
@@ -332,6 +343,32 @@ TEST_F(NewNewTest, TheAuraNeedleFollowsOnlyPositiveReadings) {
     }
 }
 
+// Switched off while live, the aura needle goes home the shortest way in a quarter of a second
+// instead of staying aside on a dark face until power-off.
+TEST_F(NewNewTest, SwitchingTheAuraOffWhileLiveSwingsItsNeedleHome) {
+    P::differencelimit(0);
+    GoLive();
+    s.Press("Trigger_Click_ButtonAuraOnOff");
+    for (float side : {1.0f, -1.0f}) {
+        m._aura = static_cast<int32_t>(side);
+        for (int i = 0; i < 30; ++i) {
+            m.ArrowAngle(40);
+            s.t.Frames(1);
+        }
+        ASSERT_GT(Aura() * side, 90) << "aside before the switch";
+        s.Press("Trigger_Click_ButtonAuraOnOff");
+        const double off = s.t.Now();
+        while (s.t.Now() < off + 0.25 - 1e-6) {
+            s.t.Frames(1);
+            ASSERT_GE(Aura() * side, -1e-3f) << "the shortest way, never across the face";
+        }
+        EXPECT_NEAR(Aura(), 0, 1e-3f);
+        s.t.Frames(10);
+        EXPECT_NEAR(Aura(), 0, 1e-3f) << "and it stays home";
+        s.Press("Trigger_Click_ButtonAuraOnOff");  // on again: the update drives it once more
+    }
+}
+
 TEST_F(NewNewTest, TheAuraChangesSidesOnlyInTheLowerHalf) {
     GoLive();
     auto flipsOver = [&](float reading) {
@@ -392,8 +429,9 @@ TEST(NewNewDeterminismTest, AScriptedRunRepeatsExactly) {
     const uint64_t first = ScriptedRunHash();
     EXPECT_EQ(ScriptedRunHash(), first);
     // Changes when the meter's dynamics, its draws or the engine's frame order change: if that
-    // was meant, run the test and take the new value.
-    EXPECT_EQ(first, 0x31195325548b18a0ull) << std::hex << "0x" << first;
+    // was meant, run the test and take the new value. (Last taken when the start-up show's
+    // timer stopped ending a frame late: the meter goes live one frame earlier.)
+    EXPECT_EQ(first, 0xd07e7bfeb6699a6full) << std::hex << "0x" << first;
 }
 
 }  // namespace

@@ -193,17 +193,26 @@ TEST(ClassicLevelTableTest, EachLevelSetsItsTuning) {
     }
 }
 
-// The aura needle of SceneDeviceMain trembles below 0.3 of the scale, follows above it, and
-// never goes more than 2 degrees to the side opposite its direction.
-TEST(ClassicAuraTest, SceneDeviceMainFollowsPastThreeTenthsAndClampsTheOppositeSide) {
-    EmfTestScene s{"SceneDeviceMain"};
+// One classic model switched on and past its start-up, with its aura needle on or off.
+struct LiveClassic {
+    EmfTestScene s;
     SceneDeviceMain& m = s.Controller<SceneDeviceMain>();
     DeviceAuraMain& aura = *m.Item_DeviceAura;
     ItemArrow& arrow = *m.Item_Arrow;
-    s.Press("Trigger_Click_ButtonAuraOnOff");
-    s.Press("Trigget_Click_ButtonOnOff");
-    s.t.Seconds(2.4);
-    ASSERT_EQ(m.deviceState, DeviceState::ON);
+
+    LiveClassic(const std::string& model, bool auraOn) : s{model} {
+        if (auraOn) s.Press("Trigger_Click_ButtonAuraOnOff");
+        s.Press("Trigget_Click_ButtonOnOff");
+        s.t.Seconds(2.4);
+        EXPECT_EQ(m.deviceState, DeviceState::ON);
+    }
+};
+
+// The aura needle of SceneDeviceMain trembles below 0.3 of the scale, follows above it, and
+// never goes more than 2 degrees to the side opposite its direction.
+TEST(ClassicAuraTest, SceneDeviceMainFollowsPastThreeTenthsAndClampsTheOppositeSide) {
+    LiveClassic live{"SceneDeviceMain", true};
+    auto& [s, m, aura, arrow] = live;
     m._differenceLimit = 0;
     for (float side : {1.0f, -1.0f}) {
         aura.aura = side;
@@ -228,13 +237,8 @@ TEST(ClassicAuraTest, SceneDeviceMainFollowsPastThreeTenthsAndClampsTheOppositeS
 }
 
 TEST(ClassicAuraTest, SceneDeviceMainNewTremblesWhenOffAndFollowsUnclampedWhenOn) {
-    EmfTestScene s{"SceneDeviceMainNew"};
-    SceneDeviceMain& m = s.Controller<SceneDeviceMain>();
-    DeviceAuraMain& aura = *m.Item_DeviceAura;
-    ItemArrow& arrow = *m.Item_Arrow;
-    s.Press("Trigget_Click_ButtonOnOff");
-    s.t.Seconds(2.4);
-    ASSERT_EQ(m.deviceState, DeviceState::ON);
+    LiveClassic live{"SceneDeviceMainNew", false};
+    auto& [s, m, aura, arrow] = live;
     float biggest = 0;
     for (int i = 0; i < 60; ++i) {
         s.t.Frames(1);
@@ -243,11 +247,38 @@ TEST(ClassicAuraTest, SceneDeviceMainNewTremblesWhenOffAndFollowsUnclampedWhenOn
     }
     EXPECT_GT(biggest, 0.1f) << "it trembles";
     s.Press("Trigger_Click_ButtonAuraOnOff");
-    aura.aura = 1;
-    for (int i = 0; i < 30; ++i) {
-        arrow.SetAngle(9);  // 0.4 of the scale: SceneDeviceMain would clamp this to 2
+    // At rest it stands at its centre; with the reading it swings to its side, unclamped (at 0.4
+    // of the scale SceneDeviceMain would clamp to 2 degrees), 112.5 degrees at full scale.
+    for (float side : {1.0f, -1.0f}) {
+        aura.aura = side;
+        for (float line : {0.0f, 0.4f, 1.0f}) {
+            for (int i = 0; i < 10; ++i) {
+                arrow.SetAngle(arrow.angleMin + line * (arrow.angleMax - arrow.angleMin));
+                s.t.Frames(1);
+                ASSERT_NEAR(aura.angle, -arrow.angleLine * 112.5f * side, 1.5f) << "line " << line << " side " << side;
+            }
+        }
+    }
+}
+
+// A long seeded session with the aura on (the one where the needle used to stand 112 degrees
+// aside at rest and jump across its face on a flip): from one frame to the next the aura
+// needle moves no more than the main needle's step magnified, plus its tremble.
+TEST(ClassicAuraTest, SceneDeviceMainNewNeverJumpsAcrossItsFace) {
+    LiveClassic live{"SceneDeviceMainNew", true};
+    auto& [s, m, aura, arrow] = live;
+    float lastAura = aura.angle, lastLine = arrow.angleLine;
+    for (int frame = 0; frame < 12000; ++frame) {
+        const bool shaking = (frame / 600) % 2 == 1;  // ten seconds still, ten moved
+        s.e.GetInput().SetAcceleration({0, 0, shaking && (frame / 10) % 2 ? -0.6f : -1.0f});
         s.t.Frames(1);
-        ASSERT_NEAR(aura.angle, arrow.angle * 2.5f, 1.5f);
+        const float step = std::abs(arrow.angleLine - lastLine) * 112.5f;
+        ASSERT_LE(std::abs(aura.angle - lastAura), step + 3.01f) << "frame " << frame;
+        if (arrow.angleLine == 0) {
+            ASSERT_LE(std::abs(aura.angle), 1.5f) << "at rest, frame " << frame;
+        }
+        lastAura = aura.angle;
+        lastLine = arrow.angleLine;
     }
 }
 

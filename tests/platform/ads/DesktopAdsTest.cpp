@@ -2,7 +2,9 @@
 // key), where the banner sits, and an interstitial that holds every touch until it is closed.
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/ads/AdsBannerListener.h"
@@ -10,6 +12,9 @@
 #include "platform/core/Button.h"
 #include "platform/core/Canvas.h"
 #include "platform/core/Image.h"
+#include "platform/core/Text.h"
+#include "platform/sdl/OffscreenRenderer.h"
+#include "platform/sdl/Renderer.h"
 #include "tests/support/TestEngine.h"
 
 namespace ecto {
@@ -180,6 +185,47 @@ TEST_F(DesktopAdsTest, TheOverlayGoesWithTheStandIn) {
     t.Seconds(2);  // its close routine must not outlive it
     Tap({0, 0});
     EXPECT_EQ(underClicks, 1);
+}
+
+// Every house-ad label keeps inside its own box at every window size, measured with the fonts it
+// is drawn with: the banner's one-line texts stay on one line (at 900 x 500 the title used to
+// wrap onto the subtitle below it), and the interstitial's message wraps within its height.
+TEST_F(DesktopAdsTest, EveryLabelFitsItsBoxAtEveryWindowSize) {
+    e.SetAssetRoot(ECTO_TEST_ASSET_DIR);
+    DesktopAds ads(e);
+    ads.Initialize(kKey, kAdInterstitial | kAdBanner);
+    ads.ShowBottomBanner();
+    t.Seconds(DesktopAds::kBannerLoadSeconds + 0.05);
+    ASSERT_TRUE(ads.ShowInterstitial("StaticInterstitial"));
+    t.Frames(1);
+    OffscreenRenderer out(e);
+    ASSERT_TRUE(out.IsValid());
+    const std::pair<int, int> sizes[] = {{540, 960}, {900, 500}, {640, 360}, {360, 640}, {1920, 1080}};
+    for (const auto& [w, h] : sizes) {
+        out.Resize(w, h);
+        out.Draw();
+        TextCache& font = out.GetRenderer()->Texts();  // a new renderer for each size
+        for (const char* ad : {"AdsBanner", "Image_Card"}) {
+            for (SceneObject* o : Object(ad).Children()) {
+                const Text* text = o->Get<Text>();
+                if (!text) continue;
+                SCOPED_TRACE(std::string(ad) + "/" + std::string(o->Name()) + " at " + std::to_string(w) + " x " +
+                             std::to_string(h));
+                const TextLayout& l = text->layout;
+                EXPECT_FALSE(l.Last().cut) << "everything fits at some size: " << l.Last().text;
+                if (std::string_view(ad) == "AdsBanner") {
+                    EXPECT_EQ(l.Last().text, text->text);
+                }
+                std::istringstream lines(l.Last().text);
+                int count = 0;
+                for (std::string line; std::getline(lines, line); ++count)
+                    EXPECT_LE(font.LineWidth(line, l.Last().pixelSize, text->bold), l.BoxWidth()) << line;
+                if (count > 1) {
+                    EXPECT_LE(count * font.LineSkip(l.Last().pixelSize, text->bold), l.BoxHeight());
+                }
+            }
+        }
+    }
 }
 
 }  // namespace

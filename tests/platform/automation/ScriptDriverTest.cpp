@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
@@ -315,6 +317,31 @@ TEST_F(ScriptDriverTest, SyncRunsUntilAsyncWorkIsDoneOrGivesUp) {
     j = Ok("sync");
     EXPECT_EQ(j["pending"], true);
     EXPECT_GE(j["frames"], 1);
+}
+
+// Outside work that takes real time (a server answering after 0.2 s): headless, `sync` waits
+// for it without moving app time, so what a script times after it does not depend on the
+// server. Flat-out frames would have turned those 0.2 s into minutes of app time.
+TEST_F(ScriptDriverTest, SyncWaitsForOutsideWorkWithoutMovingAppTime) {
+    const auto answerAt = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
+    bool answered = false;
+    int64_t handedOverOnFrame = -1;
+    e.AddAsyncPhase([&] {
+        if (!answered && std::chrono::steady_clock::now() >= answerAt) answered = true;
+    });
+    e.AddPendingCheck([&] { return !answered; });
+    e.AddInputPhase([&] {
+        if (answered && handedOverOnFrame < 0) handedOverOnFrame = e.Frame();
+    });
+    ScriptDriver patient{e, DriverHooks{.stepFrame = [this] { e.Step(); }, .syncTimeoutSeconds = 5}};
+    const double before = e.GetClock().Time();
+    const int64_t frameBefore = e.Frame();
+    Json j = Json::parse(patient.Execute("sync"));
+    EXPECT_EQ(j["pending"], false) << j.dump();
+    EXPECT_TRUE(answered);
+    EXPECT_LE(j["frames"].get<int64_t>(), 2) << j.dump();
+    EXPECT_LE(e.GetClock().Time() - before, 2.0 / 60 + 1e-9);
+    EXPECT_EQ(handedOverOnFrame, frameBefore + 2) << "the answer is taken up on the frame after it came";
 }
 
 TEST_F(ScriptDriverTest, PointerCommandsGoThroughTheEventSystem) {

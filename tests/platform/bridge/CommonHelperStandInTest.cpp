@@ -11,11 +11,14 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/bridge/BridgeHost.h"
 #include "platform/bridge/ShareToast.h"
 #include "platform/core/OpacityGroup.h"
 #include "platform/core/Text.h"
@@ -134,6 +137,59 @@ TEST_F(CommonHelperStandInTest, TheNoticeSaysWhereTheCardWentThenFadesAndGoes) {
     t.Seconds(ShareToast::kFadeSeconds);
     t.Frames(1);
     EXPECT_EQ(e.Find(ShareToast::kObjectName), nullptr);
+}
+
+TEST_F(CommonHelperStandInTest, ARunWithItsOwnCardFolderLeavesThePicturesFolderAlone) {
+    OffscreenRenderer renderer(e);
+    auto host = SdlBridgeHost::ForOffscreen(e, renderer);
+    const fs::path own = root / "run" / "share-cards";
+    jb.StandIn<CommonHelperStandIn>()->SetCardFolder(own.string());
+    Share("look");
+    EXPECT_TRUE(Cards().empty()) << "a card reached the pictures folder";
+    const auto saved = Events("share_card");
+    ASSERT_EQ(saved.size(), 1u);
+    const fs::path card = saved[0]["path"].get<std::string>();
+    EXPECT_EQ(card.parent_path(), own);
+    EXPECT_TRUE(test::PngImage(card.string()).Valid());
+
+    // No folder of its own: no card, and still none in the pictures.
+    jb.StandIn<CommonHelperStandIn>()->SetCardFolder("");
+    Share("look");
+    EXPECT_TRUE(Cards().empty());
+    EXPECT_TRUE(Events("share_card").empty());
+}
+
+// Between reserving the card's name and writing the picture, something replaces the name with
+// a link to another file. The picture must go into the file that was reserved, never through
+// the link.
+class SwappingHost : public BridgeHost {
+public:
+    SwappingHost(BridgeHost& real, fs::path victim) : _real(real), _victim(std::move(victim)) {}
+    bool SaveScreenCard(int fd, const std::string& pngPath, const std::vector<std::string>& caption) override {
+        fs::remove(pngPath);
+        fs::create_symlink(_victim, pngPath);
+        return _real.SaveScreenCard(fd, pngPath, caption);
+    }
+    bool SetClipboardText(const std::string& text) override { return _real.SetClipboardText(text); }
+    std::string Vibrate(int milliseconds) override { return _real.Vibrate(milliseconds); }
+
+private:
+    BridgeHost& _real;
+    fs::path _victim;
+};
+
+TEST_F(CommonHelperStandInTest, TheCardGoesThroughTheFileThatReservedItsNameNotThroughALinkSwappedIn) {
+    OffscreenRenderer renderer(e);
+    auto host = SdlBridgeHost::ForOffscreen(e, renderer);
+    const fs::path victim = root / "victim.txt";
+    { std::ofstream(victim) << "keep me"; }
+    SwappingHost swapping(*host, victim);
+    jb.SetHost(&swapping);
+    Share("look");
+    jb.SetHost(host.get());
+    std::ifstream in(victim);
+    std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(kept, "keep me");
 }
 
 TEST_F(CommonHelperStandInTest, WithoutAScreenTheTextStillReachesTheClipboardRecordAndNoFileIsLeft) {

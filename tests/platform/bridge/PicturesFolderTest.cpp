@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -37,18 +38,29 @@ TEST(PicturesFolderTest, FollowsTheXdgUserDirectoriesThenHome) {
         EXPECT_EQ(PicturesFolder::FindFor(c.env, c.userDirs, c.home), c.want) << c.env << " | " << c.userDirs;
 }
 
+// Reserves a name and hands back the file, open; "" when it could not.
+std::string Reserve(const std::string& folder, int64_t utc, std::string* error) {
+    int fd = -1;
+    std::string path = PicturesFolder::ReserveFile(folder, "card", utc, &fd, error);
+    EXPECT_EQ(path.empty(), fd < 0);
+    if (fd >= 0) close(fd);
+    return path;
+}
+
 TEST(PicturesFolderTest, ReservesATimeStampedNameInANewFolderAndNeverReusesOne) {
     std::string pattern = (fs::temp_directory_path() / "ecto-pictures-XXXXXX").string();
     const fs::path root = mkdtemp(pattern.data());
     const std::string folder = (root / "deep" / "Pictures").string();
     const int64_t utc = 1767225600 + 3 * 3600 + 4 * 60 + 5;  // 2026-01-01 03:04:05 UTC
     std::string error;
-    const std::string first = PicturesFolder::ReserveFile(folder, "card", utc, &error);
+    const std::string first = Reserve(folder, utc, &error);
     EXPECT_EQ(first, folder + "/card-20260101-030405.png") << error;
     { std::ofstream(first) << "someone's picture"; }
-    const std::string second = PicturesFolder::ReserveFile(folder, "card", utc, &error);
-    EXPECT_EQ(second, folder + "/card-20260101-030405-2.png");
-    EXPECT_EQ(PicturesFolder::ReserveFile(folder, "card", utc, &error), folder + "/card-20260101-030405-3.png");
+    // A link planted at the next name (even one pointing nowhere) is passed over, not followed.
+    fs::create_symlink(root / "victim", folder + "/card-20260101-030405-2.png");
+    EXPECT_EQ(Reserve(folder, utc, &error), folder + "/card-20260101-030405-3.png");
+    EXPECT_FALSE(fs::exists(root / "victim"));
+    EXPECT_EQ(Reserve(folder, utc, &error), folder + "/card-20260101-030405-4.png");
     std::ifstream in(first);
     std::string kept;
     std::getline(in, kept);
@@ -56,7 +68,7 @@ TEST(PicturesFolderTest, ReservesATimeStampedNameInANewFolderAndNeverReusesOne) 
 
     // A folder that cannot be made is a reason, not a path.
     { std::ofstream(root / "file") << "x"; }
-    EXPECT_EQ(PicturesFolder::ReserveFile((root / "file" / "sub").string(), "card", utc, &error), "");
+    EXPECT_EQ(Reserve((root / "file" / "sub").string(), utc, &error), "");
     EXPECT_NE(error.find("cannot create the folder"), std::string::npos) << error;
     fs::remove_all(root);
 }

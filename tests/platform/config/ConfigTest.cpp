@@ -2,6 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -174,6 +182,12 @@ TEST(ConfigTest, SecretValuesNeverAppearInMessagesOrDumps) {
     ASSERT_EQ(set.errors.size(), 1u);
     EXPECT_EQ(set.errors[0], "--set pin=<hidden>: value is not a whole number in the 32-bit range");
 
+    // A secret key's name mistyped: the key is unknown, so its value may be anything, a secret
+    // most of all.
+    ConfigResult typo = c.ApplyOverride("tokn=s3cr3t");
+    ASSERT_EQ(typo.errors.size(), 1u);
+    EXPECT_EQ(typo.errors[0], "--set tokn=<hidden>: unknown key \"tokn\"");
+
     ASSERT_TRUE(c.ApplyOverride("token=s3cr3t").Ok());
     EXPECT_EQ(c.GetString("token"), "s3cr3t");
     std::string dump = c.Dump();
@@ -181,6 +195,25 @@ TEST(ConfigTest, SecretValuesNeverAppearInMessagesOrDumps) {
     EXPECT_NE(dump.find("pin = <hidden>\n"), std::string::npos) << dump;
     EXPECT_EQ(dump.find("s3cr3t"), std::string::npos) << dump;
     EXPECT_EQ(dump.find("1234"), std::string::npos) << dump;
+}
+
+// The app's own table: the server address must not end in a slash (the settings path would
+// start with "//"), and a refused address is quoted without the user information it may hold.
+TEST(ConfigTest, AServerAddressWithATrailingSlashIsRefusedWithoutItsUserInformation) {
+    Config c;
+    ConfigResult set = c.ApplyOverride("server_base_address=https://me:hunter2@example.org/");
+    ASSERT_EQ(set.errors.size(), 1u);
+    EXPECT_EQ(set.errors[0],
+              "--set server_base_address=https://example.org/: value ends in a slash; give the address without it "
+              "(https://example.org)");
+    ConfigResult file = c.LoadText("server_base_address = https://me:hunter2@example.org/", "cfg");
+    ASSERT_EQ(file.errors.size(), 1u);
+    EXPECT_EQ(file.errors[0],
+              "cfg:1: key \"server_base_address\": \"https://example.org/\" ends in a slash; give the address "
+              "without it (https://example.org)");
+    EXPECT_EQ(c.GetString("server_base_address"), "");
+    EXPECT_TRUE(c.ApplyOverride("server_base_address=https://example.org").Ok());
+    EXPECT_EQ(c.GetString("server_base_address"), "https://example.org");
 }
 
 TEST(ConfigTest, OverridesTakeTheValueLiterally) {
@@ -196,9 +229,9 @@ TEST(ConfigTest, OverridesTakeTheValueLiterally) {
     };
     const Case bad[] = {
         {"count=abc", "--set count=abc: value is not a whole number in the 32-bit range"},
-        {"nokey=1", "--set nokey=1: unknown key \"nokey\""},
+        {"nokey=1", "--set nokey=<hidden>: unknown key \"nokey\""},
         {"novalue", "--set novalue: expected KEY=VALUE"},
-        {"=1", "--set =1: expected KEY=VALUE"},
+        {"=1", "--set =<hidden>: expected KEY=VALUE"},
         {"mode=", "--set mode=: value is not one of a, b"},
     };
     for (const Case& b : bad) {
@@ -303,6 +336,30 @@ TEST(ConfigTest, MissingFilesAndUnreadableFiles) {
     ASSERT_EQ(bad.errors.size(), 1u);
     EXPECT_EQ(bad.errors[0], broken + ":2: key \"flag\": \"perhaps\" is not a bool (true/false, 1/0, yes/no, on/off)");
     EXPECT_EQ(c.GetInt("count"), 3);
+}
+
+// A named pipe where the config file should be: opening it for reading would wait for a writer
+// that never comes. The load must refuse it at once. (Should the open block anyway, a writer
+// turns up after a few seconds so that the test fails instead of hanging.)
+TEST(ConfigTest, ANamedPipeAtTheConfigPathIsRefusedWithoutWaiting) {
+    TempDir dir;
+    const std::string fifo = dir.Path() + "/config";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::atomic<bool> done{false};
+    std::thread rescuer([&] {
+        for (int i = 0; i < 300 && !done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (done) return;
+        const int fd = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0) close(fd);
+    });
+    Config c(kTestKeys);
+    const auto start = std::chrono::steady_clock::now();
+    ConfigResult r = c.Load(fifo, {});
+    done = true;
+    rescuer.join();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2)) << "the open waited for a writer";
+    ASSERT_EQ(r.errors.size(), 1u) << Joined(r);
+    EXPECT_EQ(r.errors[0], fifo + ": cannot read config file: it is not a regular file");
 }
 
 TEST(ConfigTest, FileAndOverrideErrorsAreReportedTogether) {

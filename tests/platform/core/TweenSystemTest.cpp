@@ -116,7 +116,7 @@ TEST_F(TweenTest, SequenceHitsEachStepWithinAFrame) {
     tweens.AppendInterval(s, 0.5f);
     tweens.Append(s, Fade(g, 1, 0.3f), {.onComplete = [&] { fadeDoneAt = t.Now() - start; }});
     tweens.AppendInterval(s, 0.2f);
-    tweens.AppendCallback(s, [&] { calledAt = t.Now() - start; });
+    tweens.AppendCallback(s, g, [&] { calledAt = t.Now() - start; });
     EXPECT_FLOAT_EQ(tweens.Duration(s), 1.0f);
     t.Seconds(0.45);
     EXPECT_FLOAT_EQ(g.Alpha(), 0);  // nothing moves during the wait
@@ -170,13 +170,39 @@ TEST_F(TweenTest, DestroyedTargetEndsQuietly) {
     tweens.Start(Fade(dg, 0, 1), {.onComplete = [&] { ++calls; }});
     SequenceHandle s = tweens.NewSequence(doomed);
     tweens.AppendInterval(s, 0.5f);
-    tweens.AppendCallback(s, [&] { ++calls; });
+    tweens.AppendCallback(s, doomed, [&] { ++calls; });
     t.Frames(5);
     e.Destroy(doomed);
     t.Seconds(2);
     EXPECT_EQ(calls, 0);
     EXPECT_EQ(tweens.ActiveTweens(), 0u);
     EXPECT_EQ(tweens.ActiveSequences(), 0u);
+}
+
+// A chain anchored on one object that calls into another: once the one it calls into is gone,
+// its callbacks are skipped and its tweens stop, while the anchor's own steps carry on.
+TEST_F(TweenTest, CallbacksAndTweensOfAGoneOwnerAreSkipped) {
+    SceneObject& owner = e.CreateObject("Owner");
+    Graphic& ownerGraphic = owner.Add<Graphic>();
+    int ownerCalls = 0, anchorCalls = 0, completions = 0;
+    g.SetAlpha(0);
+    SequenceHandle s = tweens.NewSequence(g);
+    tweens.AppendInterval(s, 0.2f);
+    tweens.AppendCallback(s, ownerGraphic, [&] { ++ownerCalls; });
+    tweens.AppendCallback(s, g, [&] { ++anchorCalls; });
+    tweens.Append(s, Fade(g, 1, 0.2f));
+    tweens.OnComplete(s, ownerGraphic, [&] { ++completions; });
+    TweenHandle lone = tweens.Start(Fade(g, 1, 1), {.owner = &ownerGraphic, .onUpdate = [&](float) { ++ownerCalls; }});
+    e.Destroy(owner);  // gone at the end of the next frame
+    t.Frames(1);
+    const int before = ownerCalls;
+    t.Seconds(1);
+    EXPECT_EQ(ownerCalls, before);
+    EXPECT_EQ(completions, 0);
+    EXPECT_EQ(anchorCalls, 1);
+    EXPECT_FLOAT_EQ(g.Alpha(), 1);  // the anchor's own fade ran to its end
+    EXPECT_FALSE(tweens.IsActive(lone));
+    EXPECT_FALSE(tweens.IsActive(s));
 }
 
 TEST_F(TweenTest, CallbacksMayStartAndKillTweens) {

@@ -42,7 +42,6 @@ TEST_F(JsonReadTest, IntegerReads) {
         {"huge float clamps", [](const JsonValue& r) { return r["huge"].AsInt(); }, INT_MAX},
         {"unsigned 64-bit clamps", [](const JsonValue& r) { return r["u"].AsInt(); }, INT_MAX},
         {"missing member", [](const JsonValue& r) { return r["nope"].AsInt(); }, 0},
-        {"null member", [](const JsonValue& r) { return r["n"].AsInt(); }, 0},
         {"nested in array", [](const JsonValue& r) { return r["arr"][2]["x"].AsInt(); }, 4},
         {"nested in objects", [](const JsonValue& r) { return r["obj"]["inner"]["deep"].AsInt(); }, 9},
         {"chain through missing", [](const JsonValue& r) { return r["data"]["params"][0]["version"].AsInt(); }, 0},
@@ -51,6 +50,7 @@ TEST_F(JsonReadTest, IntegerReads) {
         {"count of missing", [](const JsonValue& r) { return static_cast<int>(r["nope"].Count()); }, 0},
     };
     for (const IntRead& c : cases) EXPECT_EQ(c.read(root), c.expected) << c.what;
+    EXPECT_FALSE(root.Failed()) << root.Error();
 }
 
 TEST_F(JsonReadTest, FloatBoolAndStringReads) {
@@ -60,54 +60,73 @@ TEST_F(JsonReadTest, FloatBoolAndStringReads) {
     EXPECT_EQ(root["huge"].AsFloat(), FLT_MAX);
     EXPECT_DOUBLE_EQ(root["huge"].AsDouble(), 1e300);
     EXPECT_EQ(root["nope"].AsFloat(), 0.0f);
-    EXPECT_EQ(root["n"].AsFloat(), 0.0f);
 
     EXPECT_TRUE(root["t"].AsBool());
     EXPECT_FALSE(root["no"].AsBool());
     EXPECT_FALSE(root["nope"].AsBool());
-    EXPECT_FALSE(root["n"].AsBool());
 
     EXPECT_EQ(root["s"].AsString(), "text");
     EXPECT_EQ(root["nope"].AsString(), "");
 }
 
-TEST_F(JsonReadTest, WrongKindThrowsTypeError) {
+// Each wrong-kind read gives a neutral value and marks the document failed, without throwing:
+// the browser build has no exceptions.
+TEST(JsonValueTest, WrongKindIsAnErrorTheCallerChecks) {
     struct BadRead {
         const char* what;
-        void (*read)(const JsonValue&);
+        bool (*read)(const JsonValue&);  // true when the read gave its neutral value
+        const char* error;
     };
     const BadRead cases[] = {
-        {"string as int", [](const JsonValue& r) { r["s"].AsInt(); }},
-        {"string as float", [](const JsonValue& r) { r["s"].AsFloat(); }},
-        {"bool as int", [](const JsonValue& r) { r["t"].AsInt(); }},
-        {"number as bool", [](const JsonValue& r) { r["i"].AsBool(); }},
-        {"number as string", [](const JsonValue& r) { r["i"].AsString(); }},
-        {"array as int", [](const JsonValue& r) { r["arr"].AsInt(); }},
-        {"object indexed as array", [](const JsonValue& r) { r["obj"][0]; }},
-        {"object counted", [](const JsonValue& r) { r["obj"].Count(); }},
-        {"array indexed by name", [](const JsonValue& r) { r["arr"]["x"]; }},
-        {"number indexed by name", [](const JsonValue& r) { r["i"]["x"]; }},
-        {"Has on an array", [](const JsonValue& r) { r["arr"].Has("x"); }},
-        {"Has on a string", [](const JsonValue& r) { r["s"].Has("x"); }},
+        {"string as int", [](const JsonValue& r) { return r["s"].AsInt() == 0; },
+         "$.s is a string, read as an integer"},
+        {"string as float", [](const JsonValue& r) { return r["s"].AsFloat() == 0; },
+         "$.s is a string, read as a number"},
+        {"bool as int", [](const JsonValue& r) { return r["t"].AsInt() == 0; }, "$.t is a boolean, read as an integer"},
+        {"number as bool", [](const JsonValue& r) { return !r["i"].AsBool(); }, "$.i is a number, read as a boolean"},
+        {"number as string", [](const JsonValue& r) { return r["i"].AsString().empty(); },
+         "$.i is a number, read as a string"},
+        {"array as int", [](const JsonValue& r) { return r["arr"].AsInt() == 0; },
+         "$.arr is an array, read as an integer"},
+        {"null as int", [](const JsonValue& r) { return r["n"].AsInt() == 0; }, "$.n is null, read as an integer"},
+        {"null as bool", [](const JsonValue& r) { return !r["n"].AsBool(); }, "$.n is null, read as a boolean"},
+        {"null counted", [](const JsonValue& r) { return r["n"].Count() == 0; }, "$.n is null, read as an array"},
+        {"null indexed by name", [](const JsonValue& r) { return r["n"]["x"].IsMissing(); },
+         "$.n is null, read as an object"},
+        {"object indexed as array", [](const JsonValue& r) { return r["obj"][0].IsMissing(); },
+         "$.obj is an object, read as an array"},
+        {"object counted", [](const JsonValue& r) { return r["obj"].Count() == 0; },
+         "$.obj is an object, read as an array"},
+        {"array indexed by name", [](const JsonValue& r) { return r["arr"]["x"].IsMissing(); },
+         "$.arr is an array, read as an object"},
+        {"number indexed by name", [](const JsonValue& r) { return r["i"]["x"].IsMissing(); },
+         "$.i is a number, read as an object"},
+        {"Has on an array", [](const JsonValue& r) { return !r["arr"].Has("x"); },
+         "$.arr is an array, read as an object"},
+        {"Has on a string", [](const JsonValue& r) { return !r["s"].Has("x"); }, "$.s is a string, read as an object"},
+        {"deep path", [](const JsonValue& r) { return r["arr"][2]["x"][0].IsMissing(); },
+         "$.arr[2].x is a number, read as an array"},
     };
-    for (const BadRead& c : cases) EXPECT_THROW(c.read(root), JsonTypeError) << c.what;
-}
-
-TEST_F(JsonReadTest, TypeErrorNamesPathAndKinds) {
-    try {
-        root["arr"][2]["x"][0];
-        FAIL() << "no JsonTypeError";
-    } catch (const JsonTypeError& e) {
-        EXPECT_STREQ(e.what(), "$.arr[2].x is a number, read as an array");
+    for (const BadRead& c : cases) {
+        JsonParseResult parsed = JsonValue::Parse(kDoc);  // a fresh document: the first error sticks
+        ASSERT_TRUE(parsed.Ok());
+        const JsonValue root = parsed.value;
+        EXPECT_FALSE(root.Failed()) << c.what;
+        EXPECT_TRUE(c.read(root)) << c.what;
+        EXPECT_TRUE(root.Failed()) << c.what;
+        EXPECT_TRUE(root["anything"]["below"].Failed()) << c.what << ": every handle of the document answers";
+        EXPECT_EQ(root.Error(), c.error) << c.what;
+        root["t"].AsInt();  // a later error does not replace the first
+        EXPECT_EQ(root.Error(), c.error) << c.what;
     }
+    EXPECT_FALSE(JsonValue().Failed());
 }
 
 TEST_F(JsonReadTest, PresenceAndKinds) {
     EXPECT_TRUE(root.Has("i"));
-    EXPECT_TRUE(root.Has("n"));  // null is present, though it reads as 0
+    EXPECT_TRUE(root.Has("n"));  // null is present
     EXPECT_FALSE(root.Has("nope"));
     EXPECT_FALSE(root["nope"].Has("x"));
-    EXPECT_FALSE(root["n"].Has("x"));
 
     EXPECT_TRUE(root.IsObject());
     EXPECT_TRUE(root["arr"].IsArray());
@@ -125,6 +144,7 @@ TEST_F(JsonReadTest, PresenceAndKinds) {
 
     EXPECT_EQ(root["obj"]["inner"].MemberNames(), std::vector<std::string>{"deep"});
     EXPECT_EQ(root["arr"][2].MemberNames(), std::vector<std::string>{"x"});
+    EXPECT_FALSE(root.Failed()) << root.Error();
 }
 
 TEST(JsonValueTest, ValueKeepsItsDocumentAlive) {
@@ -146,8 +166,9 @@ TEST(JsonValueTest, RootMayBeAnArrayOrScalar) {
     EXPECT_EQ(root.Count(), 2u);
     EXPECT_EQ(root[0]["version"].AsInt(), 3);
     EXPECT_EQ(root[1].AsInt(), 5);
-    EXPECT_THROW(root["version"], JsonTypeError);
-    EXPECT_THROW(root.Has("version"), JsonTypeError);
+    EXPECT_FALSE(root.Failed());
+    EXPECT_TRUE(root["version"].IsMissing());
+    EXPECT_TRUE(root.Failed());
 
     JsonParseResult scalar = JsonValue::Parse(" -12.5 ");
     ASSERT_TRUE(scalar.Ok());

@@ -1,8 +1,14 @@
 // The HTTPS client against a real server on 127.0.0.1 with a CA made for the run: answers
 // arrive on later frames without the frame ever waiting, and every way an exchange can go wrong
 // ends the request failed, with no body, recorded, and with the engine still running.
+#include <curl/curl.h>
 #include <gtest/gtest.h>
+#include <openssl/pem.h>
+#include <openssl/x509.h>
+#include <unistd.h>
 
+#include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -114,6 +120,63 @@ TEST_F(HttpClientTest, ACertificateFromAnUntrustedAuthorityGetsNoRequest) {
     EXPECT_TRUE(impostor.Paths().empty()) << "the request went out over an unverified connection";
 }
 
+// An authority's certificate put, for one test, where OpenSSL looks it up in a CA folder: the
+// file named by its subject hash. The key that signed it is gone with its TestPki, so a copy
+// left behind by a crash can vouch for nothing.
+class PlantedAuthority {
+public:
+    PlantedAuthority(const std::string& folder, const std::string& caPemFile) {
+        std::FILE* in = std::fopen(caPemFile.c_str(), "r");
+        X509* ca = in ? PEM_read_X509(in, nullptr, nullptr, nullptr) : nullptr;
+        if (in) std::fclose(in);
+        if (!ca) return;
+        char name[32];
+        std::snprintf(name, sizeof name, "%08lx.0", X509_subject_name_hash(ca));
+        X509_free(ca);
+        for (int n = 0; n < 10 && _path.empty(); ++n) {
+            std::string candidate = folder + "/" + name;
+            candidate.back() = static_cast<char>('0' + n);
+            if (std::filesystem::exists(candidate)) continue;
+            std::error_code ec;
+            std::filesystem::copy_file(caPemFile, candidate, ec);
+            if (!ec) _path = candidate;
+        }
+    }
+    ~PlantedAuthority() {
+        if (!_path.empty()) std::filesystem::remove(_path);
+    }
+    bool Planted() const { return !_path.empty(); }
+
+private:
+    std::string _path;
+};
+
+TEST_F(HttpClientTest, AGivenAuthorityFileIsTrustedAloneNotBesideTheSystemFolder) {
+    // A server whose authority sits in the CA folder libcurl searches by default.
+    const curl_version_info_data* curl = curl_version_info(CURLVERSION_NOW);
+    if (!curl->capath || access(curl->capath, W_OK) != 0)
+        GTEST_SKIP() << "libcurl has no default CA folder here, or it is not writable (run as root to attack it)";
+    test::TestPki system("Another authority the system trusts");
+    test::HttpsTestServer systemSigned{system};
+    ASSERT_TRUE(systemSigned.Ok());
+    PlantedAuthority planted(curl->capath, system.CaFile());
+    ASSERT_TRUE(planted.Planted());
+
+    HttpClient defaults(e);  // the system's store: the planted authority is trusted
+    auto viaSystem = defaults.Get(systemSigned.BaseAddress() + "/x");
+    Finish(viaSystem);
+    ASSERT_TRUE(viaSystem->Succeeded()) << "the planted authority is not where libcurl looks: " << viaSystem->Error();
+
+    HttpClient client(e, Trusting());  // the app's own authority file
+    auto r = client.Get(systemSigned.BaseAddress() + "/games/settings/ectometer");
+    Finish(r);
+    EXPECT_FALSE(r->Succeeded()) << "a certificate from the system's folder passed although a CA file was given";
+    EXPECT_EQ(systemSigned.Paths().size(), 1u) << "only the request that trusted the system went out";
+    auto own = client.Get(server.BaseAddress() + "/x");
+    Finish(own);
+    EXPECT_TRUE(own->Succeeded()) << own->Error();
+}
+
 TEST_F(HttpClientTest, WithoutTheTestAuthorityTheServerIsNotTrusted) {
     HttpClient client(e);  // the system's store knows nothing of the run's CA
     auto r = client.Get(server.BaseAddress() + "/x");
@@ -142,6 +205,18 @@ TEST_F(HttpClientTest, PlainHttpIsRefusedAtOnceWithoutTheNetwork) {
     EXPECT_EQ(e.GetLog().Lines().back(), "HttpClient: not fetching " + url + ": only https:// addresses are fetched");
     t.Frames(5);
     EXPECT_TRUE(server.Paths().empty());
+}
+
+TEST_F(HttpClientTest, ARefusedAddressIsLoggedAndRecordedWithoutItsUserInformation) {
+    HttpClient client(e, Trusting());
+    const std::string port = std::to_string(server.Port());
+    auto r = client.Get("http://me:hunter2@127.0.0.1:" + port + "/x");
+    EXPECT_FALSE(r->Succeeded());
+    EXPECT_EQ(e.GetLog().Lines().back(),
+              "HttpClient: not fetching http://127.0.0.1:" + port + "/x: only https:// addresses are fetched");
+    auto events = HttpEvents();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0]["url"], "http://127.0.0.1:" + port + "/x");
 }
 
 TEST_F(HttpClientTest, AStalledServerEndsAtTheOverallTimeOutWhileFramesRunOn) {

@@ -92,5 +92,24 @@ TEST_F(UrlOpenerTest, AMissingOpenerIsLoggedNotFatal) {
     EXPECT_EQ(opener.Reap(true), 0u);
 }
 
+TEST_F(UrlOpenerTest, NotShowingPagesAcceptsWebUrlsAndStartsNothing) {
+    opener.SetShowsPages(false);
+    EXPECT_TRUE(opener.Open("https://example.com/privacy", log));
+    EXPECT_FALSE(opener.Open("market://details?id=app.ectometer", log));
+    EXPECT_EQ(log.Lines().size(), 1u) << "only the refusal is logged";
+    EXPECT_EQ(Received(), "") << "the opener must not have run";
+}
+
+TEST(UrlOpenerStorePage, TheIdStaysTheValueOfId) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"com.ectometer.app", "https://play.google.com/store/apps/details?id=com.ectometer.app"},
+        {"a_b-c~d", "https://play.google.com/store/apps/details?id=a_b-c~d"},
+        {"x&hl=de#top", "https://play.google.com/store/apps/details?id=x%26hl%3Dde%23top"},
+        {"a b/..\xC3\xA9", "https://play.google.com/store/apps/details?id=a%20b%2F..%C3%A9"},
+        {"", "https://play.google.com/store/apps/details?id="},
+    };
+    for (const auto& [id, url] : cases) EXPECT_EQ(UrlOpener::StorePage(id), url) << id;
+}
+
 }  // namespace
 }  // namespace ecto

@@ -97,6 +97,11 @@ public:
     }
 
     PrefStore OpenStore() { return PrefStore::Open(dir.string(), log); }
+    // Closes `store` (freeing the folder), then opens the folder again.
+    PrefStore OpenStoreAfter(PrefStore store) {
+        { PrefStore closing = std::move(store); }
+        return OpenStore();
+    }
     fs::path PrefsFile() const { return dir / "prefs"; }
     fs::path TempFile() const { return dir / "prefs.tmp"; }
 
@@ -161,6 +166,9 @@ TEST_F(PrefStoreFileTest, EveryTypeAndAwkwardBytesRoundTripThroughTheFile) {
         {"f min", std::numeric_limits<float>::min()},
         {"f max", std::numeric_limits<float>::max()},
         {"f lowest", std::numeric_limits<float>::lowest()},
+    };
+    // Kept in the file bit for bit, though a read gives the caller's default (see below).
+    const std::vector<std::pair<std::string, float>> nonFinite = {
         {"f inf", std::numeric_limits<float>::infinity()},
         {"f -inf", -std::numeric_limits<float>::infinity()},
     };
@@ -169,12 +177,13 @@ TEST_F(PrefStoreFileTest, EveryTypeAndAwkwardBytesRoundTripThroughTheFile) {
         for (const auto& [key, value] : strings) store.SetString(key, value);
         for (const auto& [key, value] : ints) store.SetInt(key, value);
         for (const auto& [key, value] : floats) store.SetFloat(key, value);
+        for (const auto& [key, value] : nonFinite) store.SetFloat(key, value);
         store.SetFloat("f nan", std::numeric_limits<float>::quiet_NaN());
         EXPECT_TRUE(store.IsSaved());
     }
     const PrefStore reopened = OpenStore();
     EXPECT_TRUE(log.Lines().empty()) << log.Lines().front();
-    EXPECT_EQ(reopened.KeyCount(), strings.size() + ints.size() + floats.size() + 1);
+    EXPECT_EQ(reopened.KeyCount(), strings.size() + ints.size() + floats.size() + nonFinite.size() + 1);
     for (const auto& [key, value] : strings) {
         EXPECT_EQ(reopened.GetString(key, "<missing>"), value) << "key " << key;
         EXPECT_EQ(reopened.GetInt(key, -5), -5) << "a string came back as an int: " << key;
@@ -184,7 +193,10 @@ TEST_F(PrefStoreFileTest, EveryTypeAndAwkwardBytesRoundTripThroughTheFile) {
         EXPECT_EQ(Bits(reopened.GetFloat(key, 12345.f)), Bits(value)) << key;
         EXPECT_EQ(reopened.GetInt(key, -5), -5) << "a float came back as an int: " << key;
     }
-    EXPECT_TRUE(std::isnan(reopened.GetFloat("f nan", 0)));
+    PrefEntries onDisk;
+    ASSERT_TRUE(PrefStore::ParseFile(ReadBytes(PrefsFile()), onDisk));
+    for (const auto& [key, value] : nonFinite) EXPECT_EQ(Bits(std::get<float>(onDisk.at(key))), Bits(value)) << key;
+    EXPECT_TRUE(std::isnan(std::get<float>(onDisk.at("f nan"))));
 }
 
 TEST_F(PrefStoreFileTest, DeletesPersist) {
@@ -587,6 +599,86 @@ TEST(DefaultPrefsDir, FollowsXdgConfigHomeElseHome) {
         ScopedEnv home("HOME", c.home);
         EXPECT_EQ(DefaultPrefsDir(), c.expected) << "XDG_CONFIG_HOME=" << (c.xdg ? c.xdg : "(unset)");
     }
+}
+
+// One running copy per folder --------------------------------------------------------------------
+
+TEST_F(PrefStoreFileTest, ASecondStoreOnAHeldFolderReadsButNeverWrites) {
+    PrefStore first = OpenStore();
+    first.SetInt("mine", 1);
+    EXPECT_TRUE(first.InUseMessage().empty());
+    const std::string before = ReadBytes(PrefsFile());
+
+    PrefStore second = OpenStore();
+    EXPECT_EQ(second.InUseMessage(), "Ectometer is already running with the preference folder " + dir.string() +
+                                         " (process " + std::to_string(getpid()) + ")");
+    EXPECT_EQ(second.GetInt("mine", 0), 1);  // it sees what the running copy keeps
+    second.SetInt("theirs", 2);
+    second.SetInt("theirs", 3);
+    EXPECT_FALSE(second.IsSaved());
+    EXPECT_EQ(ReadBytes(PrefsFile()), before);
+    ASSERT_EQ(log.Lines().size(), 1u);  // one line for every refused write
+    EXPECT_EQ(log.Lines()[0], "Preferences not saved to " + PrefsFile().string() + ": " + second.InUseMessage() +
+                                  "; changes are kept in memory only");
+
+    first.SetInt("mine", 4);  // the holder goes on writing
+    EXPECT_TRUE(first.IsSaved());
+}
+
+TEST_F(PrefStoreFileTest, TheFolderIsFreeAgainOnceItsStoreIsGone) {
+    { OpenStore().SetInt("k", 1); }
+    PrefStore again = OpenStore();
+    EXPECT_TRUE(again.InUseMessage().empty());
+    again.SetInt("k", 2);
+    EXPECT_TRUE(again.IsSaved());
+}
+
+// Something planted at the temporary file's name, after the store opened: the write must
+// neither follow it nor write into the file it stands for, and must still succeed.
+TEST_F(PrefStoreFileTest, NothingPlantedAtTheTemporaryNameIsWrittenThrough) {
+    struct Plant {
+        const char* what;
+        void (*plant)(const fs::path& victim, const fs::path& temp);
+    };
+    const Plant plants[] = {
+        {"a symbolic link", [](const fs::path& victim, const fs::path& temp) { fs::create_symlink(victim, temp); }},
+        {"a hard link", [](const fs::path& victim, const fs::path& temp) { fs::create_hard_link(victim, temp); }},
+    };
+    for (const Plant& p : plants) {
+        SCOPED_TRACE(p.what);
+        fs::remove_all(dir);
+        PrefStore store = OpenStore();
+        const fs::path victim = root / "victim";
+        WriteBytes(victim, "keep me");
+        p.plant(victim, TempFile());
+        store.SetInt("k", 7);
+        EXPECT_TRUE(store.IsSaved()) << (log.Lines().empty() ? "" : log.Lines().back());
+        EXPECT_EQ(ReadBytes(victim), "keep me");
+        EXPECT_EQ(OpenStoreAfter(std::move(store)).GetInt("k", 0), 7);
+        fs::remove(victim);
+    }
+}
+
+// A checksum-valid file may still hold NaN or infinity (the format writes them): no caller
+// can use one, so it reads as the caller's default, with one log line per key.
+TEST_F(PrefStoreFileTest, ANonFiniteStoredFloatReadsAsTheDefault) {
+    fs::create_directories(dir);
+    WriteBytes(PrefsFile(), WithEndLine("ectometer-prefs 1\n"
+                                        "f \"a\" nan\n"
+                                        "f \"b\" -inf\n"
+                                        "f \"c\" 0.5\n",
+                                        3));
+    const PrefStore store = OpenStore();
+    ASSERT_EQ(store.KeyCount(), 3u) << (log.Lines().empty() ? "" : log.Lines().back());
+    for (int read = 0; read < 2; ++read) {
+        EXPECT_EQ(store.GetFloat("a", 0.25f), 0.25f);
+        EXPECT_EQ(store.GetFloat("b", -1.0f), -1.0f);
+        EXPECT_EQ(store.GetFloat("c", 0.0f), 0.5f);
+    }
+    EXPECT_EQ(log.Lines(), (std::vector<std::string>{
+                               "Preference \"a\" holds NaN, not a usable number; reading its default instead",
+                               "Preference \"b\" holds an infinity, not a usable number; reading its default instead",
+                           }));
 }
 
 // Durability across a killed writer -------------------------------------------------------------
