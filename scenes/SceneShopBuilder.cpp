@@ -161,8 +161,9 @@ void BuildStrip(SceneBuild& b, SceneObject& content, SceneShop& shop) {
                                        .pivot = {0, 0.5f},
                                        .anchoredPosition = {0, SceneShop::kRowY},
                                        .sizeDelta = {Canvas::kReferenceWidth, 1360}});
-    for (int32_t i = 0; ProductEnum::GetProduct(static_cast<AppProduct>(i)); ++i)
-        shop.arrayRows.emplace_back(&BuildRow(b, container, static_cast<AppProduct>(i), i));
+    int index = 0;
+    for (AppProduct product : ProductEnum::Catalogue())
+        shop.arrayRows.emplace_back(&BuildRow(b, container, product, index++));
     shop.ScrollView = &view;
     shop.RT_RowsContainer = &container;
     shop.Background = &shelf.Object();

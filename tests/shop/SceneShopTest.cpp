@@ -282,6 +282,43 @@ TEST_F(ShopTest, AHiddenSelectorTakesNoSwipe) {
     EXPECT_EQ(Selector()->TouchState(), 0);
 }
 
+// An idle selector draws one row; a finger brings in the neighbours, a scroll every row it
+// passes over, and the strip at rest is back to one.
+TEST_F(ShopTest, OnlyTheRowsInViewAreActive) {
+    Open();
+    auto active = [this] {
+        std::vector<bool> out;
+        for (auto& row : Selector()->arrayRows) out.push_back(row->Object().ActiveSelf());
+        return out;
+    };
+    EXPECT_EQ(active(), (std::vector<bool>{true, false, false, false}));
+    Down(600);
+    EXPECT_EQ(active(), (std::vector<bool>{true, true, false, false}));
+    MoveTo(300);  // a swipe to the second row
+    Up(300);
+    t.Seconds(0.1);
+    EXPECT_TRUE(active()[0] && active()[1]);
+    Settle();
+    EXPECT_EQ(active(), (std::vector<bool>{false, true, false, false}));
+    e.onScroll.Invoke({0, -2});  // two rows on: every row on the way shows while it runs
+    EXPECT_EQ(active(), (std::vector<bool>{false, true, true, true}));
+    Settle();
+    EXPECT_EQ(active(), (std::vector<bool>{false, false, false, true}));
+}
+
+// The detector beneath is put away while the selector covers it, and back as it was on Back.
+TEST_F(ShopTest, TheDetectorRestsUnderTheSelectorAndReturnsOnBack) {
+    Open();
+    SceneObject& detector = Detector("DetectorMain")->Object();
+    EXPECT_FALSE(detector.ActiveInHierarchy());
+    Selector()->Trigger_ButtonClick_Back();
+    EXPECT_TRUE(detector.ActiveInHierarchy());
+    Detector("DetectorMain")->callBackSkin.Invoke("GoToShop");
+    EXPECT_FALSE(detector.ActiveInHierarchy());
+    Selector()->arrayRows[2]->Trigger_ButtonClick();  // a skin with no scene: the detector stays
+    EXPECT_TRUE(detector.ActiveInHierarchy());
+}
+
 TEST_F(ShopTest, ARowWhoseSkinHasNoSceneLogsAndTheDetectorStays) {
     Open();
     test::FakeDetector* d = Detector("DetectorMain");
