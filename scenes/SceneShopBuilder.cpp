@@ -104,8 +104,8 @@ ShopRow& BuildRow(SceneBuild& b, SceneObject& container, AppProduct product, int
         kit::MakeText(b, card.Object(),
                       {.name = "Text_CardName",
                        .text = std::string(look.name),
-                       .size = {440, 200},
-                       .fontSize = 64,
+                       .size = {450, 200},
+                       .fontSize = 56,
                        .color = kBrassText,
                        .bold = true});
     } else {

@@ -68,6 +68,7 @@ void SceneShop::InitContent() {
 
 void SceneShop::Activate() {
     _touchState = 0;
+    _openedAt = GetEngine().GetClock().Time();
     PopUpLoader::HideS(true);
     if (SceneObject* content = GO_Content.Get()) content->SetActive(true);
     _messageIsOn = true;
@@ -309,6 +310,7 @@ void SceneShop::OnScroll(Vec2 notches) {
 
 void SceneShop::CallBackRow(const std::string& action, ShopRow* shopRow) {
     if (action != "Select" || !shopRow) return;
+    if (GetEngine().GetClock().Time() - _openedAt < kPressDelaySeconds) return;
     if (callBackSelectSkin.Count() == 0) return;  // nobody to tell: the selector stays open
     Hide();
     PopUpLoader::Message("Loading", true);

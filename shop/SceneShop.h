@@ -40,6 +40,9 @@ public:
     static constexpr float kMessageFadeSeconds = 0.2f;
     static constexpr float kSwipeFraction = 5;  // a swipe travels more than 1/5 of the screen
     static constexpr const char* kPrivacyPath = "/about/privacy";
+    // A row press this soon after opening is the second tap of a double tap on the detector's
+    // selector button, whose place the current row's button takes: it chooses nothing.
+    static constexpr double kPressDelaySeconds = 0.3;
 
     // ---- set in the scene ----
     Ref<Image> Image_Message;
@@ -113,6 +116,7 @@ private:
     float _scrollNotches = 0;  // wheel travel not yet turned into whole rows
     Ref<SceneObject> _selectedBefore;
     TweenHandle _scroll{};
+    double _openedAt = -1;
 };
 
 }  // namespace ecto

@@ -235,6 +235,20 @@ TEST_F(ShopTest, APressOnARowButtonChoosesItAndASwipeStartingThereDoesNot) {
     EXPECT_EQ(DetectorScenes(), std::vector<std::string>{"Scene_DetectorSoviet"});
 }
 
+// The current row's button sits where the detector's selector button was: the second tap of a
+// double tap on that button must not choose (and reload) the current skin.
+TEST_F(ShopTest, ARowPressRightAfterOpeningChoosesNothing) {
+    Open();
+    Selector()->Trigger_ButtonClick_Back();
+    Detector("DetectorMain")->callBackSkin.Invoke("GoToShop");
+    t.Frames(6);
+    Selector()->arrayRows[0]->Trigger_ButtonClick();
+    EXPECT_TRUE(Selector()->IsShown());
+    t.Seconds(SceneShop::kPressDelaySeconds);
+    Selector()->arrayRows[0]->Trigger_ButtonClick();
+    EXPECT_FALSE(Selector()->IsShown());
+}
+
 TEST_F(ShopTest, KeysAndTheWheelMoveOneRowAndEnterAndEscapeChooseAndLeave) {
     Open();
     e.Ui().QueueMove(MoveDirection::Left);  // the first row: springs back
@@ -264,7 +278,7 @@ TEST_F(ShopTest, KeysAndTheWheelMoveOneRowAndEnterAndEscapeChooseAndLeave) {
     EXPECT_EQ(DetectorScenes(), std::vector<std::string>{"Scene_DetectorMain"});
 
     Detector("DetectorMain")->callBackSkin.Invoke("GoToShop");
-    t.Frames(1);
+    t.Seconds(SceneShop::kPressDelaySeconds);
     e.Ui().QueueMove(MoveDirection::Right);
     e.Step();
     e.onKey.Invoke("Enter");
@@ -315,6 +329,7 @@ TEST_F(ShopTest, TheDetectorRestsUnderTheSelectorAndReturnsOnBack) {
     EXPECT_TRUE(detector.ActiveInHierarchy());
     Detector("DetectorMain")->callBackSkin.Invoke("GoToShop");
     EXPECT_FALSE(detector.ActiveInHierarchy());
+    t.Seconds(SceneShop::kPressDelaySeconds);
     Selector()->arrayRows[2]->Trigger_ButtonClick();  // a skin with no scene: the detector stays
     EXPECT_TRUE(detector.ActiveInHierarchy());
 }

@@ -30,6 +30,7 @@ protected:
         Start();
         Detector(ManagerApp::Instance()->currentSelectedSkin)->callBackSkin.Invoke("GoToShop");
         t.Frames(3);
+        t.Seconds(SceneShop::kPressDelaySeconds);
         ASSERT_NE(Selector(), nullptr);
         ASSERT_TRUE(Selector()->IsShown());
     }
