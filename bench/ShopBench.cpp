@@ -1,10 +1,14 @@
 // The skin selector open and idle, against the idle main scene it opens over (the EMF meter
-// switched off, no pop-up), headless, each frame being the engine's step and the draw list a
-// backend builds to see whether the picture changed:
+// switched off, no pop-up, the selector's badge already seen), headless, in one run:
 //
-//   BM_OpenSelectorIdleFrame  ratio_vs_idle_main_scene (goal: at most 1.2), and the heap
-//                             allocations of 1,000 frames of swiping back and forth across the
-//                             rows, one pointer move per frame (goal: none)
+//   BM_OpenSelectorIdleFrame/with_draw_list:0  the engine's step alone, as BM_IdleMainSceneFrame
+//                                              measures it: ratio_vs_idle_main_scene (goal: at
+//                                              most 1.2)
+//   BM_OpenSelectorIdleFrame/with_draw_list:1  the step and the draw list a backend builds each
+//                                              frame to see whether the picture changed
+//
+// Both report swipe_allocations_per_1000_frames: the heap allocations of 1,000 frames of
+// swiping back and forth across the rows, one pointer move per frame (goal: none).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -75,23 +79,18 @@ void BM_OpenSelectorIdleFrame(benchmark::State& state) {
     }
     DrawList shopList, mainList;
     const DrawList::SpriteSizer sizer;  // sizes from the rectangles: no pictures are loaded
-    Clock::duration ours{}, base{}, oursStep{}, baseStep{};
+    Clock::duration ours{}, base{};
     for (auto _ : state) {
         auto t0 = Clock::now();
         shop->Step();
-        auto ts = Clock::now();
         if (state.range(0)) shopList.Build(*shop, sizer);
         auto t1 = Clock::now();
         main->Step();
-        auto tm = Clock::now();
         if (state.range(0)) mainList.Build(*main, sizer);
         auto t2 = Clock::now();
         ours += t1 - t0;
         base += t2 - t1;
-        oursStep += ts - t0;
-        baseStep += tm - t1;
     }
-    state.counters["step_ratio"] = Seconds(oursStep) / Seconds(baseStep);
     SwipeFrames(*shop, 200);  // the tweens and the event system's storage reach their size
     size_t allocations;
     {
@@ -106,7 +105,7 @@ void BM_OpenSelectorIdleFrame(benchmark::State& state) {
     state.counters["swipe_allocations_per_1000_frames"] = static_cast<double>(allocations);
     state.counters["drawn_items"] = static_cast<double>(shopList.Items().size());
 }
-BENCHMARK(BM_OpenSelectorIdleFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OpenSelectorIdleFrame)->ArgName("with_draw_list")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace ecto
