@@ -31,7 +31,7 @@ void SceneShop::OnCreate() {
         *this, [this](std::string key) { OnKey(key); }, "SceneShop.OnKey");
     engine.onScroll.Subscribe(
         *this, [this](Vec2 notches) { OnScroll(notches); }, "SceneShop.OnScroll");
-    if (!openUrl) openUrl = [this](const std::string& url) { OpenUrl(url, GetEngine().GetLog()); };
+    if (!openUrl) openUrl = [this](const std::string& url) { return OpenUrl(url, GetEngine().GetLog()); };
 }
 
 void SceneShop::OnDestroyed() { TakeKeyboard(false); }
@@ -330,8 +330,8 @@ void SceneShop::Trigger_ButtonClick_GoTo() {
         return;
     }
     const std::string url = base + kPrivacyPath;
-    engine.Recorder().Record(JsonLine().Str("type", "url").Str("url", url).Done());
-    openUrl(url);
+    const bool opened = openUrl(url);
+    engine.Recorder().Record(JsonLine().Str("type", "url").Str("url", url).Bool("opened", opened).Done());
 }
 
 }  // namespace ecto

@@ -56,8 +56,8 @@ public:
     Ref<SceneObject> GO_Content;
 
     Ref<ShopRow> centerRow;
-    // Opens a page in the browser; the platform's opener by default.
-    std::function<void(const std::string& url)> openUrl;
+    // Opens a page in the browser and says whether it opened; the platform's opener by default.
+    std::function<bool(const std::string& url)> openUrl;
 
     // ---- SceneShopBase ----
     void SetNewCamera(Camera& camera) override;

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "platform/config/Config.h"
 #include "tests/shop/ShopFixture.h"
 
 namespace ecto {
@@ -247,6 +249,28 @@ TEST_F(ShopTest, ARowPressRightAfterOpeningChoosesNothing) {
     t.Seconds(SceneShop::kPressDelaySeconds);
     Selector()->arrayRows[0]->Trigger_ButtonClick();
     EXPECT_FALSE(Selector()->IsShown());
+}
+
+TEST_F(ShopTest, ThePrivacyLinkOpensTheMakersPageWhenThereIsOne) {
+    Open();
+    std::vector<std::string> opened;
+    Selector()->openUrl = [&opened](const std::string& url) {
+        opened.push_back(url);
+        return true;
+    };
+    e.Recorder().Take();
+    Selector()->Trigger_ButtonClick_GoTo();  // the default settings name no server
+    EXPECT_TRUE(Events("url").empty());
+    EXPECT_TRUE(Logged("The privacy page is not opened: no server_base_address is set"));
+    auto config = std::make_unique<Config>();
+    ASSERT_TRUE(config->ApplyOverride("server_base_address=https://example.org").Ok());
+    e.SetConfig(std::move(config));
+    Selector()->Trigger_ButtonClick_GoTo();
+    auto urls = Events("url");
+    ASSERT_EQ(urls.size(), 1u);
+    EXPECT_EQ(urls[0]["url"], "https://example.org/about/privacy");
+    EXPECT_EQ(opened, std::vector<std::string>{"https://example.org/about/privacy"});
+    EXPECT_TRUE(Selector()->IsShown());
 }
 
 TEST_F(ShopTest, KeysAndTheWheelMoveOneRowAndEnterAndEscapeChooseAndLeave) {

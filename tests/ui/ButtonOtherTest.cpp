@@ -7,6 +7,7 @@
 #include <string>
 
 #include "detectors/core/DeviceBase.h"
+#include "platform/bridge/JavaBridge.h"
 #include "platform/config/Config.h"
 #include "platform/prefs/PrefStore.h"
 #include "scenes/Scenes.h"
@@ -93,6 +94,7 @@ TEST(ButtonOtherTest, APressHidesItForGoodSwitchesTheDetectorOffAndOpensTheAppLi
     e.Scenes().Register("Scene_DetectorMain",
                         [](SceneBuild& b) { b.Create("Scene_DetectorMain").Add<CountingDetector>(); });
     e.Scenes().LoadNow(kMainSceneName);
+    JavaBridge::Of(e).Opener().SetShowsPages(false);  // no browser from a test
     t.Frames(3);
     SceneObject* button = e.Find("Button_Other");
     ASSERT_NE(button, nullptr);
