@@ -190,7 +190,7 @@ void BuildHeader(SceneBuild& b, SceneObject& content, SceneShop& shop) {
 }  // namespace
 
 void BuildSceneShop(SceneBuild& b) {
-    SceneObject& camera = kit::MakeCamera(b, "Camera");
+    SceneObject& camera = kit::MakeCamera(b, "GO_Camera");
     SceneShop& shop = b.Create(SceneMain::kShopObject).Add<SceneShop>();
     SceneObject& canvas = kit::MakeCanvas(b, "Canvas_Shop", kShopCanvasOrder, camera.Get<Camera>());
     SceneObject& content = kit::MakeStretched(b, canvas, "GO_Content");

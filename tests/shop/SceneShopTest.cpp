@@ -34,7 +34,7 @@ TEST_F(ShopTest, OpensOnTheCurrentSkinsRowWithOneRowPerCatalogueSkin) {
     EXPECT_EQ(s.Background->transform.SizeDelta().x, 4 * 1080.0f);
     EXPECT_EQ(ScrollX(), 0);
     EXPECT_EQ(MessageAlpha(), 1);
-    EXPECT_FALSE(e.Find("Camera"));  // the selector's own camera went with the hand-over
+    EXPECT_FALSE(e.Find("GO_Camera"));  // the selector's own camera went with the hand-over
     EXPECT_EQ(s.Canvas_Shop->renderCamera.Get(), Main().mainCamera.Get());
     EXPECT_TRUE(Logged("_swipeWidth = 216"));
 }
