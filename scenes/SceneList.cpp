@@ -8,6 +8,7 @@ void RegisterScenes(Engine& engine) {
     scenes.Register(kMainSceneName, BuildSceneMain);
     scenes.Register("Scene_DetectorMain", BuildSceneDetectorMain);
     scenes.Register("Scene_Shop", BuildSceneShop);
+    scenes.Register("Scene_DetectorSoviet", BuildSceneDetectorSoviet);
 }
 
 }  // namespace ecto

@@ -10,6 +10,8 @@ void BuildSceneMain(SceneBuild& b);
 void BuildSceneDetectorMain(SceneBuild& b);
 // The skin selector: one row per catalogue skin in a strip that swipes one row at a time.
 void BuildSceneShop(SceneBuild& b);
+// The Soviet-style meter.
+void BuildSceneDetectorSoviet(SceneBuild& b);
 
 // Registers every scene by name with the engine.
 void RegisterScenes(Engine& engine);

@@ -143,6 +143,25 @@ constexpr ArtCase kArt[] = {
     {"emf/power_active.png", 220, 220},
     {"emf/aura_button.png", 170, 170},
     {"emf/aura_button_glow.png", 170, 170},
+    // The Soviet meter (assets/art/soviet/LAYOUT.md).
+    {"soviet/background.png", 1080, 1920},
+    {"soviet/body.png", 980, 1410},
+    {"soviet/dial.png", 640, 640},
+    {"soviet/needle.png", 32, 350},
+    {"soviet/needle_cap.png", 96, 96},
+    {"soviet/glass.png", 640, 640},
+    {"soviet/lamp_socket.png", 96, 96},
+    {"soviet/lamp_glow_green.png", 220, 220},
+    {"soviet/lamp_glow_amber.png", 220, 220},
+    {"soviet/lamp_glow_red.png", 220, 220},
+    {"soviet/aura_face.png", 220, 220},
+    {"soviet/aura_needle.png", 16, 110},
+    {"soviet/aura_cap.png", 36, 36},
+    {"soviet/toggle_off.png", 200, 250},
+    {"soviet/toggle_on.png", 200, 250},
+    {"soviet/knob.png", 180, 180},
+    {"soviet/slider_handle.png", 110, 130},
+    {"soviet/preview.png", 1080, 1920},
 };
 
 void PrintTo(const ArtCase& art, std::ostream* out) { *out << art.path; }
@@ -168,9 +187,10 @@ struct GlowCase {
 };
 
 constexpr GlowCase kGlows[] = {
-    {"emf/led_glow_0.png", 150},     {"emf/led_glow_1.png", 150}, {"emf/led_glow_2.png", 150},
-    {"emf/led_glow_3.png", 150},     {"emf/led_glow_4.png", 150}, {"emf/aura_glow.png", 0},
-    {"emf/aura_button_glow.png", 0},
+    {"emf/led_glow_0.png", 150},       {"emf/led_glow_1.png", 150},         {"emf/led_glow_2.png", 150},
+    {"emf/led_glow_3.png", 150},       {"emf/led_glow_4.png", 150},         {"emf/aura_glow.png", 0},
+    {"emf/aura_button_glow.png", 0},   {"soviet/lamp_glow_green.png", 150}, {"soviet/lamp_glow_amber.png", 150},
+    {"soviet/lamp_glow_red.png", 150},
 };
 
 void PrintTo(const GlowCase& glow, std::ostream* out) { *out << glow.path; }
@@ -213,8 +233,10 @@ struct NeedleCase {
 void PrintTo(const NeedleCase& needle, std::ostream* out) { *out << needle.path; }
 
 constexpr NeedleCase kNeedles[] = {
-    {"emf/needle.png", 0.5, 0.1, 360, 406},     // emf/dial.png ticks
-    {"emf/aura_needle.png", 0.5, 0.1, 78, 97},  // emf/aura_on.png ticks
+    {"emf/needle.png", 0.5, 0.1, 360, 406},         // emf/dial.png ticks
+    {"emf/aura_needle.png", 0.5, 0.1, 78, 97},      // emf/aura_on.png ticks
+    {"soviet/needle.png", 0.5, 0.2, 236, 278},      // soviet/dial.png ticks
+    {"soviet/aura_needle.png", 0.5, 0.15, 80, 96},  // soviet/aura_face.png ticks
 };
 
 class NeedleTest : public testing::TestWithParam<NeedleCase> {};

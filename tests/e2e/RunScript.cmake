@@ -19,6 +19,13 @@ get_filename_component(SCRIPT "${SCRIPT}" ABSOLUTE)
 
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}/prefs" "${WORK}/config")
+
+# A script may start from stored preferences: <name>.prefs beside it (a preference file as the
+# app writes it, checksum included) becomes the run's preference file.
+string(REGEX REPLACE "\\.ecto$" ".prefs" prefs_seed "${SCRIPT}")
+if(EXISTS "${prefs_seed}")
+  file(COPY_FILE "${prefs_seed}" "${WORK}/prefs/prefs")
+endif()
 set(answers_file "${WORK}/answers.jsonl")
 set(log_file "${WORK}/stderr.log")
 

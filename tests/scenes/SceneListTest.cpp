@@ -17,6 +17,7 @@ TEST(SceneListTest, RegistersTheMainSceneAndTheDefaultSkin) {
     RegisterScenes(t.engine);
     EXPECT_TRUE(t.engine.Scenes().IsRegistered(kMainSceneName));
     EXPECT_TRUE(t.engine.Scenes().IsRegistered("Scene_DetectorMain"));
+    EXPECT_TRUE(t.engine.Scenes().IsRegistered("Scene_DetectorSoviet"));
 }
 
 TEST(SceneListTest, ASkinSceneLoadsAsTheAppLoadsIt) {

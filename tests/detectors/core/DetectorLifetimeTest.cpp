@@ -31,6 +31,7 @@ const std::vector<DetectorRow> kDetectors = {
     {"SceneDeviceMainNew",
      {.skin = "DetectorMain", .settings = {"emf_model=SceneDeviceMainNew"}},
      "Trigget_Click_ButtonOnOff"},
+    {"SceneDeviceSoviet", {.skin = "DetectorSoviet"}, "Trigger_ButtonClick_OnOff"},
 };
 
 class DetectorLifetimeTest : public ::testing::TestWithParam<DetectorRow> {
