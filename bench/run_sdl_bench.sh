@@ -2,7 +2,7 @@
 # Runs the SDL backend's benchmarks (the engine against a bare SDL2 program, in the same run)
 # and prints each measure's ratio and goal:
 #
-#   bash bench/run_sdl_bench.sh [BUILD_DIR] [--reps N] [--frames N] [--idle-seconds S]
+#   bash bench/run_sdl_bench.sh [BUILD_DIR] [--reps N] [--frames N] [--idle-seconds S] [--app-seconds S]
 #
 # BUILD_DIR defaults to build/ (build it with the test command, or
 # `cmake --build BUILD_DIR --target ecto_sdl_bench`). The display in $DISPLAY is used; without

@@ -7,6 +7,9 @@
 //   ecto_sdl_bench_bare startup DIR              a=first present (CLOCK_MONOTONIC ns)
 //   ecto_sdl_bench_bare frames DIR N             a=CPU ns over N frames, b=wall ns
 //   ecto_sdl_bench_bare idle DIR SECONDS         a=CPU ns, b=wall ns, at 60 fps with vsync
+//   ecto_sdl_bench_bare live DIR SECONDS N       the same, drawing one full-window opaque
+//                                                picture and N sprites turning every frame
+//                                                (the least a moving meter needle can cost)
 //
 // ecto_sdl_bench_bare_mixer is the same program linked with SDL2_mixer (which it does not
 // use), to show how much of the engine's start-up is only the loading of that library.
@@ -144,6 +147,39 @@ std::vector<Quad> BuildQuads(SDL_Renderer* r, const std::string& dir, int count,
     return world;
 }
 
+// A full-window opaque picture (a soft gradient, like a backdrop) and `count` turning sprites.
+struct LiveScene {
+    SDL_Texture* backdrop = nullptr;
+    std::vector<Quad> sprites;
+};
+
+LiveScene BuildLive(SDL_Renderer* r, const std::string& dir, int count, std::vector<SDL_Texture*>& owned) {
+    LiveScene scene;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, SDL_PIXELFORMAT_ARGB8888);
+    for (int y = 0; y < s->h; ++y)
+        for (int x = 0; x < s->w; ++x)
+            static_cast<Uint32*>(s->pixels)[y * (s->pitch / 4) + x] = Argb(255, 40 + x / 6, 30 + y / 12, 60);
+    owned.push_back(scene.backdrop = SDL_CreateTextureFromSurface(r, s));
+    SDL_FreeSurface(s);
+    SDL_SetTextureBlendMode(scene.backdrop, SDL_BLENDMODE_NONE);
+    SDL_Texture* needle = Load(r, dir + "/art/" + kArt[1].name + ".png");
+    owned.push_back(needle);
+    for (int i = 0; i < count; ++i)
+        scene.sprites.push_back({needle, {190.0f + 20 * i, 300.0f + 40 * i, 160, 24}, 0, 255, SDL_BLENDMODE_BLEND});
+    return scene;
+}
+
+void DrawLive(SDL_Renderer* r, LiveScene& scene) {
+    SDL_RenderCopy(r, scene.backdrop, nullptr, nullptr);
+    for (Quad& q : scene.sprites) {
+        q.angle += 1;
+        SDL_SetTextureAlphaMod(q.texture, q.alpha);
+        SDL_SetTextureBlendMode(q.texture, q.blend);
+        const SDL_FPoint centre{q.dst.w / 2, q.dst.h / 2};
+        SDL_RenderCopyExF(r, q.texture, nullptr, &q.dst, q.angle, &centre, SDL_FLIP_NONE);
+    }
+}
+
 void PumpEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {}
@@ -160,7 +196,8 @@ void Pace(int64_t frameStart) {
 int main(int argc, char** argv) {
     if (argc >= 3 && std::string(argv[1]) == "--make-art") return MakeArt(argv[2]);
     if (argc < 3) {
-        std::fprintf(stderr, "usage: %s --make-art DIR | startup|frames|idle DIR [N|SECONDS]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s --make-art DIR | startup|frames|idle|live DIR [N|SECONDS] [SPRITES]\n",
+                     argv[0]);
         return 2;
     }
     const std::string mode = argv[1], dir = argv[2];
@@ -192,13 +229,25 @@ int main(int argc, char** argv) {
     }
     TTF_Init();
     std::vector<SDL_Texture*> owned;
-    const std::vector<Quad> quads = BuildQuads(r, dir, mode == "frames" ? kSpriteCount : kIdleSpriteCount, owned);
+    const bool live = mode == "live";
+    std::vector<Quad> quads =
+        live ? std::vector<Quad>{} : BuildQuads(r, dir, mode == "frames" ? kSpriteCount : kIdleSpriteCount, owned);
+    long frameIndex = 0;
+    LiveScene liveScene = live ? BuildLive(r, dir, argc > 4 ? std::max(0, std::atoi(argv[4])) : 1, owned) : LiveScene{};
     auto frame = [&] {
         const int64_t start = MonotonicNs();
         PumpEvents();
-        DrawFrame(r, quads);
+        // The frame benchmark moves every world sprite half a pixel each frame, so every frame
+        // is drawn anew (the engine skips frames that show nothing new).
+        if (mode == "frames")
+            for (int i = 0; i < kSpriteCount - kGroupCount; ++i) quads[i].dst.x += (frameIndex % 2 ? -0.5f : 0.5f);
+        ++frameIndex;
+        if (live)
+            DrawLive(r, liveScene);
+        else
+            DrawFrame(r, quads);
         SDL_RenderPresent(r);
-        if (mode == "idle") Pace(start);
+        if (mode != "frames") Pace(start);
     };
     for (int i = 0; i < kWarmupFrames; ++i) frame();
     const int64_t cpu0 = ProcessCpuNs(), wall0 = MonotonicNs();

@@ -4,7 +4,14 @@
 // against the bare program linked with SDL2_mixer, the library whose loading is most of the
 // engine's extra start-up on Debian.
 //
-//   ecto_sdl_bench [--reps N] [--frames N] [--idle-seconds S]
+//   ecto_sdl_bench [--reps N] [--frames N] [--idle-seconds S] [--app-seconds S]
+//
+// The frame-cost rows run the app itself (ecto_sdl_bench_app: its scenes, art and sounds)
+// in each state for S seconds against a bare SDL2 program in the same session: still states
+// against a bare clear-and-present loop at 60 fps, the live meter against a bare program
+// drawing one full-window opaque picture and as many turning sprites as the meter changes
+// draw commands per frame. The live meter runs once more with one llvmpipe thread
+// (LP_NUM_THREADS=1), where a software-rendered desktop is slowest, to show it holds 60 fps.
 //
 // Needs a display (DISPLAY, e.g. Xvfb) or SDL_VIDEODRIVER=dummy; bench/run_sdl_bench.sh sets
 // one up.
@@ -13,6 +20,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -77,17 +85,112 @@ struct Pair {
     std::vector<double> bare, engine;
 };
 
+// A goal of 0 prints the figures without one.
 void Row(const char* name, const char* unit, const Pair& p, double goal) {
     const double b = Best(p.bare), e = Best(p.engine), ratio = b > 0 ? e / b : 0;
-    std::printf("%-40s %11.3f %11.3f %7.2fx   goal <= %.1fx  %s\n", (std::string(name) + " (" + unit + ")").c_str(), b,
-                e, ratio, goal, ratio <= goal ? "met" : "NOT MET");
+    const std::string label = std::string(name) + " (" + unit + ")";
+    if (goal <= 0) {
+        std::printf("%-40s %11.3f %11.3f %7.2fx   (no goal)\n", label.c_str(), b, e, ratio);
+        return;
+    }
+    std::printf("%-40s %11.3f %11.3f %7.2fx   goal <= %.1fx  %s\n", label.c_str(), b, e, ratio, goal,
+                ratio <= goal ? "met" : "NOT MET");
+}
+
+// Sets an environment variable for the programs started while it lives.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : _name(name) {
+        if (const char* old = std::getenv(name)) _old = old, _had = true;
+        setenv(name, value, 1);
+    }
+    ~ScopedEnv() {
+        if (_had)
+            setenv(_name, _old.c_str(), 1);
+        else
+            unsetenv(_name);
+    }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    const char* _name;
+    std::string _old;
+    bool _had = false;
+};
+
+// CPU of a run as a percentage of one core over its wall time.
+double CorePercent(Fields& f) { return f["b"] > 0 ? 100 * f["a"] / f["b"] : 0; }
+double Fps(Fields& f) { return f["b"] > 0 ? f["frames"] / (f["b"] / 1e9) : 0; }
+
+struct AppRow {
+    const char* name;
+    const char* mode;  // ecto_sdl_bench_app's state
+    double goal;
+};
+
+// The app's frame-cost rows, each state against the bare program in the same session.
+void AppRows(const std::string& self, const std::string& assets, int reps, double seconds) {
+    const std::string app = self + "/ecto_sdl_bench_app", bare = self + "/ecto_sdl_bench_bare";
+    const std::string secs = std::to_string(seconds);
+    std::printf("app frame cost: CPU of the whole process over %.0f s, %% of a core\n", seconds);
+    const AppRow still[] = {{"app idle, notice showing", "notice", 0.1},
+                            {"app idle, meter off", "off", 0.1},
+                            {"app, meter off, shop badge pulsing", "badge", 0}};
+    std::vector<double> bareIdle;
+    for (int i = 0; i < reps; ++i)
+        if (Fields f = Run({bare, "idle", assets, secs}); f.count("a")) bareIdle.push_back(CorePercent(f));
+    double allocs = 0, frames = 0;
+    for (const AppRow& row : still) {
+        Pair p{bareIdle, {}};
+        for (int i = 0; i < reps; ++i)
+            if (Fields f = Run({app, row.mode, secs}); f.count("a")) {
+                p.engine.push_back(CorePercent(f));
+                allocs += f["allocs"], frames += f["frames"];
+            }
+        Row(row.name, "% of a core", p, row.goal);
+    }
+    // The live meter, measured first, says how many sprites the bare program turns.
+    auto live = [&](double goal, const char* name) {
+        Pair p;
+        std::vector<double> fps;
+        double moving = 0;
+        for (int i = 0; i < reps; ++i) {
+            Fields f = Run({app, "live", secs});
+            if (!f.count("a")) continue;
+            p.engine.push_back(CorePercent(f));
+            fps.push_back(Fps(f));
+            moving = std::max(moving, f["moving"]);
+            allocs += f["allocs"], frames += f["frames"];
+            const int sprites = std::max(1, static_cast<int>(std::lround(moving)));
+            if (Fields g = Run({bare, "live", assets, secs, std::to_string(sprites)}); g.count("a"))
+                p.bare.push_back(CorePercent(g));
+        }
+        Row(name, "% of a core", p, goal);
+        if (!fps.empty())
+            std::printf("  (held %.1f to %.1f frames per second; %.1f draw commands changed per frame)\n",
+                        *std::min_element(fps.begin(), fps.end()), *std::max_element(fps.begin(), fps.end()), moving);
+        return fps.empty() ? 0.0 : *std::min_element(fps.begin(), fps.end());
+    };
+    live(1.3, "app, EMF meter live");
+    {
+        ScopedEnv oneThread("LP_NUM_THREADS", "1");
+        const double slowest = live(0, "  same, LP_NUM_THREADS=1");
+        std::printf("  live meter with one rasteriser thread: %.1f frames per second, goal >= 58  %s\n", slowest,
+                    slowest >= 58 ? "met" : "NOT MET");
+    }
+    if (frames > 0)
+        std::printf(
+            "(heap allocations per app frame, all states: %.3f, made by the app's frame logic: stepping it\n"
+            " without drawing makes as many; the drawing path's steady frames make none, see the 200-sprite row)\n",
+            allocs / frames);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     int reps = 5, frames = 600;
-    double idleSeconds = 5;
+    double idleSeconds = 5, appSeconds = 5;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string a = argv[i];
         if (a == "--reps")
@@ -96,6 +199,8 @@ int main(int argc, char** argv) {
             frames = std::max(1, std::atoi(argv[i + 1]));
         else if (a == "--idle-seconds")
             idleSeconds = std::max(1.0, std::atof(argv[i + 1]));
+        else if (a == "--app-seconds")
+            appSeconds = std::max(1.0, std::atof(argv[i + 1]));
     }
     const fs::path self = fs::canonical("/proc/self/exe").parent_path();
     const std::string bare = (self / "ecto_sdl_bench_bare").string(),
@@ -165,6 +270,7 @@ int main(int argc, char** argv) {
     if (!fps.empty())
         std::printf("(idle runs held %.1f to %.1f frames per second)\n", *std::min_element(fps.begin(), fps.end()),
                     *std::max_element(fps.begin(), fps.end()));
+    AppRows(self.string(), assets, std::max(1, reps / 2), appSeconds);
     fs::remove_all(assets);
     return 0;
 }

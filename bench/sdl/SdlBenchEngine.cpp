@@ -8,11 +8,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "bench/AllocationCounter.h"
 #include "bench/sdl/BenchReport.h"
 #include "bench/sdl/DemoScenes.h"
 #include "platform/core/Engine.h"
+#include "platform/core/SpriteRenderer.h"
 #include "platform/sdl/Window.h"
 
 using namespace ecto;
@@ -51,10 +53,23 @@ int main(int argc, char** argv) {
     if (mode == "frames") {
         engine.GetClock().SetTargetFrameRate(kHighFrameRate);
         const long n = static_cast<long>(amount > 0 ? amount : 600);
-        for (int i = 0; i < kWarmupFrames; ++i) window->RunFrame();
+        // Every world sprite moves half a pixel each frame, as in the bare program, so every
+        // frame is drawn anew instead of skipped.
+        std::vector<SceneObject*> moving;
+        engine.ForEachObject([&](SceneObject& o) {
+            if (o.Get<SpriteRenderer>()) moving.push_back(&o);
+        });
+        long frame = 0;
+        auto step = [&] {
+            for (SceneObject* o : moving)
+                o->transform.SetLocalPosition(o->transform.LocalPosition() + Vec2{frame % 2 ? -1.0f : 1.0f, 0});
+            ++frame;
+            window->RunFrame();
+        };
+        for (int i = 0; i < kWarmupFrames; ++i) step();
         const int64_t cpu0 = ProcessCpuNs(), wall0 = MonotonicNs();
         AllocationCounter allocations;
-        for (long i = 0; i < n; ++i) window->RunFrame();
+        for (long i = 0; i < n; ++i) step();
         const size_t allocs = allocations.Count();
         const int64_t cpu = ProcessCpuNs() - cpu0, wall = MonotonicNs() - wall0;
         std::printf("allocs=%zu ", allocs);

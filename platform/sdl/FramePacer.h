@@ -1,7 +1,8 @@
 #pragma once
 // Measures frame time and holds the window to the app's target frame rate. With vsync the
 // present already waits for the display, so the pacer seldom sleeps; without it (no vsync, a
-// minimised window, a virtual display) it sleeps the rest of the frame with SDL_Delay.
+// minimised window, a virtual display, a frame with nothing new to present) it sleeps the rest
+// of the frame with SDL_Delay.
 //
 // Implemented:
 //   - real seconds between frame starts (SDL's high-resolution counter)

@@ -22,18 +22,25 @@ namespace ecto {
 namespace {
 Uint8 ToByte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
-SDL_BlendMode ToSdl(BlendMode b) { return b == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND; }
-
 // An empty overlay line still takes a line's height.
 std::string_view Printable(const std::string& line) {
     return line.empty() ? std::string_view(" ") : std::string_view(line);
+}
+
+// SDL's software renderer clips a scaled copy by scaling its source rectangle to whole texels,
+// which shifts the picture inside a small clip (and drops a stretched 1 x 1 fill altogether):
+// it redraws whole frames.
+bool IsSoftware(SDL_Renderer* sdl) {
+    SDL_RendererInfo info{};
+    return SDL_GetRendererInfo(sdl, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
 constexpr float kOverlayTextUnits = 34;  // the help panel's text size, in reference units
 }  // namespace
 
 Renderer::Renderer(Engine& engine, SDL_Renderer* target)
-    : _engine(engine), _sdl(target), _textures(target, engine.GetLog()), _texts(target, engine.GetLog()) {
+    : _engine(engine), _sdl(target), _textures(target, engine.GetLog()), _texts(target, engine.GetLog()),
+      _layers(target), _frame(target, !IsSoftware(target)) {
     assert(target && "Renderer needs a live SDL_Renderer");
     _sizer = [this](const std::string& sprite) {
         SyncAssetRoot();
@@ -46,6 +53,12 @@ Renderer::Renderer(Engine& engine, SDL_Renderer* target)
     else
         engine.GetLog().Write(std::string("Renderer: no plain-colour texture (") + SDL_GetError() +
                               "), fills are not drawn");
+    for (auto* list : {&_commands, &_previous, &_shown}) list->reserve(1024);
+    // Pictures the scenes size before the first frame are loaded once, already for this output.
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(_sdl, &w, &h);
+    _target.SetSize(w, h);
+    _textures.SetShownScale(_target.PixelsPerUnit());
 }
 
 Renderer::~Renderer() {
@@ -58,43 +71,137 @@ void Renderer::SyncAssetRoot() {
 }
 
 void Renderer::Draw() {
+    Prepare();
+    Render();
+}
+
+void Renderer::Prepare() {
+    std::swap(_previous, _commands);
+    _previousSetup = _setup;
+    _commands.clear();
+    SetUpFrame();
+    SyncAssetRoot();
+    _list.Build(_engine, _sizer);
+    const Camera* cam = _list.MainCamera();
+    const Color bg = cam ? cam->background : Color{0, 0, 0, 1};
+    _setup.bgR = ToByte(bg.r);
+    _setup.bgG = ToByte(bg.g);
+    _setup.bgB = ToByte(bg.b);
+    for (const ecto::DrawItem& item : _list.Items()) AddItem(item);
+    _texts.EndFrame();
+    _textures.EndFrame();
+    _setup.pictures = _textures.Generation() + _texts.Generation();
+    ++_stats.prepared;
+    const size_t n = std::max(_commands.size(), _previous.size());
+    for (size_t i = 0; i < n; ++i)
+        if (i >= _commands.size() || i >= _previous.size() || !(_commands[i] == _previous[i])) ++_stats.changedCommands;
+}
+
+// The output size, viewport and background, and the scale the art copies are made for.
+void Renderer::SetUpFrame() {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(_sdl, &w, &h);
     _target.SetSize(w, h);
-    SyncAssetRoot();
-    _list.Build(_engine, _sizer);
-
-    // Black everywhere (the letterbox bars), the camera's background inside the viewport.
-    SDL_RenderSetClipRect(_sdl, nullptr);
-    SDL_SetRenderDrawBlendMode(_sdl, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(_sdl, 0, 0, 0, 255);
-    SDL_RenderClear(_sdl);
-    const SDL_Rect view{
-        static_cast<int>(std::lround(_target.ViewportX())), static_cast<int>(std::lround(_target.ViewportY())),
-        static_cast<int>(std::lround(_target.ViewportW())), static_cast<int>(std::lround(_target.ViewportH()))};
-    const Camera* cam = _list.MainCamera();
-    const Color bg = cam ? cam->background : Color{0, 0, 0, 1};
-    SDL_SetRenderDrawColor(_sdl, ToByte(bg.r), ToByte(bg.g), ToByte(bg.b), 255);
-    SDL_RenderFillRect(_sdl, &view);
-
-    SDL_RenderSetClipRect(_sdl, &view);
-    for (const ecto::DrawItem& item : _list.Items()) DrawItem(item);
-    SDL_RenderSetClipRect(_sdl, nullptr);
-    _texts.EndFrame();
+    SettleScale();
+    _setup.width = w;
+    _setup.height = h;
+    _setup.viewX = static_cast<int>(std::lround(_target.ViewportX()));
+    _setup.viewY = static_cast<int>(std::lround(_target.ViewportY()));
+    _setup.viewW = static_cast<int>(std::lround(_target.ViewportW()));
+    _setup.viewH = static_cast<int>(std::lround(_target.ViewportH()));
 }
 
-void Renderer::DrawItem(const ecto::DrawItem& item) {
+// While a window is being dragged to a new size, the copies would be remade every frame: they
+// follow only once the size has held for a moment.
+void Renderer::SettleScale() {
+    constexpr int kSettleFrames = 12;
+    if (_setup.width != _target.Width() || _setup.height != _target.Height()) _sizeFrames = 0;
+    if (_sizeFrames < kSettleFrames && ++_sizeFrames == kSettleFrames) _textures.SetShownScale(_target.PixelsPerUnit());
+}
+
+size_t Renderer::Settled() {
+    size_t same = 0;
+    if (_setup == _previousSetup)
+        while (same < _commands.size() && same < _previous.size() && _commands[same] == _previous[same]) ++same;
+    const size_t settled = std::min(same, _lastUnchanged);
+    _lastUnchanged = same;
+    return settled;
+}
+
+void Renderer::Render() {
+    const size_t cached = _layers.Prepare(_setup, _commands, Settled());
+    const FrameTexture::Plan plan = _frame.Choose(_setup, _commands);
+    const bool held = plan != FrameTexture::Plan::Direct && _frame.Bind(_setup);
+    const bool pieces = held && plan == FrameTexture::Plan::Pieces;
+    if (pieces)
+        DrawDamage(cached);
+    else
+        DrawWhole(cached);
+    _frame.Finish(_setup, _commands);
+    SDL_RenderSetClipRect(_sdl, nullptr);
+    ++_stats.rendered;
+    _stats.partial += pieces ? 1 : 0;
+    _stats.cacheBuilds = _layers.Builds();
+    _stats.commands = _commands.size();
+    _stats.cachedCommands = cached;
+}
+
+void Renderer::DrawWhole(size_t cached) {
+    if (cached > 0)
+        _layers.Draw();
+    else
+        _setup.Issue(_sdl);
+    for (size_t i = cached; i < _commands.size(); ++i) _commands[i].Issue(_sdl);
+}
+
+// Inside each changed rectangle: the background (or the cached layers), then every command
+// above them that reaches into it.
+void Renderer::DrawDamage(size_t cached) {
+    for (const PixelRect& r : _frame.Damage()) {
+        if (r.Empty()) continue;
+        if (cached > 0) {
+            _layers.DrawRegion(r);
+        } else {
+            const SDL_Rect rect{r.x, r.y, r.w, r.h};
+            SDL_RenderSetClipRect(_sdl, &rect);
+            SDL_SetRenderDrawBlendMode(_sdl, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(_sdl, _setup.bgR, _setup.bgG, _setup.bgB, 255);
+            SDL_RenderFillRect(_sdl, &rect);
+        }
+        for (size_t i = cached; i < _commands.size(); ++i)
+            if (_commands[i].Bounds().Meets(r)) _commands[i].Issue(_sdl);
+    }
+}
+
+void Renderer::MarkShown() {
+    _shown = _commands;
+    _shownSetup = _setup;
+    ++_stats.presented;
+}
+
+void Renderer::Invalidate() {
+    _layers.Invalidate();
+    _frame.Invalidate();
+    _shown.clear();
+    _shownSetup = {};
+}
+
+void Renderer::AddItem(const ecto::DrawItem& item) {
     if (item.color.a <= 0) return;
     switch (item.kind) {
         case ecto::DrawItem::Kind::Fill:
-            DrawQuad(_white, {item.matrix, item.min, item.size, item.color, item.blend});
+            AddQuad(_white, {item.matrix, item.min, item.size, item.color, item.blend});
             return;
         case ecto::DrawItem::Kind::Text:
-            DrawText(item);
+            AddText(item);
             return;
         case ecto::DrawItem::Kind::Sprite:
-            break;
+            AddSprite(item);
+            return;
     }
+}
+
+void Renderer::AddSprite(const ecto::DrawItem& item) {
     if (!item.sprite || item.sprite->empty()) return;
     const TextureCache::Picture& pic = _textures.Get(*item.sprite);
     if (!pic.texture) return;
@@ -107,10 +214,22 @@ void Renderer::DrawItem(const ecto::DrawItem& item) {
         min = min + (size - fitted) * 0.5f;
         size = fitted;
     }
-    DrawQuad(pic.texture, {item.matrix, min, size, item.color, item.blend});
+    if (!AddQuad(pic.texture, {item.matrix, min, size, item.color, item.blend})) return;
+    DrawCommand& c = _commands.back();
+    if (UseShown(pic, c)) c.texture = pic.shown;
+    // An opaque picture at full opacity covers what is below whatever the blending: skip it.
+    if (pic.opaque && c.a == 255 && c.blend == DrawCommand::Blend::Alpha && !c.turned)
+        c.blend = DrawCommand::Blend::None;
 }
 
-void Renderer::DrawText(const ecto::DrawItem& item) {
+// Whether the shrunk copy stands in for the picture: while it has about as many pixels as the
+// screen shows (a copy blown up a little is still sharper than the original filtered down).
+bool Renderer::UseShown(const TextureCache::Picture& pic, const DrawCommand& c) {
+    constexpr float kCopyReach = 1.1f;
+    return pic.shown && c.w <= pic.shownWidth * kCopyReach && c.h <= pic.shownHeight * kCopyReach;
+}
+
+void Renderer::AddText(const ecto::DrawItem& item) {
     const Text* t = item.text;
     if (!t || t->text.empty() || t->fontSize <= 0) return;
     const Affine& m = item.matrix;
@@ -135,49 +254,58 @@ void Renderer::DrawText(const ecto::DrawItem& item) {
         min.x = item.min.x;
     else if (t->align == TextAlign::Right)
         min.x = item.min.x + item.size.x - size.x;
-    DrawQuad(r.texture, {m, min, size, item.color, item.blend, true});
+    AddQuad(r.texture, {m, min, size, item.color, item.blend, true});
 }
 
 // The item's matrix (local units to reference units, y up) is taken apart into what
 // SDL_RenderCopyExF can do: a destination rectangle in window pixels (y down), a clockwise
 // angle about a centre point, and a flip. The centre is the local origin, i.e. the pivot.
-void Renderer::DrawQuad(SDL_Texture* texture, const Quad& q) {
-    if (!texture || q.size.x <= 0 || q.size.y <= 0 || q.color.a <= 0) return;
+// False when there is nothing to draw.
+bool Renderer::AddQuad(SDL_Texture* texture, const Quad& q) {
+    if (!texture || q.size.x <= 0 || q.size.y <= 0 || q.color.a <= 0) return false;
     const Affine& m = q.matrix;
     const float sx = std::hypot(m.a, m.b);
-    if (sx <= 0) return;
+    if (sx <= 0) return false;
     float sy = (m.a * m.d - m.b * m.c) / sx;
-    if (sy == 0) return;
+    if (sy == 0) return false;
     Vec2 min = q.min;
-    SDL_RendererFlip flip = SDL_FLIP_NONE;
+    bool mirrored = false;
     if (sy < 0) {
         // A mirror: draw the mirrored rectangle with the picture flipped top to bottom.
         sy = -sy;
         min.y = -(q.min.y + q.size.y);
-        flip = SDL_FLIP_VERTICAL;
+        mirrored = true;
     }
     const float ppu = _target.PixelsPerUnit();
     const float pxX = sx * ppu, pxY = sy * ppu;
     const Vec2 origin = _target.WorldToScreen(m.Origin());
-    SDL_FRect dst{origin.x + min.x * pxX, origin.y - (min.y + q.size.y) * pxY, q.size.x * pxX, q.size.y * pxY};
+    DrawCommand c;
+    c.texture = texture;
+    c.x = origin.x + min.x * pxX;
+    c.y = origin.y - (min.y + q.size.y) * pxY;
+    c.w = q.size.x * pxX;
+    c.h = q.size.y * pxY;
+    c.r = ToByte(q.color.r);
+    c.g = ToByte(q.color.g);
+    c.b = ToByte(q.color.b);
+    c.a = ToByte(q.color.a);
+    c.blend = q.blend == BlendMode::Additive ? DrawCommand::Blend::Add : DrawCommand::Blend::Alpha;
     const double angle = -std::atan2(m.b, m.a) / kDegToRad;
-    const bool upright = std::fabs(angle) < 1e-3 && flip == SDL_FLIP_NONE;
-
-    SDL_SetTextureColorMod(texture, ToByte(q.color.r), ToByte(q.color.g), ToByte(q.color.b));
-    SDL_SetTextureAlphaMod(texture, ToByte(q.color.a));
-    SDL_SetTextureBlendMode(texture, ToSdl(q.blend));
-    if (upright) {
-        if (q.snap) {
-            dst.x = std::round(dst.x);
-            dst.y = std::round(dst.y);
-            dst.w = std::round(dst.w);
-            dst.h = std::round(dst.h);
-        }
-        SDL_RenderCopyF(_sdl, texture, nullptr, &dst);
-        return;
+    c.turned = std::fabs(angle) >= 1e-3 || mirrored;
+    if (!c.turned && q.snap) {
+        c.x = std::round(c.x);
+        c.y = std::round(c.y);
+        c.w = std::round(c.w);
+        c.h = std::round(c.h);
     }
-    const SDL_FPoint centre{-min.x * pxX, (min.y + q.size.y) * pxY};
-    SDL_RenderCopyExF(_sdl, texture, nullptr, &dst, angle, &centre, flip);
+    if (c.turned) {
+        c.angle = static_cast<float>(angle);
+        c.mirrored = mirrored;
+        c.cx = -min.x * pxX;
+        c.cy = (min.y + q.size.y) * pxY;
+    }
+    _commands.push_back(c);
+    return true;
 }
 
 void Renderer::DrawOverlay(const std::vector<std::string>& lines) {

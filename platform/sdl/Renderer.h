@@ -3,6 +3,10 @@
 // over a surface for headless screenshots, through exactly the same code. It draws the
 // engine's DrawList in order and never walks the scene itself.
 //
+// A frame is first resolved into DrawCommands (Prepare), the exact SDL calls it will make, so
+// the window can tell a frame that shows nothing new and skip it, and the LayerCache can keep
+// the settled bottom layers in one texture. Render then draws the resolved frame.
+//
 // Implemented:
 //   - letterboxing: black outside the viewport, the main camera's background inside, every
 //     item clipped to the viewport
@@ -14,14 +18,23 @@
 //     centred vertically, wrapped at the rectangle's width
 //   - an overlay panel of text lines drawn on top (the window's key help)
 //   - reading the drawn pixels back to a PNG (SDL2_image)
+//   - frames compared with the last one presented (ChangedSinceShown), settled bottom layers
+//     cached (LayerCache), only the changed rectangles redrawn on GPU renderers
+//     (FrameTexture), art sampled from copies at the size it is shown (TextureCache), fully
+//     opaque upright pictures drawn without blending
 // Missing:
 //   - skew: a rotated parent with a non-uniform scale draws its children without the shear
 //   - sprite slicing (nine-patch), masks and custom materials
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "platform/core/DrawList.h"
 #include "platform/core/Screen.h"
+#include "platform/sdl/DrawCommand.h"
+#include "platform/sdl/FrameTexture.h"
+#include "platform/sdl/LayerCache.h"
 #include "platform/sdl/TextCache.h"
 #include "platform/sdl/TextureCache.h"
 
@@ -33,6 +46,15 @@ namespace ecto {
 
 class Engine;
 
+// Counters since the renderer was made, for benchmarks and tests.
+struct FrameStats {
+    int64_t prepared = 0, rendered = 0, presented = 0;
+    int64_t changedCommands = 0;  // commands that differ from the frame before, summed over frames
+    int64_t partial = 0;          // rendered frames that redrew only what changed
+    int64_t cacheBuilds = 0;
+    size_t commands = 0, cachedCommands = 0;  // of the last rendered frame
+};
+
 class Renderer {
 public:
     Renderer(Engine& engine, SDL_Renderer* target);
@@ -40,8 +62,19 @@ public:
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    // Draws the engine's current state over the whole output (does not present).
+    // Draws the engine's current state over the whole output (does not present): Prepare, Render.
     void Draw();
+    // Builds the draw list and resolves it into this frame's commands.
+    void Prepare();
+    // Whether the prepared frame would put anything on the screen that the last shown did not.
+    bool ChangedSinceShown() const { return !(_setup == _shownSetup) || _commands != _shown; }
+    // Draws the prepared frame over the whole output.
+    void Render();
+    // The rendered frame has been presented: it is what the screen shows now.
+    void MarkShown();
+    // Drops the cached layers and the shown frame (the device lost its textures).
+    void Invalidate();
+    const FrameStats& Stats() const { return _stats; }
     // Draws lines of text on a dark panel in the viewport's top-left corner, on top of the frame.
     void DrawOverlay(const std::vector<std::string>& lines);
     // Reads back what has been drawn since the last present and writes it as a PNG.
@@ -67,10 +100,17 @@ private:
         BlendMode blend;
         bool snap = false;  // whole pixels when upright: text stays sharp
     };
-    void DrawItem(const ecto::DrawItem& item);
-    void DrawText(const ecto::DrawItem& item);
-    void DrawQuad(SDL_Texture* texture, const Quad& q);
+    void AddItem(const ecto::DrawItem& item);
+    void AddSprite(const ecto::DrawItem& item);
+    void AddText(const ecto::DrawItem& item);
+    bool AddQuad(SDL_Texture* texture, const Quad& q);
+    static bool UseShown(const TextureCache::Picture& pic, const DrawCommand& c);
     void SyncAssetRoot();
+    void SetUpFrame();
+    void SettleScale();
+    size_t Settled();
+    void DrawWhole(size_t cached);
+    void DrawDamage(size_t cached);
 
     Engine& _engine;
     SDL_Renderer* _sdl;
@@ -80,6 +120,13 @@ private:
     DrawList _list;
     DrawList::SpriteSizer _sizer;
     Screen _target;
+    LayerCache _layers;
+    FrameTexture _frame;
+    FrameSetup _setup, _previousSetup, _shownSetup;
+    std::vector<DrawCommand> _commands, _previous, _shown;
+    size_t _lastUnchanged = 0;  // leading commands of the previous frame equal to the one before
+    int _sizeFrames = 0;        // frames the output has kept its size
+    FrameStats _stats;
 };
 
 }  // namespace ecto

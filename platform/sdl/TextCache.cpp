@@ -42,6 +42,7 @@ TextCache::~TextCache() {
 void TextCache::Clear() {
     for (auto& [key, r] : _entries)
         if (r.texture) SDL_DestroyTexture(r.texture);
+    if (!_entries.empty()) ++_generation;
     _entries.clear();
     for (int i = 0; i < 2; ++i) {
         if (_fonts[i]) TTF_CloseFont(_fonts[i]);
@@ -131,6 +132,7 @@ void TextCache::EndFrame() {
         if (_frame - it->second.lastUsed > kKeepFrames) {
             if (it->second.texture) SDL_DestroyTexture(it->second.texture);
             it = _entries.erase(it);
+            ++_generation;
         } else {
             ++it;
         }

@@ -59,6 +59,9 @@ public:
     size_t Count() const { return _entries.size(); }
     // How many times text was rendered into a texture since the start (cache misses).
     int64_t RenderCount() const { return _renders; }
+    // Moves whenever a texture this cache handed out is destroyed (a later one may reuse its
+    // address), so a frame naming textures by address can tell.
+    uint64_t Generation() const { return _generation; }
 
 private:
     struct KeyView {
@@ -98,6 +101,7 @@ private:
     std::map<Key, Rendered, Less> _entries;
     int64_t _frame = 0;
     int64_t _renders = 0;
+    uint64_t _generation = 0;
     std::string _measured;  // SDL_ttf wants a terminated string
 };
 

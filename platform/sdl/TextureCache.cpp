@@ -4,10 +4,26 @@
 #include <SDL_image.h>
 
 #include <cassert>
+#include <cmath>
 
 #include "platform/core/Log.h"
+#include "platform/sdl/SurfaceShrink.h"
 
 namespace ecto {
+
+namespace {
+bool AllOpaque(const SDL_Surface* argb) {
+    for (int y = 0; y < argb->h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) +
+                                                          static_cast<ptrdiff_t>(y) * argb->pitch);
+        for (int x = 0; x < argb->w; ++x)
+            if ((row[x] >> 24) != 255) return false;
+    }
+    return true;
+}
+
+int Scaled(int size, float scale) { return std::max(1, static_cast<int>(std::lround(size * scale))); }
+}  // namespace
 
 TextureCache::TextureCache(SDL_Renderer* renderer, Log& log) : _renderer(renderer), _log(log) {
     assert(renderer && "TextureCache needs a live SDL_Renderer");
@@ -17,8 +33,11 @@ TextureCache::TextureCache(SDL_Renderer* renderer, Log& log) : _renderer(rendere
 TextureCache::~TextureCache() { Clear(); }
 
 void TextureCache::Clear() {
-    for (auto& [path, picture] : _pictures)
+    for (auto& [path, picture] : _pictures) {
         if (picture.texture) SDL_DestroyTexture(picture.texture);
+        if (picture.shown) SDL_DestroyTexture(picture.shown);
+    }
+    if (!_pictures.empty()) ++_generation;
     _pictures.clear();
 }
 
@@ -28,30 +47,88 @@ void TextureCache::SetAssetRoot(const std::string& root) {
     _root = root;
 }
 
+void TextureCache::SetShownScale(float pixelsPerArtPixel) { _shownScale = pixelsPerArtPixel; }
+
 const TextureCache::Picture& TextureCache::Get(const std::string& artPath) {
-    if (auto it = _pictures.find(artPath); it != _pictures.end()) return it->second;
+    if (auto it = _pictures.find(artPath); it != _pictures.end()) {
+        Picture& p = it->second;
+        if (p.texture && p.shownScale != _shownScale && _remakeBudget > 0) Remake(artPath, p);
+        return p;
+    }
     return _pictures.emplace(artPath, Load(artPath)).first->second;
 }
 
-TextureCache::Picture TextureCache::Load(const std::string& artPath) {
+SDL_Surface* TextureCache::Read(const std::string& artPath) {
     const std::string file = _root + "/art/" + artPath + ".png";
-    SDL_Surface* surface = IMG_Load(file.c_str());
-    if (!surface) {
-        _log.Write("Missing art: " + file + " (" + IMG_GetError() + ")");
-        return {};
-    }
+    SDL_Surface* loaded = IMG_Load(file.c_str());
+    if (!loaded) _log.Write("Missing art: " + file + " (" + IMG_GetError() + ")");
+    return loaded;
+}
+
+TextureCache::Picture TextureCache::Load(const std::string& artPath) {
+    SDL_Surface* surface = Read(artPath);
+    if (!surface) return {};
     Picture p;
     p.width = surface->w;
     p.height = surface->h;
     p.texture = SDL_CreateTextureFromSurface(_renderer, surface);
-    SDL_FreeSurface(surface);
     if (!p.texture) {
-        _log.Write("Cannot upload art: " + file + " (" + SDL_GetError() + ")");
+        _log.Write("Cannot upload art: " + _root + "/art/" + artPath + ".png (" + SDL_GetError() + ")");
+        SDL_FreeSurface(surface);
         return {};
     }
     // Art is drawn at reference scale and shrunk to the window: linear filtering keeps it smooth.
     SDL_SetTextureScaleMode(p.texture, SDL_ScaleModeLinear);
+    if (SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0)) {
+        p.opaque = AllOpaque(argb);
+        MakeShown(p, argb);
+        SDL_FreeSurface(argb);
+    }
+    SDL_FreeSurface(surface);
     return p;
+}
+
+void TextureCache::DropShown(Picture& p) {
+    if (!p.shown) return;
+    SDL_DestroyTexture(p.shown);
+    p.shown = nullptr;
+    p.shownWidth = p.shownHeight = 0;
+    ++_generation;
+}
+
+// Only pictures that shrink by a good margin get a copy; at about their own size the
+// original is as cheap and as sharp.
+void TextureCache::MakeShown(Picture& p, SDL_Surface* argb) {
+    DropShown(p);
+    p.shownScale = _shownScale;
+    if (_shownScale <= 0 || _shownScale >= kShrinkBelow) return;
+    const int w = Scaled(argb->w, _shownScale), h = Scaled(argb->h, _shownScale);
+    SDL_Surface* small = ShrinkSurface(argb, w, h);
+    if (!small) return;
+    p.shown = SDL_CreateTextureFromSurface(_renderer, small);
+    SDL_FreeSurface(small);
+    if (!p.shown) return;
+    SDL_SetTextureScaleMode(p.shown, SDL_ScaleModeLinear);
+    p.shownWidth = w;
+    p.shownHeight = h;
+}
+
+void TextureCache::Remake(const std::string& artPath, Picture& p) {
+    _remakeBudget -= static_cast<int64_t>(p.width) * p.height;
+    if (_shownScale <= 0 || _shownScale >= kShrinkBelow) {
+        DropShown(p);
+        p.shownScale = _shownScale;
+        return;
+    }
+    SDL_Surface* surface = Read(artPath);
+    SDL_Surface* argb = surface ? SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+    if (surface) SDL_FreeSurface(surface);
+    if (!argb) {
+        p.shownScale = _shownScale;  // the file went away: keep what is loaded
+        return;
+    }
+    MakeShown(p, argb);
+    SDL_FreeSurface(argb);
 }
 
 }  // namespace ecto

@@ -124,24 +124,7 @@ bool Window::RunFrame() {
     const double dt = _pacer.BeginFrame();
     bool quit = false;
     SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-        _accel->Handle(e);
-        switch (_input->Handle(e)) {
-            case InputTranslator::Command::Quit:
-                quit = true;
-                break;
-            case InputTranslator::Command::ToggleHelp:
-                _help = !_help;
-                break;
-            case InputTranslator::Command::ToggleFullscreen:
-                SetFullscreen(!_fullscreen);
-                break;
-            case InputTranslator::Command::None:
-                break;
-        }
-        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-            _accel->SetWindowSize(e.window.data1, e.window.data2);
-    }
+    while (SDL_PollEvent(&e)) Handle(e, quit);
     if (quit) return false;
     // A simulated accelerometer at rest is written once, so a value the automation driver set
     // stands until the user shakes.
@@ -151,14 +134,53 @@ bool Window::RunFrame() {
     _wasShaking = shaking;
 
     _engine.Step(dt);
-    if (!(SDL_GetWindowFlags(_window) & SDL_WINDOW_MINIMIZED)) {
-        DrawFrame();
-        SDL_RenderPresent(_sdl);
-    }
+    if (SDL_GetWindowFlags(_window) & SDL_WINDOW_MINIMIZED)
+        _mustDraw = true;
+    else
+        Show();
     // Scanning for controllers takes milliseconds: done once the first frame is on screen.
     _accel->OpenDevices();
     _pacer.EndFrame(_engine.GetClock().TargetFrameRate());
     return true;
+}
+
+void Window::Handle(const SDL_Event& e, bool& quit) {
+    _accel->Handle(e);
+    switch (_input->Handle(e)) {
+        case InputTranslator::Command::Quit:
+            quit = true;
+            break;
+        case InputTranslator::Command::ToggleHelp:
+            _help = !_help;
+            _mustDraw = true;
+            break;
+        case InputTranslator::Command::ToggleFullscreen:
+            SetFullscreen(!_fullscreen);
+            _mustDraw = true;
+            break;
+        case InputTranslator::Command::None:
+            break;
+    }
+    if (e.type == SDL_WINDOWEVENT) {
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) _accel->SetWindowSize(e.window.data1, e.window.data2);
+        // Whatever the system did to the window (exposed, resized, moved to another display), the
+        // next frame is drawn and presented even if nothing in it changed.
+        _mustDraw = true;
+    } else if (e.type == SDL_RENDER_TARGETS_RESET || e.type == SDL_RENDER_DEVICE_RESET) {
+        _renderer->Invalidate();
+        _mustDraw = true;
+    }
+}
+
+// Draws and presents the frame unless it would show exactly what the screen already shows.
+void Window::Show() {
+    _renderer->Prepare();
+    if (!_mustDraw && !_renderer->ChangedSinceShown()) return;
+    _renderer->Render();
+    if (_help) _renderer->DrawOverlay(HelpLines());
+    SDL_RenderPresent(_sdl);
+    _renderer->MarkShown();
+    _mustDraw = false;
 }
 
 void Window::DrawFrame() {

@@ -14,6 +14,9 @@
 //   - screenshots of what the window shows, help panel included
 //   - SdlAudio installed into the engine; without a device the engine keeps its silent audio
 //   - while minimised, frames still run (the app gets its pause notice) but nothing is drawn
+//   - a frame that would show exactly what the screen shows is neither drawn nor presented
+//     (unless the window was exposed, resized, restored or moved to another display); the
+//     loop then sleeps to the next frame time, and the app's frames keep their pace
 // Missing:
 //   - high-DPI output: the window works in its own pixel units (SDL_WINDOW_ALLOW_HIGHDPI off)
 //   - no window position or size remembered between runs
@@ -27,6 +30,7 @@
 
 struct SDL_Window;
 struct SDL_Renderer;
+union SDL_Event;
 
 namespace ecto {
 
@@ -72,6 +76,8 @@ private:
     bool Create(const WindowOptions& opts, std::string& error);
     void SetIcon();
     void DrawFrame();
+    void Handle(const SDL_Event& e, bool& quit);
+    void Show();
 
     Engine& _engine;
     SDL_Window* _window = nullptr;
@@ -85,6 +91,7 @@ private:
     bool _fullscreen = false;
     bool _help = false;
     bool _wasShaking = false;
+    bool _mustDraw = true;  // the screen may not show the last presented frame
 };
 
 }  // namespace ecto

@@ -23,6 +23,7 @@
 #include "platform/core/SpriteRenderer.h"
 #include "platform/core/Text.h"
 #include "platform/sdl/Renderer.h"
+#include "tests/platform/sdl/TestPictures.h"
 #include "tests/support/PngImage.h"
 #include "tests/support/TestEngine.h"
 
@@ -39,17 +40,6 @@ constexpr Rgb kBlack{0, 0, 0};
 constexpr Rgb kRed{255, 0, 0};
 constexpr Rgb kBlue{0, 0, 255};
 constexpr Rgb kYellow{255, 255, 0};
-
-// A picture made of a colour function over its pixels (ARGB).
-void WritePng(const fs::path& file, int w, int h, const std::function<Uint32(int x, int y)>& colour) {
-    fs::create_directories(file.parent_path());
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-    ASSERT_NE(s, nullptr) << SDL_GetError();
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) static_cast<Uint32*>(s->pixels)[y * (s->pitch / 4) + x] = colour(x, y);
-    ASSERT_EQ(IMG_SavePNG(s, file.string().c_str()), 0) << IMG_GetError();
-    SDL_FreeSurface(s);
-}
 
 testing::AssertionResult Near(const Shot& shot, int x, int y, Rgb want, int tolerance = 8) {
     const Rgb got = shot.At(x, y);
@@ -72,10 +62,11 @@ struct RendererTest : ::testing::Test {
         root = mkdtemp(pattern.data());
         e.SetAssetRoot(root.string());
         // A bar, red on its left half and blue on its right, so rotations and mirrors show.
-        WritePng(root / "art/test/bar.png", 80, 20, [](int x, int) { return x < 40 ? 0xFFFF0000u : 0xFF0000FFu; });
-        WritePng(root / "art/test/white.png", 40, 40, [](int, int) { return 0xFFFFFFFFu; });
-        WritePng(root / "art/test/red.png", 60, 60, [](int, int) { return 0xFFFF0000u; });
-        WritePng(root / "art/test/green.png", 60, 60, [](int, int) { return 0xFF00FF00u; });
+        test::WritePng(root / "art/test/bar.png", 80, 20,
+                       [](int x, int) { return x < 40 ? 0xFFFF0000u : 0xFF0000FFu; });
+        test::WritePng(root / "art/test/white.png", 40, 40, [](int, int) { return 0xFFFFFFFFu; });
+        test::WritePng(root / "art/test/red.png", 60, 60, [](int, int) { return 0xFFFF0000u; });
+        test::WritePng(root / "art/test/green.png", 60, 60, [](int, int) { return 0xFF00FF00u; });
         const fs::path fonts = fs::path(ECTO_TEST_ASSET_DIR) / "fonts";
         fs::create_directories(root / "fonts");
         for (const char* f : {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf"}) {
