@@ -64,6 +64,38 @@ bool SceneMain::SceneExists(const std::string& sceneName, const std::string& wha
     return false;
 }
 
+namespace {
+SceneObject* FindBelow(const std::vector<SceneObject*>& objects, const std::string& name) {
+    for (SceneObject* o : objects) {
+        if (o->DestroyQueued()) continue;
+        if (o->Name() == name) return o;
+        if (SceneObject* found = FindBelow(o->Children(), name)) return found;
+    }
+    return nullptr;
+}
+}  // namespace
+
+SceneObject* SceneMain::FindInScene(SceneHandle scene, const std::string& name) const {
+    const SceneManager::Record* record = GetEngine().Scenes().Find(scene.id);
+    return record ? FindBelow(record->roots, name) : nullptr;
+}
+
+void SceneMain::ShowDetector(bool on) {
+    if (on) {
+        for (const Ref<SceneObject>& root : _putAway)
+            if (SceneObject* o = root.Get()) o->SetActive(true);
+        _putAway.clear();
+        return;
+    }
+    const SceneManager::Record* record = GetEngine().Scenes().Find(currentSkinScene.id);
+    if (!record || !sceneSkin) return;
+    for (SceneObject* root : record->roots)
+        if (root->ActiveSelf() && !root->DestroyQueued()) {
+            root->SetActive(false);
+            _putAway.emplace_back(root);
+        }
+}
+
 bool SceneMain::HasAuraDetector() const { return GetEngine().Prefs().GetInt(kKeyHasAuraDetector, 0) == 1; }
 
 void SceneMain::HideLoader() {
@@ -85,6 +117,7 @@ Routine SceneMain::LoadSkin(std::string skinName) {
         old->DeleteScene();
         SceneHandle previous = currentSkinScene;
         sceneSkin.Reset();
+        _putAway.clear();                  // went with its scene
         engine.Scenes().Unload(previous);  // not waited for
     }
     auto op = engine.Scenes().LoadAdditive(sceneName);
@@ -94,7 +127,7 @@ Routine SceneMain::LoadSkin(std::string skinName) {
         engine.Scenes().Unload(op->scene);
         co_return;
     }
-    SceneObject* controllerObject = engine.Find(sceneName);
+    SceneObject* controllerObject = FindInScene(op->scene, sceneName);
     SceneBase* controller = controllerObject ? controllerObject->Get<SceneBase>() : nullptr;
     if (!controller) {
         engine.GetLog().Write("Skin \"" + skinName + "\" is not shown: its scene has no object \"" + sceneName +
@@ -129,9 +162,9 @@ void SceneMain::CallBackSkin(const std::string& action) {
 void SceneMain::OpenShop() {
     if (SceneShopBase* shop = sceneShop.Get()) {
         shop->Activate();
+        ShowDetector(false);
         return;
     }
-    if (!SceneExists(kShopScene, "The skin selector")) return;
     if (GetEngine().Routines().IsRunning(_loadShop)) return;  // already on its way
     PopUpLoader::Message("Loading", true);
     _loadShop = GetEngine().StartRoutine(*this, LoadShop());
@@ -141,7 +174,7 @@ Routine SceneMain::LoadShop() {
     Engine& engine = GetEngine();
     auto op = engine.Scenes().LoadAdditive(kShopScene);
     co_await WaitFor{op};
-    SceneObject* o = engine.Find(kShopObject);
+    SceneObject* o = FindInScene(op->scene, kShopObject);
     SceneShopBase* shop = o ? o->Get<SceneShopBase>() : nullptr;
     if (!shop) {
         engine.GetLog().Write(std::string("The skin selector is not shown: its scene has no object \"") + kShopObject +
@@ -157,6 +190,7 @@ Routine SceneMain::LoadShop() {
         *this, [this](std::string skinID, bool isTemp) { CallBackSelectSkin(skinID, isTemp); }, "CallBackSelectSkin");
     shop->SetNewCamera(*camera);
     shop->Activate();
+    ShowDetector(false);
     HideLoader();
 }
 
@@ -164,8 +198,15 @@ void SceneMain::CallBackSelectSkin(const std::string& skinID, bool /*isTemp*/) {
     _shotInterstitialCount = _shotInterstitialCount + 1 > kInterstitialCycle ? 1 : _shotInterstitialCount + 1;
     if (ManagerAds* ads = ManagerAds::Instance())
         ads->ShowInterstitial("Interstitial" + std::to_string(_shotInterstitialCount));
-    if (skinID.empty()) return;  // Back: nothing chosen
-    if (!SceneExists(ProductEnum::SceneName(skinID), "Skin \"" + skinID + "\"")) return;
+    if (skinID.empty()) {  // Back: nothing chosen
+        ShowDetector(true);
+        return;
+    }
+    if (!SceneExists(ProductEnum::SceneName(skinID), "Skin \"" + skinID + "\"")) {
+        HideLoader();  // the selector showed it as it closed; the detector on screen stays
+        ShowDetector(true);
+        return;
+    }
     PopUpLoader::Message("Loading", true);
     ManagerApp* app = ManagerApp::Instance();
     assert(app && "the main scene needs a ManagerApp: it holds the current skin");

@@ -5,11 +5,17 @@
 // "GoToShop"), opens the skin selector, swaps detector scenes when the user picks another
 // skin, and runs the suggestion to rate the app.
 //
-// Skins whose scene is not registered yet (and the selector, until "Scene_Shop" exists) are
-// refused with one log line; the detector on screen keeps running.
+// While the skin selector covers the screen, the detector beneath it is put away (its scene's
+// root objects inactive): neither drawn nor updated, it is switched off anyway. Back, or a
+// choice that cannot be shown, brings it back as it was.
+//
+// Skins whose scene is not registered yet are refused with one log line; the detector on screen
+// keeps running. A loaded scene's controller is looked up inside that scene, so a copy of the
+// same skin still unloading (two choices in one frame) is never the one taken.
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "app/SceneBase.h"
 #include "app/SceneShopBase.h"
@@ -62,6 +68,8 @@ public:
 private:
     void StartLoadSkin(std::string skinName);
     bool SceneExists(const std::string& sceneName, const std::string& what) const;
+    SceneObject* FindInScene(SceneHandle scene, const std::string& name) const;
+    void ShowDetector(bool on);
     bool HasAuraDetector() const;
     static void HideLoader();
 
@@ -69,6 +77,7 @@ private:
     int32_t _shotInterstitialCount = 0;
     uint32_t _skinLoads = 0;  // the latest LoadSkin wins over one still waiting for its scene
     RoutineHandle _loadShop{};
+    std::vector<Ref<SceneObject>> _putAway;  // the detector's roots hidden under the selector
 };
 
 }  // namespace ecto

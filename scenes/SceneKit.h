@@ -29,6 +29,7 @@
 #include "platform/core/Slider.h"
 #include "platform/core/SpriteRenderer.h"
 #include "platform/core/Text.h"
+#include "platform/core/TouchArea.h"
 
 namespace ecto::kit {
 
@@ -76,6 +77,22 @@ void BindTo(Slider& slider, std::string handler, T& target, void (Base::*method)
             if (T* t = ref.Get()) (t->*method)();
         },
         std::move(handler));
+}
+
+// A touch area's pointer down or up (a swipe's two ends), under the handler's name, held weakly.
+template <class T, class Base>
+requires std::derived_from<T, Base>
+void BindDownTo(TouchArea& area, std::string handler, T& target, void (Base::*method)()) {
+    area.BindDown(std::move(handler), [ref = Ref<T>(&target), method] {
+        if (T* t = ref.Get()) (t->*method)();
+    });
+}
+template <class T, class Base>
+requires std::derived_from<T, Base>
+void BindUpTo(TouchArea& area, std::string handler, T& target, void (Base::*method)()) {
+    area.BindUp(std::move(handler), [ref = Ref<T>(&target), method] {
+        if (T* t = ref.Get()) (t->*method)();
+    });
 }
 
 // ---- objects

@@ -2,6 +2,7 @@
 // scene, the managers (kept across scene loads under "Manager"), the main controller, and the
 // overlays drawn above any detector (detector canvases use sort orders 0-20):
 //
+//    30 Canvas_Other     the other-apps button, top right, under the skin selector (50)
 //   100 Canvas_Overlay   the sound button, in the top-left corner left free by every skin
 //   110 Canvas_PopUps    the rate suggestion, the sound switches, the OK pop-up
 //   120 Canvas_Loader    the loading overlay
@@ -25,6 +26,7 @@
 #include "services/ManagerSocial.h"
 #include "sound/ManagerSounds.h"
 #include "sound/SoundTable.h"
+#include "ui/ButtonOther.h"
 #include "ui/LoaderDotsPulse.h"
 #include "ui/ManagerMessage.h"
 #include "ui/ManagerPopUps.h"
@@ -220,6 +222,20 @@ void BuildSoundButton(SceneBuild& b, SceneObject& canvas, PopUpSound& popUp) {
     BindTo(sound, "Trigger_ButtonClick_Sound", popUp, &PopUpSound::Trigger_ButtonClick_Sound);
 }
 
+// The link to the maker's other apps, in the top-right 140 x 140 units that every skin leaves
+// free, with its alert badge on the button's corner. It hides itself when "othersState" says so.
+void BuildOtherApps(SceneBuild& b, SceneObject& canvas) {
+    Button& button = kit::MakeButton(
+        b, canvas, {.name = "Button_Other", .sprite = "shop/button_other", .at = {470, 890}, .size = {110, 110}});
+    ButtonOther& other = button.Object().Add<ButtonOther>();
+    other.fadeSpeed = 0.5f;
+    other.GO_Alert =
+        &kit::MakeImage(b, button.Object(),
+                        {.name = "GO_Alert", .sprite = "shop/other_alert", .at = {38, 38}, .size = {48, 48}})
+             .Object();
+    BindTo(button, "Button_Click", other, &ButtonOther::Button_Click);
+}
+
 void BuildLoader(SceneBuild& b, SceneObject& canvas) {
     SceneObject& root = kit::MakeStretched(b, canvas, "PopUpLoader");
     PopUpLoader& loader = root.Add<PopUpLoader>();
@@ -314,6 +330,7 @@ void BuildSceneMain(SceneBuild& b) {
     main.mainCamera = &camera;
     kit::MakeGroup(b, nullptr, "EntertainmentNotice").Add<EntertainmentNotice>();
 
+    BuildOtherApps(b, kit::MakeCanvas(b, "Canvas_Other", 30, &camera));
     SceneObject& overlay = kit::MakeCanvas(b, "Canvas_Overlay", 100, &camera);
     SceneObject& popUps = kit::MakeCanvas(b, "Canvas_PopUps", 110, &camera);
     BuildSuggest(b, popUps, main);

@@ -106,6 +106,8 @@ public:
     Action<bool> onPause;
     // Keys that are not UI navigation (F1, F11, the shake key...), by SDL-independent name.
     Action<std::string> onKey;
+    // Mouse-wheel and touchpad scrolling in notches: x to the right, y away from the user.
+    Action<Vec2> onScroll;
     // Whether any asynchronous work (scene loads, outside requests) is still under way.
     bool HasPendingAsync() const;
     void AddPendingCheck(std::function<bool()> fn) { _pendingChecks.push_back(std::move(fn)); }

@@ -72,8 +72,23 @@ void EventSystem::Dispatch() {
     _moves.clear();
 }
 
+// The mouse (id 0) or the first finger (id 1) is the primary pointer. A cancelled press is
+// released far off the window and leaves the last real position standing, so it never reads
+// as a long swipe.
+void EventSystem::TrackPrimary(const PointerInput& in, bool wasDown) {
+    if (in.pointerId > 1) return;
+    Input& input = _engine.GetInput();
+    const Screen& screen = GetScreen();
+    const bool nearWindow = std::abs(in.screen.x) <= 4.0f * static_cast<float>(screen.Width()) &&
+                            std::abs(in.screen.y) <= 4.0f * static_cast<float>(screen.Height());
+    if (nearWindow) input.SetPointerScreen(in.screen);
+    if (in.type == PointerInput::Type::Down) input.PrimaryDown(in.screen, _engine.Frame());
+    if (in.type == PointerInput::Type::Up && wasDown) input.PrimaryUp(_engine.Frame());
+}
+
 void EventSystem::Handle(const PointerInput& in) {
     Pointer& p = PointerFor(in.pointerId);
+    TrackPrimary(in, p.down);
     const Vec2 world = GetScreen().ScreenToWorld(in.screen);
     SceneObject* hit = TopmostAt(world);
     SceneObject* pressCarrier = nullptr;

@@ -51,6 +51,7 @@ private:
     };
     Pointer& PointerFor(int id);
     void Handle(const PointerInput& in);
+    void TrackPrimary(const PointerInput& in, bool wasDown);
     PointerEvent Event(const Pointer& p, Vec2 screen, Vec2 world) const;
 
     Engine& _engine;

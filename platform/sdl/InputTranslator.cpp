@@ -68,6 +68,12 @@ InputTranslator::Command InputTranslator::Handle(const SDL_Event& e) {
                 ui.Queue(
                     {PointerInput::Type::Move, 0, {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)}});
             return Command::None;
+        case SDL_MOUSEWHEEL: {
+            // Precise amounts: a mouse notch is 1, a touchpad reports fractions of one.
+            const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+            _engine.onScroll.Invoke({flip * e.wheel.preciseX, flip * e.wheel.preciseY});
+            return Command::None;
+        }
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP:

@@ -14,8 +14,10 @@
 //   - window resize to engine.GetScreen(); minimise, focus loss and the app going to the
 //     background as onPause(true), their end as onPause(false), once per change
 //   - pointers still down when the window is paused are released off screen, so nothing clicks
+//   - mouse wheel and touchpad scrolling as engine.onScroll, in notches (SDL's precise amounts,
+//     natural-scrolling flips undone)
 // Missing:
-//   - mouse wheel, text input (IME) and game controller buttons are not translated
+//   - text input (IME) and game controller buttons are not translated
 #include <cstdint>
 
 #include <SDL_events.h>

@@ -147,11 +147,10 @@ TEST_F(ShellTest, RequestsRouteToTheirHandlersAndUnknownOnesAreIgnored) {
     EXPECT_EQ(Suggest(Main()), POPUP_STATE::ACTIVE);  // at once, without a fade
 }
 
-TEST_F(ShellTest, AMissingSelectorOrSkinSceneLogsAndLeavesTheDetectorRunning) {
+TEST_F(ShellTest, AMissingSkinSceneLogsAndLeavesTheDetectorRunning) {
     Start();
     test::FakeDetector* d = Detector("DetectorMain");
-    d->callBackSkin.Invoke("GoToShop");
-    EXPECT_TRUE(Logged("The skin selector is not shown: its scene \"Scene_Shop\" is not built yet"));
+    PopUpLoader::Message("Loading", true);  // as the selector does when it closes on a choice
     Main().CallBackSelectSkin("DetectorSoviet", false);
     EXPECT_TRUE(Logged("Skin \"DetectorSoviet\" is not shown: its scene \"Scene_DetectorSoviet\" is not built yet"));
     EXPECT_EQ(Loader(), POPUP_STATE::PASSIVE);

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cmath>
 #include <cstdint>
 #include <fstream>
 #include <optional>
@@ -105,6 +106,19 @@ constexpr ArtCase kArt[] = {
     {"ui/button_rate.png", 150, 150},
     {"ui/button_share.png", 150, 150},
     {"ui/button_shop.png", 150, 150},
+    // the skin selector; its rows show each skin's preview at 0.45 in frame.png's window
+    {"shop/background.png", 1080, 1920},
+    {"shop/card.png", 940, 1280},
+    {"shop/frame.png", 546, 924},
+    {"shop/namecard.png", 486, 864},
+    {"shop/select.png", 460, 120},
+    {"shop/current.png", 460, 120},
+    {"shop/button_back.png", 280, 110},
+    {"shop/button_link.png", 280, 110},
+    {"shop/message.png", 680, 120},
+    {"shop/button_other.png", 110, 110},
+    {"shop/other_alert.png", 48, 48},
+    {"emf/preview.png", 1080, 1920},
     {"emf/background.png", 1080, 1920},
     {"emf/body.png", 980, 1400},
     {"emf/dial.png", 800, 560},
@@ -149,6 +163,55 @@ constexpr ArtCase kArt[] = {
     {"soviet/knob.png", 180, 180},
     {"soviet/slider_handle.png", 110, 130},
     {"soviet/preview.png", 1080, 1920},
+    // The wing scanner (assets/art/spe/LAYOUT.md).
+    {"spe/background.png", 1080, 1920},
+    {"spe/body.png", 660, 1420},
+    {"spe/wing_left.png", 110, 320},
+    {"spe/wing_right.png", 110, 320},
+    {"spe/hinge.png", 70, 70},
+    {"spe/wing_led_socket.png", 40, 40},
+    {"spe/wing_led_on.png", 40, 40},
+    {"spe/wing_led_glow.png", 110, 110},
+    {"spe/radar.png", 400, 400},
+    {"spe/radar_glass.png", 400, 400},
+    {"spe/radar_pip.png", 28, 28},
+    {"spe/dot_main.png", 180, 180},
+    {"spe/tracer_head.png", 56, 56},
+    {"spe/tracer_tail.png", 56, 56},
+    {"spe/lamp_off.png", 64, 64},
+    {"spe/lamp_red.png", 64, 64},
+    {"spe/lamp_blue.png", 64, 64},
+    {"spe/lamp_yellow.png", 64, 64},
+    {"spe/lamp_green.png", 64, 64},
+    {"spe/knob_track.png", 300, 96},
+    {"spe/knob.png", 120, 84},
+    {"spe/button_wide.png", 190, 190},
+    {"spe/button_narrow.png", 190, 190},
+    {"spe/power.png", 230, 230},
+    {"spe/button_rate.png", 150, 150},
+    {"spe/button_shop.png", 150, 150},
+    {"spe/button_share.png", 150, 150},
+    {"spe/preview.png", 1080, 1920},
+    // The radio scanner (assets/art/radio/LAYOUT.md).
+    {"radio/background.png", 1080, 1920},
+    {"radio/cabinet.png", 1000, 1590},
+    {"radio/badge.png", 240, 50},
+    {"radio/dial_panel.png", 900, 300},
+    {"radio/dial_glow.png", 900, 300},
+    {"radio/dial_bezel.png", 960, 340},
+    {"radio/pointer.png", 24, 270},
+    {"radio/diode_socket.png", 150, 150},
+    {"radio/diode_yellow_off.png", 100, 100},
+    {"radio/diode_yellow_on.png", 220, 220},
+    {"radio/diode_green_off.png", 100, 100},
+    {"radio/diode_green_on.png", 220, 220},
+    {"radio/diode_red_off.png", 100, 100},
+    {"radio/diode_red_on.png", 220, 220},
+    {"radio/power_passive.png", 200, 200},
+    {"radio/power_active.png", 200, 200},
+    {"radio/wheel.png", 800, 800},
+    {"radio/wheel_shine.png", 800, 800},
+    {"radio/preview.png", 1080, 1920},
 };
 
 void PrintTo(const ArtCase& art, std::ostream* out) { *out << art.path; }
@@ -174,10 +237,25 @@ struct GlowCase {
 };
 
 constexpr GlowCase kGlows[] = {
-    {"emf/led_glow_0.png", 150},       {"emf/led_glow_1.png", 150},         {"emf/led_glow_2.png", 150},
-    {"emf/led_glow_3.png", 150},       {"emf/led_glow_4.png", 150},         {"emf/aura_glow.png", 0},
-    {"emf/aura_button_glow.png", 0},   {"soviet/lamp_glow_green.png", 150}, {"soviet/lamp_glow_amber.png", 150},
+    {"emf/led_glow_0.png", 150},
+    {"emf/led_glow_1.png", 150},
+    {"emf/led_glow_2.png", 150},
+    {"emf/led_glow_3.png", 150},
+    {"emf/led_glow_4.png", 150},
+    {"emf/aura_glow.png", 0},
+    {"emf/aura_button_glow.png", 0},
+    {"soviet/lamp_glow_green.png", 150},
+    {"soviet/lamp_glow_amber.png", 150},
     {"soviet/lamp_glow_red.png", 150},
+    // The wing scanner's additive pieces.
+    {"spe/wing_led_glow.png", 150},
+    {"spe/dot_main.png", 150},
+    {"spe/tracer_head.png", 150},
+    {"spe/tracer_tail.png", 150},
+    // The radio's lit diodes carry their halo.
+    {"radio/diode_yellow_on.png", 150},
+    {"radio/diode_green_on.png", 150},
+    {"radio/diode_red_on.png", 150},
 };
 
 void PrintTo(const GlowCase& glow, std::ostream* out) { *out << glow.path; }
@@ -249,15 +327,38 @@ TEST_P(NeedleTest, PivotIsOnTheHubAndTheTipEndsOnTheScale) {
 
 INSTANTIATE_TEST_SUITE_P(Art, NeedleTest, testing::ValuesIn(kNeedles), CaseName<NeedleCase>);
 
+// --- Wings: each hangs from its hinge and turns about it, the right one to z = a and the left
+// one to -a. The pivot (normalised (0.5, 0.92)) must sit on the hinge boss, and the two outlines
+// must be mirror images, or the open wings would not stand symmetric. -------------------------
+
+TEST(WingArtTest, HingesSitOnThePivotAndTheWingsMirrorEachOther) {
+    const std::optional<Pixels> left = LoadPixels(ArtPath("spe/wing_left.png"));
+    const std::optional<Pixels> right = LoadPixels(ArtPath("spe/wing_right.png"));
+    ASSERT_TRUE(left.has_value() && right.has_value()) << IMG_GetError();
+    ASSERT_EQ(left->width, right->width);
+    ASSERT_EQ(left->height, right->height);
+    const int pivotX = left->width / 2;
+    const int pivotY = left->height - 1 - static_cast<int>(0.92 * left->height);
+    EXPECT_EQ(left->Alpha(pivotX, pivotY), 255);
+    EXPECT_EQ(right->Alpha(pivotX, pivotY), 255);
+    int differing = 0;
+    for (int y = 0; y < left->height; ++y)
+        for (int x = 0; x < left->width; ++x)
+            differing += (left->Alpha(x, y) > 128) != (right->Alpha(left->width - 1 - x, y) > 128);
+    EXPECT_LT(differing, left->width * left->height / 100) << "the outlines are not mirror images";
+}
+
 // --- Opaque art: the backdrop fills the whole screen, and white is tinted at run time, so both
 // must be opaque everywhere, and white must be pure white or every tint comes out off-colour. ---
 
 TEST(ArtOpacityTest, BackdropIsOpaqueAndWhiteIsPureWhite) {
-    const std::optional<Pixels> backdrop = LoadPixels(ArtPath("emf/background.png"));
-    ASSERT_TRUE(backdrop.has_value()) << IMG_GetError();
-    for (int y = 0; y < backdrop->height; y += 7) {
-        for (int x = 0; x < backdrop->width; x += 7) {
-            ASSERT_EQ(backdrop->Alpha(x, y), 255) << "emf/background.png at (" << x << ", " << y << ")";
+    for (const char* path : {"emf/background.png", "spe/background.png"}) {
+        const std::optional<Pixels> backdrop = LoadPixels(ArtPath(path));
+        ASSERT_TRUE(backdrop.has_value()) << IMG_GetError();
+        for (int y = 0; y < backdrop->height; y += 7) {
+            for (int x = 0; x < backdrop->width; x += 7) {
+                ASSERT_EQ(backdrop->Alpha(x, y), 255) << path << " at (" << x << ", " << y << ")";
+            }
         }
     }
 
@@ -273,3 +374,23 @@ TEST(ArtOpacityTest, BackdropIsOpaqueAndWhiteIsPureWhite) {
 }
 
 }  // namespace
+
+// --- The radio's tuning wheel: the radio takes a touch 1.7 to 3.92 of its units (170 to 392
+// pixels) from the wheel's centre as a touch on its ring, so the picture's grip must cover
+// exactly that band, solid all round, with nothing drawn outside the rim. ---------------------
+
+TEST(RadioWheelArtTest, TheGripCoversTheTouchRing) {
+    const std::optional<Pixels> pixels = LoadPixels(ArtPath("radio/wheel.png"));
+    ASSERT_TRUE(pixels.has_value()) << IMG_GetError();
+    const double cx = pixels->width / 2.0, cy = pixels->height / 2.0;
+    for (int k = 0; k < 16; ++k) {
+        const double a = k * 3.14159265358979 / 8;
+        for (double r : {172.0, 280.0, 390.0}) {
+            const int x = static_cast<int>(cx + r * std::cos(a)), y = static_cast<int>(cy + r * std::sin(a));
+            EXPECT_EQ(pixels->Alpha(x, y), 255) << "radius " << r << " at " << k * 22.5 << " degrees";
+        }
+        const int x = static_cast<int>(cx + 399.5 * std::cos(a + 0.01)),
+                  y = static_cast<int>(cy + 399.5 * std::sin(a + 0.01));
+        EXPECT_LE(pixels->Alpha(std::clamp(x, 0, pixels->width - 1), std::clamp(y, 0, pixels->height - 1)), 40);
+    }
+}

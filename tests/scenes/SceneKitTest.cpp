@@ -64,6 +64,23 @@ TEST(SceneKitTest, APressAfterTheTargetIsGoneDoesNothing) {
     }
 }
 
+TEST(SceneKitTest, ATouchAreaReportsDownAndUpToItsTargetWhileItLives) {
+    KitScene k;
+    TouchArea* area = nullptr;
+    k.s.Build([&](SceneBuild& b) { area = &kit::MakeGroup(b, nullptr, "Area").Add<TouchArea>(); });
+    kit::BindDownTo(*area, "Trigger_Down", *k.target, &Counter::Trigger_Click);
+    kit::BindUpTo(*area, "Trigger_Up", *k.target, &Counter::Trigger_Click);
+    EXPECT_TRUE(area->onDown.HasHandler("Trigger_Down"));
+    EXPECT_TRUE(area->onUp.HasHandler("Trigger_Up"));
+    area->OnPointerDown({});
+    area->OnPointerUp({});
+    EXPECT_EQ(k.target->clicks, 2);
+    k.s.e.Destroy(k.target->Object());
+    k.s.t.Frames(1);
+    area->OnPointerDown({});  // the target is gone: nothing happens
+    area->OnPointerUp({});
+}
+
 TEST(SceneKitTest, TheSliderStartsAtItsValueAndReportsChangesToItsHandler) {
     KitScene k;
     kit::BindTo(*k.slider, "Trigger_SliderChange", *k.target, &Counter::Trigger_Click);

@@ -107,7 +107,7 @@ TEST_F(MainSceneTest, OverlaysDrawAboveTheDetectorThroughTheMainCamera) {
         else
             highestDetector = std::max(highestDetector, c->sortOrder);
     });
-    EXPECT_GE(lowestMain, 100);
+    EXPECT_GT(lowestMain, 20);  // detector canvases use 0-20; the other-apps button's is 30
     EXPECT_GT(lowestMain, highestDetector);
 }
 

@@ -32,6 +32,9 @@ const std::vector<DetectorRow> kDetectors = {
      {.skin = "DetectorMain", .settings = {"emf_model=SceneDeviceMainNew"}},
      "Trigget_Click_ButtonOnOff"},
     {"SceneDeviceSoviet", {.skin = "DetectorSoviet"}, "Trigger_ButtonClick_OnOff"},
+    {"SceneDeviceSPE", {.skin = "DetectorSPE"}, "Trigger_ButtonClick_OnOff"},
+    // The radio scanner.
+    {"SceneDeviceRadio", {.skin = "DetectorRadio"}, "Trigget_Click_ButtonOnOff"},
 };
 
 class DetectorLifetimeTest : public ::testing::TestWithParam<DetectorRow> {

@@ -1,0 +1,116 @@
+// The live radio scanner: the cost of its per-frame update, logic only, against a 5 microsecond
+// goal, with the heap allocations of whole steady frames (blink chain, tweens, sound players
+// included); once with the wheel at rest and once with a finger turning it round and round
+// (clicks every 7 degrees, a snippet every 100, noises started and ended).
+//
+//   cmake --build build --target ectometer_bench && build/ectometer_bench --benchmark_filter=Radio
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+
+#include "app/SceneBase.h"
+#include "bench/AllocationCounter.h"
+#include "detectors/models/SceneDeviceRadio.h"
+#include "platform/core/Button.h"
+#include "platform/core/Engine.h"
+#include "platform/core/EventSystem.h"
+#include "platform/core/Screen.h"
+#include "platform/os/Paths.h"
+#include "scenes/SceneKit.h"
+#include "scenes/Scenes.h"
+#include "sound/ManagerSounds.h"
+
+namespace ecto {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr double kUpdateGoalNs = 5000;
+
+// Only the radio's scene beside a main camera and a sound manager (the radio plays from its own
+// library, loaded from the built sounds).
+struct RadioOnly {
+    Engine engine{EngineDef{.seed = 5, .echoLog = false}};
+    SceneDeviceRadio* radio = nullptr;
+    float fingerDegrees = 0;
+
+    RadioOnly() {
+        engine.SetAssetRoot(DefaultAssetRoot());
+        Camera* camera = nullptr;
+        engine.Scenes().Register("Scene_BenchMain", [&](SceneBuild& b) {
+            camera = kit::MakeCamera(b, "Main Camera").Get<Camera>();
+            kit::MakeGroup(b, nullptr, "ManagerSounds").Add<ManagerSounds>();
+        });
+        engine.Scenes().Register("Scene_DetectorRadio", BuildSceneDetectorRadio);
+        engine.Scenes().LoadNow("Scene_BenchMain");
+        engine.Scenes().LoadNow("Scene_DetectorRadio");
+        SceneObject* controller = engine.Find("Scene_DetectorRadio");
+        controller->Get<SceneBase>()->SetNewCamera(*camera);
+        radio = controller->Get<SceneDeviceRadio>();
+        engine.Step();
+        radio->Trigget_Click_ButtonOnOff();
+        for (int i = 0; i < 60 * 5; ++i) engine.Step();  // past the start-up show
+    }
+    // Puts the finger on the ring, and turns it round for a while so every sound player exists.
+    void FingerDown() {
+        Pointer(PointerInput::Type::Down);
+        engine.Step();
+        for (int i = 0; i < 60 * 20; ++i) Turn();
+    }
+    void Turn() {
+        fingerDegrees += 9;
+        Pointer(PointerInput::Type::Move);
+        engine.Step();
+    }
+    void Pointer(PointerInput::Type type) {
+        const Vec2 c = radio->TR_Wheel->transform.Position();
+        const float a = fingerDegrees * kDegToRad;
+        const Vec2 at{c.x + 300 * std::cos(a), c.y + 300 * std::sin(a)};
+        engine.Ui().Queue({.type = type, .pointerId = 0, .screen = engine.GetScreen().WorldToScreen(at)});
+    }
+};
+
+// Times the update alone (the component is disabled, so the frame does not run it twice) and
+// counts what the whole frame allocates.
+void Measure(benchmark::State& state, RadioOnly& r, bool turning) {
+    r.radio->SetEnabled(false);
+    Clock::duration update{};
+    int64_t frames = 0;
+    size_t allocations = 0;
+    for (auto _ : state) {
+        AllocationCounter counter;
+        if (turning) {
+            r.fingerDegrees += 9;
+            r.Pointer(PointerInput::Type::Move);
+        }
+        r.engine.Ui().Dispatch();
+        auto t0 = Clock::now();
+        r.radio->OnFrame();
+        auto t1 = Clock::now();
+        r.engine.Step();
+        allocations += counter.Count();
+        update += t1 - t0;
+        ++frames;
+    }
+    benchmark::DoNotOptimize(r.radio->_percentage);
+    const double ns = std::chrono::duration<double, std::nano>(update).count() / static_cast<double>(frames);
+    state.counters["update_ns_per_frame"] = ns;
+    state.counters["ratio_to_5us_goal"] = ns / kUpdateGoalNs;
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
+}
+
+void BM_RadioScannerLiveUpdate(benchmark::State& state) {
+    RadioOnly r;
+    Measure(state, r, false);
+}
+BENCHMARK(BM_RadioScannerLiveUpdate);
+
+void BM_RadioScannerLiveUpdateTurning(benchmark::State& state) {
+    RadioOnly r;
+    r.FingerDown();
+    Measure(state, r, true);
+}
+BENCHMARK(BM_RadioScannerLiveUpdateTurning);
+
+}  // namespace
+}  // namespace ecto

@@ -1,0 +1,209 @@
+// "Scene_Shop", the skin selector: its own camera (destroyed when the main camera takes over)
+// and the canvas Canvas_Shop, drawn above every detector (their canvases use 0-20) and below
+// the main scene's overlays (100 and up), so the sound button and the loader stay on top.
+//
+// Screen, y up from the centre (1080 x 1920):
+//   y 870         the title
+//   y 730         Back (left) and the privacy link (right)
+//   y 590         Image_Message, the swipe hint
+//   y -144        the rows' centres: row i hangs from the strip's top-left corner at
+//                 (w (i + 0.5), -1104), one view width w = 1080 apart
+//   y -810..-960  left free for the advertising banner
+//
+// One row per catalogue skin, in catalogue order. A row shows its skin's preview picture
+// (art/<skin folder>/preview.png, drawn by the skin from its own art) in a brass frame, or,
+// while a skin has none, a plain card with the skin's name; then its name, a line about it and
+// the row button with the select and current-skin marks.
+#include <string>
+#include <string_view>
+
+#include "app/ProductEnum.h"
+#include "app/SceneMain.h"
+#include "platform/os/FileExists.h"
+#include "scenes/SceneKit.h"
+#include "scenes/Scenes.h"
+#include "shop/ButtonShop.h"
+#include "shop/SceneShop.h"
+#include "shop/ShopRow.h"
+#include "ui/ButtonScale.h"
+
+namespace ecto {
+
+namespace {
+
+using kit::Indexed;
+
+constexpr int kShopCanvasOrder = 50;
+constexpr float kRowHeight = 1300;
+constexpr Vec2 kPictureAt{0, 150};
+constexpr Vec2 kPictureSize{486, 864};  // a 1080 x 1920 preview at 0.45
+constexpr Color kBrassText{0.95f, 0.84f, 0.56f, 1};
+constexpr Color kLightText{0.86f, 0.88f, 0.92f, 1};
+
+// What the selector shows for each skin. A catalogue skin missing here still gets a row, under
+// its catalogue name and without a picture.
+struct SkinLook {
+    std::string_view skinID;
+    std::string_view artFolder;  // where the skin's preview.png is built
+    std::string_view name;
+    std::string_view details;
+};
+constexpr SkinLook kLooks[] = {
+    {"DetectorMain", "emf", "EMF Meter", "A swinging needle, five LEDs, a racing beep."},
+    {"DetectorSoviet", "soviet", "Field Meter", "Nine signal lamps and a three-way mode switch."},
+    {"DetectorSPE", "spe", "Wing Scanner", "Two LED wings and a radar that tracks the presence."},
+    {"DetectorRadio", "radio", "Spirit Radio", "Turn the dial through static, voices and noise."},
+};
+
+SkinLook LookOf(const std::string& skinID, std::string_view catalogueName) {
+    for (const SkinLook& look : kLooks)
+        if (look.skinID == skinID) return look;
+    return {"", "", catalogueName, ""};
+}
+
+// The preview's art path when its picture has been built, else empty.
+std::string PreviewOf(Engine& engine, const SkinLook& look) {
+    if (look.artFolder.empty()) return {};
+    std::string sprite = std::string(look.artFolder) + "/preview";
+    return FileExists(engine.AssetRoot() + "/art/" + sprite + ".png") ? sprite : std::string();
+}
+
+ButtonShop& BuildRowButton(SceneBuild& b, SceneObject& row, ShopRow& shopRow) {
+    SceneObject& o = kit::MakeRect(b, row, "buttonAction", {0, -545}, {460, 120});
+    Image& hit = o.Add<Image>();  // clear: the marks are the looks, this takes the touches
+    hit.color = Color::White(0);
+    hit.catchesTouches = true;
+    ButtonScale& press = o.Add<ButtonScale>();
+    ButtonShop& button = o.Add<ButtonShop>();
+    // The marks carry their words ("Choose", "In use") in their pictures.
+    button.GO_Select =
+        &kit::MakeImage(b, o, {.name = "GO_Select", .sprite = "shop/select", .size = {460, 120}}).Object();
+    button.GO_Selected =
+        &kit::MakeImage(b, o, {.name = "GO_Selected", .sprite = "shop/current", .size = {460, 120}}).Object();
+    Ref<ShopRow> ref(&shopRow);
+    press.Bind("Trigger_ButtonClick", [ref] {
+        if (ShopRow* r = ref.Get()) r->Trigger_ButtonClick();
+    });
+    return button;
+}
+
+ShopRow& BuildRow(SceneBuild& b, SceneObject& container, AppProduct product, int index) {
+    const ProductValue* value = ProductEnum::GetProduct(product);
+    const std::string skinID = value ? ProductEnum::SkinID(value->ProductID()) : std::string();
+    const SkinLook look = LookOf(skinID, value ? value->ProductName() : std::string_view());
+    SceneObject& row = kit::MakeAnchored(
+        b, container,
+        {.name = Indexed("arrayRows", index), .anchor = {0, 1}, .size = {Canvas::kReferenceWidth, kRowHeight}});
+    ShopRow& shopRow = row.Add<ShopRow>();
+    shopRow.productID = product;
+    kit::MakeImage(b, row, {.name = "Image_Card", .sprite = "shop/card", .size = {940, 1280}});
+    const std::string preview = PreviewOf(b.GetEngine(), look);
+    if (preview.empty()) {
+        Image& card = kit::MakeImage(
+            b, row, {.name = "Image_NameCard", .sprite = "shop/namecard", .at = kPictureAt, .size = kPictureSize});
+        kit::MakeText(b, card.Object(),
+                      {.name = "Text_CardName",
+                       .text = std::string(look.name),
+                       .size = {450, 200},
+                       .fontSize = 56,
+                       .color = kBrassText,
+                       .bold = true});
+    } else {
+        kit::MakeImage(b, row, {.name = "Image_Preview", .sprite = preview, .at = kPictureAt, .size = kPictureSize});
+    }
+    kit::MakeImage(b, row, {.name = "Image_Frame", .sprite = "shop/frame", .at = kPictureAt, .size = {546, 924}});
+    kit::MakeText(b, row,
+                  {.name = "Text_Name",
+                   .text = std::string(look.name),
+                   .at = {0, -380},
+                   .size = {820, 70},
+                   .fontSize = 56,
+                   .color = kBrassText,
+                   .bold = true});
+    kit::MakeText(b, row,
+                  {.name = "Text_Details",
+                   .text = std::string(look.details),
+                   .at = {0, -445},
+                   .size = {840, 56},
+                   .fontSize = 34,
+                   .color = kLightText});
+    shopRow.buttonAction = &BuildRowButton(b, row, shopRow);
+    return shopRow;
+}
+
+// A button with its picture and a caption right of its glyph.
+Button& MakeCaptionButton(SceneBuild& b, SceneObject& parent, std::string name, std::string sprite, Vec2 at,
+                          std::string caption) {
+    Button& button = kit::MakeButton(
+        b, parent, {.name = std::move(name), .sprite = std::move(sprite), .at = at, .size = {280, 110}});
+    kit::MakeText(b, button.Object(),
+                  {.name = "Text_Caption",
+                   .text = std::move(caption),
+                   .at = {36, 2},
+                   .size = {180, 80},
+                   .fontSize = 40,
+                   .color = kLightText,
+                   .bold = true});
+    return button;
+}
+
+void BuildStrip(SceneBuild& b, SceneObject& content, SceneShop& shop) {
+    // The viewport sets the row pitch; the strip hangs beside it from the same top-left corner
+    // rather than inside it, one level less for every picture of every row to place.
+    SceneObject& view = kit::MakeStretched(b, content, "ScrollView");
+    SceneObject& container = kit::MakeAnchored(
+        b, content,
+        {.name = "RT_RowsContainer", .anchor = {0, 1}, .pivot = {0, 1}, .size = {Canvas::kReferenceWidth, 0}});
+    // A dark shelf behind the cards, as wide as the whole strip once the selector lays it out.
+    Image& shelf = kit::MakeImage(b, container, {.name = "Background", .color = {0, 0, 0, 0.2f}});
+    shelf.Object().transform.MakeRect({.anchorMin = {0, 1},
+                                       .anchorMax = {0, 1},
+                                       .pivot = {0, 0.5f},
+                                       .anchoredPosition = {0, SceneShop::kRowY},
+                                       .sizeDelta = {Canvas::kReferenceWidth, 1360}});
+    int index = 0;
+    for (AppProduct product : ProductEnum::Catalogue())
+        shop.arrayRows.emplace_back(&BuildRow(b, container, product, index++));
+    shop.ScrollView = &view;
+    shop.RT_RowsContainer = &container;
+    shop.Background = &shelf.Object();
+}
+
+void BuildHeader(SceneBuild& b, SceneObject& content, SceneShop& shop) {
+    kit::MakeText(b, content,
+                  {.name = "Text_Title",
+                   .text = "Choose a detector",
+                   .at = {0, 870},
+                   .size = {720, 90},
+                   .fontSize = 60,
+                   .color = kBrassText,
+                   .bold = true});
+    Button& back = MakeCaptionButton(b, content, "Button_Back", "shop/button_back", {-340, 730}, "Back");
+    kit::BindTo(back, "Trigger_ButtonClick_Back", shop, &SceneShop::Trigger_ButtonClick_Back);
+    Button& link = MakeCaptionButton(b, content, "Button_Link", "shop/button_link", {340, 730}, "Privacy");
+    kit::BindTo(link, "Trigger_ButtonClick_GoTo", shop, &SceneShop::Trigger_ButtonClick_GoTo);
+    shop.Button_Link = &link.Object();
+    shop.Image_Message = &kit::MakeImage(
+        b, content, {.name = "Image_Message", .sprite = "shop/message", .at = {0, 590}, .size = {680, 120}});
+}
+
+}  // namespace
+
+void BuildSceneShop(SceneBuild& b) {
+    SceneObject& camera = kit::MakeCamera(b, "GO_Camera");
+    SceneShop& shop = b.Create(SceneMain::kShopObject).Add<SceneShop>();
+    SceneObject& canvas = kit::MakeCanvas(b, "Canvas_Shop", kShopCanvasOrder, camera.Get<Camera>());
+    SceneObject& content = kit::MakeStretched(b, canvas, "GO_Content");
+    // The backdrop takes every touch, so nothing of the detector below can be pressed.
+    Image& backdrop = kit::MakeImage(b, content, {.name = "Image_Backdrop", .sprite = "shop/background"});
+    backdrop.Object().transform.SetAnchors({0, 0}, {1, 1});
+    backdrop.Object().transform.SetSizeDelta({0, 0});
+    backdrop.catchesTouches = true;
+    BuildStrip(b, content, shop);
+    BuildHeader(b, content, shop);
+    shop.GO_Camera = &camera;
+    shop.Canvas_Shop = canvas.Get<Canvas>();
+    shop.GO_Content = &content;
+}
+
+}  // namespace ecto
