@@ -15,14 +15,16 @@ namespace {
 // SDL_mixer has one set of channels per process, so two devices would fight over them.
 int gLiveDevices = 0;
 
-struct SdlClip : AudioClip {
-    Mix_Chunk* chunk = nullptr;
-    // Mix_FreeChunk halts any channel still playing it, and is safe after the mixer closed.
-    ~SdlClip() override { Mix_FreeChunk(chunk); }
-};
-
 int MixerVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
 }  // namespace
+
+struct SdlAudio::Clip : AudioClip {
+    std::string file;
+    Mix_Chunk* chunk = nullptr;
+    bool decoded = false;  // tried, whether it worked or not
+    // Mix_FreeChunk halts any channel still playing it, and is safe after the mixer closed.
+    ~Clip() override { Mix_FreeChunk(chunk); }
+};
 
 std::unique_ptr<SdlAudio> SdlAudio::Open(Log& log, std::string assetRoot) {
     assert(gLiveDevices == 0 && "Only one SdlAudio may be open at a time: SDL_mixer has one set of channels");
@@ -61,25 +63,56 @@ void SdlAudio::SetAssetRoot(const std::string& root) {
     if (root == _root) return;
     _root = root;
     _clips.clear();
+    _pending.clear();
 }
 
 std::shared_ptr<AudioClip> SdlAudio::LoadClip(std::string_view name) {
     if (auto it = _clips.find(name); it != _clips.end()) return it->second;
-    const std::string file = _root + "/sounds/" + std::string(name) + ".wav";
-    std::shared_ptr<AudioClip> result;
-    if (Mix_Chunk* chunk = Mix_LoadWAV(file.c_str())) {
-        auto clip = std::make_shared<SdlClip>();
-        clip->chunk = chunk;
-        clip->name = std::string(name);
-        clip->seconds =
-            _frequency > 0 ? static_cast<double>(chunk->alen) / (static_cast<double>(_frequency) * _bytesPerFrame) : 0;
-        result = std::move(clip);
+    auto clip = std::make_shared<Clip>();
+    clip->name = std::string(name);
+    clip->file = _root + "/sounds/" + clip->name + ".wav";
+    bool ok = false;
+    if (!_defer) {
+        ok = Decode(*clip);
+    } else if (SDL_RWops* rw = SDL_RWFromFile(clip->file.c_str(), "rb")) {
+        // Only whether it is there: a missing clip is still nullptr and logged now.
+        SDL_RWclose(rw);
+        _pending.push_back(clip);
+        ok = true;
     } else {
-        _log.Write("Audio: cannot load " + file + " (" + Mix_GetError() + ")");
+        _log.Write("Audio: cannot load " + clip->file + " (" + SDL_GetError() + ")");
     }
     // A failure is remembered too, so a missing clip is reported once.
+    std::shared_ptr<AudioClip> result = ok ? std::move(clip) : nullptr;
     _clips.emplace(std::string(name), result);
     return result;
+}
+
+bool SdlAudio::Decode(Clip& clip) {
+    if (clip.decoded) return clip.chunk != nullptr;
+    clip.decoded = true;
+    clip.chunk = Mix_LoadWAV(clip.file.c_str());
+    if (!clip.chunk) {
+        _log.Write("Audio: cannot load " + clip.file + " (" + Mix_GetError() + ")");
+        return false;
+    }
+    clip.seconds =
+        _frequency > 0 ? static_cast<double>(clip.chunk->alen) / (static_cast<double>(_frequency) * _bytesPerFrame) : 0;
+    return true;
+}
+
+bool SdlAudio::DecodePending(double budgetMs) {
+    if (_pending.empty()) return false;
+    const Uint64 start = SDL_GetPerformanceCounter();
+    const double ticksPerMs = static_cast<double>(SDL_GetPerformanceFrequency()) / 1000.0;
+    while (!_pending.empty()) {
+        std::shared_ptr<Clip> clip = _pending.front().lock();
+        _pending.pop_front();
+        if (!clip || clip->decoded) continue;
+        Decode(*clip);
+        if (static_cast<double>(SDL_GetPerformanceCounter() - start) >= budgetMs * ticksPerMs) break;
+    }
+    return !_pending.empty();
 }
 
 int SdlAudio::OpenVoice() {
@@ -102,13 +135,16 @@ void SdlAudio::CloseVoice(int voice) {
 
 void SdlAudio::Play(int voice, const std::shared_ptr<AudioClip>& clip, float volume, bool loop) {
     if (!Valid(voice) || !clip) return;
-    auto* sdlClip = dynamic_cast<SdlClip*>(clip.get());
+    auto* sdlClip = dynamic_cast<Clip*>(clip.get());
+    std::shared_ptr<AudioClip> own;
     if (!sdlClip) {
         // A clip loaded by the device this one replaced: play this device's copy of it.
-        auto own = LoadClip(clip->name);
-        sdlClip = dynamic_cast<SdlClip*>(own.get());
+        own = LoadClip(clip->name);
+        sdlClip = dynamic_cast<Clip*>(own.get());
         if (!sdlClip) return;
     }
+    // A deferred clip asked for before its turn is decoded now, so its first play is not lost.
+    if (!Decode(*sdlClip)) return;
     Mix_Volume(voice, MixerVolume(volume));
     if (Mix_PlayChannel(voice, sdlClip->chunk, loop ? -1 : 0) < 0 && !_playFailed) {
         _playFailed = true;

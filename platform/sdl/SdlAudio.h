@@ -7,9 +7,15 @@
 //   - volume 0..1 (mixer 0..128), one-shots and endless loops, play state from the mixer
 //   - failures (no device, a missing or broken clip) log one line each and never stop the app;
 //     a clip that failed once is not retried
+//   - deferred decoding (the browser, where decoding every clip at start holds back the first
+//     frame): LoadClip only checks that the file is there and queues the clip; DecodePending
+//     decodes the queue a few at a time once frames are on screen, and a clip asked to play
+//     before its turn is decoded there and then, so no sound is lost. A deferred clip's
+//     seconds stay 0 until it is decoded.
 // Missing:
 //   - no pause of all sound on its own: the app decides what a pause notice silences
 //   - no streaming music (every clip is decoded into memory), no panning or effects
+#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -39,9 +45,15 @@ public:
     void SetAssetRoot(const std::string& root) override;
 
     int ChannelCount() const { return _channels; }
+    // From now on LoadClip queues clips instead of decoding them (see above).
+    void DeferDecoding() { _defer = true; }
+    // Decodes queued clips for about budgetMs (at least one, if any wait); false once none wait.
+    bool DecodePending(double budgetMs);
 
 private:
     SdlAudio(Log& log, std::string assetRoot, int frequency, int bytesPerSecondFrame);
+    struct Clip;
+    bool Decode(Clip& clip);
     bool Valid(int voice) const { return voice >= 0 && voice < static_cast<int>(_open.size()) && _open[voice]; }
 
     Log& _log;
@@ -50,6 +62,8 @@ private:
     int _bytesPerFrame;  // bytes of one sample frame in the mixer's format (all channels)
     int _channels = 0;   // allocated mixer channels
     bool _playFailed = false;
+    bool _defer = false;
+    std::deque<std::weak_ptr<Clip>> _pending;  // deferred clips in the order they were asked for
     std::vector<bool> _open;
     std::map<std::string, std::shared_ptr<AudioClip>, std::less<>> _clips;
 };

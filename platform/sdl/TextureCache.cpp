@@ -5,6 +5,7 @@
 
 #include <cassert>
 #include <cmath>
+#include <cstring>
 
 #include "platform/core/Log.h"
 #include "platform/sdl/SurfaceShrink.h"
@@ -39,6 +40,8 @@ void TextureCache::Clear() {
     }
     if (!_pictures.empty()) ++_generation;
     _pictures.clear();
+    _headerSizes.clear();
+    _sizedOnly.clear();
 }
 
 void TextureCache::SetAssetRoot(const std::string& root) {
@@ -56,6 +59,56 @@ const TextureCache::Picture& TextureCache::Get(const std::string& artPath) {
         return p;
     }
     return _pictures.emplace(artPath, Load(artPath)).first->second;
+}
+
+Vec2 TextureCache::Size(const std::string& artPath) {
+    if (_defer && !_pictures.count(artPath)) {
+        if (auto it = _headerSizes.find(artPath); it != _headerSizes.end()) return it->second;
+        Vec2 size;
+        if (ReadHeaderSize(artPath, size)) {
+            _headerSizes.emplace(artPath, size);
+            _sizedOnly.push_back(artPath);
+            return size;
+        }
+        // Not a readable PNG: loading it says why, once.
+    }
+    const Picture& p = Get(artPath);
+    return {static_cast<float>(p.width), static_cast<float>(p.height)};
+}
+
+// The signature, then the IHDR chunk: length, type, width and height, big-endian.
+bool TextureCache::ReadHeaderSize(const std::string& artPath, Vec2& size) const {
+    const std::string file = _root + "/art/" + artPath + ".png";
+    SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
+    if (!rw) return false;
+    unsigned char h[24];
+    const bool read = SDL_RWread(rw, h, 1, sizeof h) == sizeof h;
+    SDL_RWclose(rw);
+    static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (!read || std::memcmp(h, kSignature, 8) != 0 || std::memcmp(h + 12, "IHDR", 4) != 0) return false;
+    auto be32 = [&](int at) {
+        return static_cast<uint32_t>(h[at]) << 24 | static_cast<uint32_t>(h[at + 1]) << 16 |
+               static_cast<uint32_t>(h[at + 2]) << 8 | h[at + 3];
+    };
+    const uint32_t w = be32(16), ht = be32(20);
+    if (w == 0 || ht == 0 || w > (1u << 16) || ht > (1u << 16)) return false;
+    size = {static_cast<float>(w), static_cast<float>(ht)};
+    return true;
+}
+
+bool TextureCache::LoadSized(double budgetMs) {
+    if (_sizedOnly.empty()) return false;
+    const Uint64 start = SDL_GetPerformanceCounter();
+    const double ticksPerMs = static_cast<double>(SDL_GetPerformanceFrequency()) / 1000.0;
+    while (!_sizedOnly.empty()) {
+        const std::string path = std::move(_sizedOnly.front());
+        _sizedOnly.pop_front();
+        _headerSizes.erase(path);
+        if (_pictures.count(path)) continue;  // drawn before its turn
+        Get(path);
+        if (static_cast<double>(SDL_GetPerformanceCounter() - start) >= budgetMs * ticksPerMs) break;
+    }
+    return !_sizedOnly.empty();
 }
 
 SDL_Surface* TextureCache::Read(const std::string& artPath) {

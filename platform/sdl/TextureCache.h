@@ -13,10 +13,14 @@
 //     few per frame, from the PNG
 //   - which pictures are fully opaque, so they can be drawn without blending
 //   - a generation number that moves whenever a texture it handed out is destroyed
+//   - deferred loads (the browser, where decoding every picture a scene sizes holds back the
+//     first frame): Size reads only the PNG's header, and LoadSized loads the pictures sized
+//     so but not drawn yet a few per frame; a picture drawn first is loaded there and then
 // Missing:
 //   - no eviction: the app's art is small and fixed, so everything stays loaded
 //   - no texture atlas: one SDL_Texture per picture
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <unordered_map>
 
@@ -55,10 +59,12 @@ public:
 
     // The picture for an art path ("emf/needle"), loading it on first use.
     const Picture& Get(const std::string& artPath);
-    Vec2 Size(const std::string& artPath) {
-        const Picture& p = Get(artPath);
-        return {static_cast<float>(p.width), static_cast<float>(p.height)};
-    }
+    Vec2 Size(const std::string& artPath);
+    // From now on Size reads only the header of a picture not loaded yet (see above).
+    void DeferLoads() { _defer = true; }
+    // Loads pictures sized but not loaded for about budgetMs (at least one, if any wait); false
+    // once none wait.
+    bool LoadSized(double budgetMs);
     // Takes effect on the next Get; a different root drops every loaded picture.
     void SetAssetRoot(const std::string& root);
     // Output pixels per art pixel that the copies are made for.
@@ -75,12 +81,16 @@ private:
     void Remake(const std::string& artPath, Picture& p);
     void DropShown(Picture& p);
     SDL_Surface* Read(const std::string& artPath);
+    bool ReadHeaderSize(const std::string& artPath, Vec2& size) const;
     void Clear();
 
     SDL_Renderer* _renderer;
     Log& _log;
     std::string _root;
     std::unordered_map<std::string, Picture> _pictures;
+    bool _defer = false;
+    std::unordered_map<std::string, Vec2> _headerSizes;  // sized from the header, not loaded yet
+    std::deque<std::string> _sizedOnly;                  // the same, in the order they were sized
     float _shownScale = 0;
     int64_t _remakeBudget = kRemakePixelsPerFrame;
     uint64_t _generation = 0;

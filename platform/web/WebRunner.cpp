@@ -7,6 +7,9 @@
 #include "platform/automation/ScriptDriver.h"
 #include "platform/core/Engine.h"
 #include "platform/prefs/PrefStore.h"
+#include "platform/sdl/Renderer.h"
+#include "platform/sdl/SdlAudio.h"
+#include "platform/sdl/TextureCache.h"
 #include "platform/sdl/Window.h"
 #include "platform/web/WebBridgeHost.h"
 #include "platform/web/WebMotion.h"
@@ -17,6 +20,9 @@ namespace ecto {
 namespace {
 WebRunner* gCurrent = nullptr;
 constexpr double kDriverFrameSeconds = 1.0 / 60.0;
+// Decoding the sounds (Ogg Vorbis here) and the pictures the first frame does not show takes
+// longer than a frame: a few milliseconds of each after each frame, once the first is on screen.
+constexpr double kDecodeBudgetMs = 4.0;
 }  // namespace
 
 WebRunner* WebRunner::Current() { return gCurrent; }
@@ -29,6 +35,11 @@ WebRunner::WebRunner(Engine& engine, Window& window)
     // The driver records the outside calls from here on, start-up included, as a script run
     // on the desktop does.
     _driver = std::make_unique<ScriptDriver>(engine, std::move(hooks));
+    // Before the main scene is built, so its sounds and hidden pictures do not hold back the first
+    // frame.
+    _audio = dynamic_cast<SdlAudio*>(&engine.Audio());
+    if (_audio) _audio->DeferDecoding();
+    _window.GetRenderer().Textures().DeferLoads();
 }
 
 WebRunner::~WebRunner() {
@@ -51,6 +62,10 @@ void WebRunner::Frame() {
     if (!_firstFrameShown) {
         _firstFrameShown = true;
         WebPage::FirstFrameShown();
+    } else {
+        // Scenes built later queue theirs too, so this goes on for the page's whole life.
+        if (_audio && &_engine.Audio() == _audio) _audio->DecodePending(kDecodeBudgetMs);
+        _window.GetRenderer().Textures().LoadSized(kDecodeBudgetMs);
     }
 }
 

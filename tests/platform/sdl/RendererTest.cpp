@@ -23,6 +23,7 @@
 #include "platform/core/SpriteRenderer.h"
 #include "platform/core/Text.h"
 #include "platform/sdl/Renderer.h"
+#include "platform/sdl/TextureCache.h"
 #include "tests/platform/sdl/TestPictures.h"
 #include "tests/support/PngImage.h"
 #include "tests/support/TestEngine.h"
@@ -184,6 +185,30 @@ TEST_F(RendererTest, RendersTextOnlyWhenItChangesAndReportsAMissingPictureOnce) 
     off.Draw();
     EXPECT_EQ(texts.RenderCount(), first + 1);
 
+    int missing = 0;
+    for (const std::string& line : e.GetLog().Lines()) missing += line.find("art/test/nope.png") != std::string::npos;
+    EXPECT_EQ(missing, 1);
+}
+
+TEST_F(RendererTest, DeferredPicturesAreSizedFromTheirHeaderAndLoadedWhenDrawnOrLater) {
+    OffscreenRenderer off(e);
+    TextureCache& pictures = off.GetRenderer()->Textures();
+    pictures.DeferLoads();
+    const auto& size = off.GetRenderer()->Sizer();  // as the draw list asks, with the scene's asset root
+    const size_t before = pictures.Count();
+    EXPECT_EQ(size("test/bar"), (Vec2{80, 20}));
+    EXPECT_EQ(size("test/green"), (Vec2{60, 60}));
+    EXPECT_EQ(pictures.Count(), before);  // sizing alone decodes nothing
+
+    EXPECT_NE(pictures.Get("test/green").texture, nullptr);  // drawn before its turn
+    EXPECT_EQ(pictures.Count(), before + 1);
+    while (pictures.LoadSized(0)) {}
+    EXPECT_EQ(pictures.Count(), before + 2);
+    EXPECT_EQ(size("test/bar"), (Vec2{80, 20}));
+    EXPECT_NE(pictures.Get("test/bar").texture, nullptr);
+
+    // A missing picture still reads as no picture, reported when it is sized.
+    EXPECT_EQ(size("test/nope"), (Vec2{0, 0}));
     int missing = 0;
     for (const std::string& line : e.GetLog().Lines()) missing += line.find("art/test/nope.png") != std::string::npos;
     EXPECT_EQ(missing, 1);

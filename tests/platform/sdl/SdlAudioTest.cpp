@@ -1,6 +1,7 @@
 // SdlAudio on SDL's dummy output, which consumes sound at the real rate without a sound card:
 // a one-shot stops by itself, a loop keeps going, voices beyond the mixer's first channels
-// still play, and a missing clip is reported once. Waits are bounded polls, never timings.
+// still play, a missing clip is reported once, and deferred clips play when asked before their
+// turn. Waits are bounded polls, never timings.
 #include "platform/sdl/SdlAudio.h"
 
 #include <gtest/gtest.h>
@@ -115,6 +116,41 @@ TEST_F(SdlAudioTest, AMissingClipIsLoggedOnceAndPlaysNothing) {
     const auto lines = log.TakeLines();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find("sounds/nope.wav"), std::string::npos) << lines[0];
+}
+
+TEST_F(SdlAudioTest, DeferredClipsPlayWhenAskedBeforeTheirTurnAndDecodeLaterOtherwise) {
+    ASSERT_NE(audio, nullptr);
+    WriteWav(root / "sounds/boop.wav", 0.3);
+    audio->DeferDecoding();
+    log.TakeLines();
+    EXPECT_EQ(audio->LoadClip("nope"), nullptr);  // still known missing at once
+    EXPECT_EQ(log.TakeLines().size(), 1u);
+    auto beep = audio->LoadClip("beep"), boop = audio->LoadClip("boop");
+    ASSERT_NE(beep, nullptr);
+    ASSERT_NE(boop, nullptr);
+    EXPECT_EQ(beep->seconds, 0);  // not decoded yet
+
+    const int voice = audio->OpenVoice();
+    audio->Play(voice, boop, 1.0f, false);  // before its turn: decoded now, not lost
+    EXPECT_TRUE(audio->IsPlaying(voice));
+    EXPECT_NEAR(boop->seconds, 0.3, 0.01);
+
+    while (audio->DecodePending(0)) {}
+    EXPECT_NEAR(beep->seconds, 0.15, 0.01);
+    EXPECT_EQ(audio->LoadClip("beep"), beep);
+    EXPECT_TRUE(log.TakeLines().empty());
+
+    // A file that is there but does not decode: reported once, when its turn comes, never played.
+    std::ofstream(root / "sounds/bad.wav") << "not a sound";
+    auto bad = audio->LoadClip("bad");
+    ASSERT_NE(bad, nullptr);
+    while (audio->DecodePending(0)) {}
+    const int other = audio->OpenVoice();
+    audio->Play(other, bad, 1.0f, false);
+    EXPECT_FALSE(audio->IsPlaying(other));
+    const auto lines = log.TakeLines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("sounds/bad.wav"), std::string::npos) << lines[0];
 }
 
 }  // namespace
