@@ -27,7 +27,7 @@ std::string NoticeFor(const std::string& card) {
     const std::string homeDir = home ? home : "";
     if (!homeDir.empty() && homeDir != "/" && folder.rfind(homeDir, 0) == 0 &&
         (folder.size() == homeDir.size() || folder[homeDir.size()] == '/'))
-        folder = "~" + folder.substr(homeDir.size());
+        folder.replace(0, homeDir.size(), "~");
     return "Share card saved in " + folder + "\n" + file;
 }
 }  // namespace
