@@ -5,6 +5,8 @@
 //   OnFirstFrame  once, at the start of the first frame the component is active;
 //   OnFrame       every frame while the component is enabled and its object is active;
 //   OnDestroyed   when the object is destroyed (at the end of the frame).
+#include <cstdint>
+
 #include "platform/core/Ref.h"
 
 namespace ecto {
@@ -33,6 +35,7 @@ private:
     friend class SceneObject;
     friend class Engine;
     SceneObject* _object = nullptr;
+    uint64_t _serial = 0;  // creation order
     bool _enabled = true;
     bool _created = false;
     bool _started = false;

@@ -137,6 +137,7 @@ private:
     void FlushDestroyed();
     void DestroyNow(SceneObject& o);
     void RunCreate(Component& c);
+    void AddRunning(Component& c);
 
     Log _log;
     Clock _clock;
@@ -155,7 +156,10 @@ private:
     std::string _assetRoot = "assets";
 
     std::vector<std::unique_ptr<SceneObject>> _objects;
-    std::vector<Component*> _components;  // creation order; nullptr once destroyed
+    // The components that have had their first frame, in creation order (nullptr once
+    // destroyed): the per-frame walk never visits one that has not started.
+    std::vector<Component*> _running;
+    uint64_t _nextSerial = 0;
     std::vector<Ref<Component>> _pendingCreate, _pendingStart;
     std::vector<Ref<SceneObject>> _destroyQueue;
     std::vector<std::function<void()>> _inputPhases, _asyncPhases;
