@@ -21,7 +21,7 @@ public:
     SceneObject& Object() const { return *_object; }
     Engine& GetEngine() const;
     bool IsEnabled() const { return _enabled; }
-    void SetEnabled(bool on) { _enabled = on; }
+    void SetEnabled(bool on);
     bool IsCreated() const { return _created; }
     // Enabled and on an object that is active in the hierarchy.
     bool IsActiveAndEnabled() const;

@@ -146,6 +146,7 @@ void Engine::MoveToKeptScene(SceneObject& o) {
 
 void Engine::RegisterComponent(Component& c) {
     c._serial = _nextSerial++;
+    _startDirty = true;
     _pendingStart.push_back(&c);
     if (_buildStack.empty() && c.Object().ActiveInHierarchy())
         RunCreate(c);
@@ -156,6 +157,7 @@ void Engine::RegisterComponent(Component& c) {
 void Engine::RunCreate(Component& c) {
     if (c._created) return;
     c._created = true;
+    _startDirty = true;
     c.OnCreate();
 }
 
@@ -174,6 +176,7 @@ void Engine::CreatePending() {
 }
 
 void Engine::OnObjectActivated(SceneObject& o) {
+    _startDirty = true;
     if (!_buildStack.empty()) return;  // the build's end creates everything at once
     for (auto& c : o._components)
         if (!c->_created && o._activeInHierarchy) RunCreate(*c);
@@ -187,7 +190,8 @@ void Engine::EndBuild() {
 }
 
 void Engine::StartPending() {
-    if (_pendingStart.empty()) return;
+    if (_pendingStart.empty() || !_startDirty) return;
+    _startDirty = false;
     const size_t count = _pendingStart.size();
     size_t keep = 0;
     for (size_t i = 0; i < count; ++i) {
@@ -219,7 +223,9 @@ void Engine::UpdateComponents() {
     const size_t count = _running.size();
     for (size_t i = 0; i < count; ++i) {
         Component* c = _running[i];
-        if (c && c->_started && c->IsActiveAndEnabled() && !c->Object()._destroyQueued) c->OnFrame();
+        if (!c || !c->_started || !c->_enabled) continue;
+        const SceneObject& o = *c->_object;  // IsActiveAndEnabled, inlined for the hot walk
+        if (o._activeInHierarchy && !o._destroyQueued) c->OnFrame();
     }
 }
 

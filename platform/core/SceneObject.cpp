@@ -20,6 +20,11 @@ SceneObject::~SceneObject() = default;
 
 Engine& Component::GetEngine() const { return _object->GetEngine(); }
 
+void Component::SetEnabled(bool on) {
+    if (on && !_enabled && !_started && _object) _object->GetEngine().WakePendingStart();
+    _enabled = on;
+}
+
 bool Component::IsActiveAndEnabled() const { return _enabled && _object->ActiveInHierarchy(); }
 
 void SceneObject::NoteKinds(Component& c) {
