@@ -28,7 +28,9 @@ public:
 
     virtual void OnCreate() {}
     virtual void OnFirstFrame() {}
-    virtual void OnFrame() {}
+    // Left as is, the first call marks the component as having no per-frame work, and the
+    // engine stops calling it (an override must not call this one).
+    virtual void OnFrame() { _noFrameWork = true; }
     virtual void OnDestroyed() {}
 
 private:
@@ -39,6 +41,7 @@ private:
     bool _enabled = true;
     bool _created = false;
     bool _started = false;
+    bool _noFrameWork = false;
 };
 
 }  // namespace ecto

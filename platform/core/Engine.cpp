@@ -223,7 +223,7 @@ void Engine::UpdateComponents() {
     const size_t count = _running.size();
     for (size_t i = 0; i < count; ++i) {
         Component* c = _running[i];
-        if (!c || !c->_started || !c->_enabled) continue;
+        if (!c || c->_noFrameWork || !c->_started || !c->_enabled) continue;
         const SceneObject& o = *c->_object;  // IsActiveAndEnabled, inlined for the hot walk
         if (o._activeInHierarchy && !o._destroyQueued) c->OnFrame();
     }
@@ -253,7 +253,10 @@ void Engine::DestroyNow(SceneObject& o) {
         RemoveRoot(o);
     }
     for (auto& c : o._components)
-        if (c->_started) std::replace(_running.begin(), _running.end(), c.get(), static_cast<Component*>(nullptr));
+        if (c->_started) {
+            std::replace(_running.begin(), _running.end(), c.get(), static_cast<Component*>(nullptr));
+            _runningHoles = true;
+        }
     auto it = std::find_if(_objects.begin(), _objects.end(), [&](auto& p) { return p.get() == &o; });
     if (it != _objects.end()) {
         std::iter_swap(it, _objects.end() - 1);
@@ -271,7 +274,8 @@ void Engine::FlushDestroyed() {
         for (auto& r : queue)
             if (SceneObject* o = r.Get()) DestroyNow(*o);
     }
-    std::erase(_running, nullptr);
+    if (_runningHoles) std::erase(_running, nullptr);
+    _runningHoles = false;
     _destroying = false;
 }
 

@@ -162,6 +162,7 @@ private:
     // destroyed): the per-frame walk never visits one that has not started.
     std::vector<Component*> _running;
     uint64_t _nextSerial = 0;
+    bool _runningHoles = false;  // a destroyed component left a nullptr in _running
     // Components waiting on an inactive object are rescanned only after a change could free them.
     bool _startDirty = true;
     std::vector<Ref<Component>> _pendingCreate, _pendingStart;
