@@ -82,17 +82,18 @@ void DrawList::Build(Engine& engine, const SpriteSizer& sizer) {
     SortPending();
     for (const Pending& p : _pending) {
         auto* cv = static_cast<Canvas*>(p.extra);
-        AddUi(*p.object, ViewOf(cv->renderCamera.Get()), 1, true);
+        AddUi(*p.object, ViewOf(cv->renderCamera.Get()), 1, true, nullptr);
     }
 }
 
-void DrawList::AddUi(SceneObject& o, const Affine& view, float alpha, bool touchable) {
+void DrawList::AddUi(SceneObject& o, const Affine& view, float alpha, bool touchable, const Affine* parentWorld) {
     if (!o.ActiveInHierarchy()) return;
     if (auto* g = o.Group(); g && g->IsEnabled()) {
         alpha *= g->alpha;
         touchable = touchable && g->blocksTouches;
     }
     const Transform& t = o.transform;
+    const Affine world = parentWorld ? t.WorldMatrixUnder(*parentWorld) : t.WorldMatrix();
     const bool drawable = o.DrawKinds() & (SceneObject::kImageKind | SceneObject::kTextKind);
     for (auto& c : o.Components()) {
         if (!drawable) break;
@@ -102,7 +103,7 @@ void DrawList::AddUi(SceneObject& o, const Affine& view, float alpha, bool touch
         if (!img && !txt) continue;
         DrawItem item;
         item.object = &o;
-        item.matrix = view * t.WorldMatrix();
+        item.matrix = view * world;
         item.min = t.RectMin();
         item.size = t.RectSize();
         if (img) {
@@ -120,7 +121,7 @@ void DrawList::AddUi(SceneObject& o, const Affine& view, float alpha, bool touch
         }
         _items.push_back(item);
     }
-    for (SceneObject* ch : o.Children()) AddUi(*ch, view, alpha, touchable);
+    for (SceneObject* ch : o.Children()) AddUi(*ch, view, alpha, touchable, &world);
 }
 
 const DrawItem* DrawList::HitTest(Vec2 point) const {
