@@ -8,7 +8,7 @@ namespace ecto {
 bool Button::IsInteractable() const {
     if (!interactable || !IsActiveAndEnabled()) return false;
     for (const SceneObject* o = &Object(); o; o = o->Parent())
-        if (auto* g = o->Get<OpacityGroup>(); g && !g->interactable) return false;
+        if (auto* g = o->Group(); g && !g->interactable) return false;
     return true;
 }
 

@@ -24,7 +24,7 @@ Affine ViewOf(const Camera* cam) {
 
 // An image or text catches touches unless a disabled button sits on it.
 bool Touchable(const SceneObject& o) {
-    if (auto* b = o.Get<Button>(); b && !b->IsInteractable()) return false;
+    if (auto* b = o.FirstButton(); b && !b->IsInteractable()) return false;
     return true;
 }
 }  // namespace
@@ -44,7 +44,7 @@ void DrawList::Build(Engine& engine, const SpriteSizer& sizer) {
     // Gather world sprites, canvases and the first active camera in scene and tree order.
     size_t seq = 0;
     engine.ForEachObject([&](SceneObject& o) {
-        if (!o.ActiveInHierarchy()) return;
+        if (!o.ActiveInHierarchy() || !(o.DrawKinds() & (SceneObject::kSpriteKind | SceneObject::kCameraKind))) return;
         for (auto& c : o.Components()) {
             if (!c->IsEnabled()) continue;
             if (auto* sr = dynamic_cast<SpriteRenderer*>(c.get()))
@@ -60,7 +60,7 @@ void DrawList::Build(Engine& engine, const SpriteSizer& sizer) {
         Vec2 size = sr->size.x > 0 ? sr->size : (sizer ? sizer(sr->sprite) : Vec2{});
         float alpha = 1;
         for (SceneObject* a = p.object; a; a = a->Parent())
-            if (auto* g = a->Get<OpacityGroup>()) alpha *= g->alpha;
+            if (auto* g = a->Group()) alpha *= g->alpha;
         DrawItem item;
         item.kind = DrawItem::Kind::Sprite;
         item.blend = sr->blend;
@@ -82,25 +82,28 @@ void DrawList::Build(Engine& engine, const SpriteSizer& sizer) {
     SortPending();
     for (const Pending& p : _pending) {
         auto* cv = static_cast<Canvas*>(p.extra);
-        AddUi(*p.object, ViewOf(cv->renderCamera.Get()), 1, true);
+        AddUi(*p.object, ViewOf(cv->renderCamera.Get()), 1, true, nullptr);
     }
 }
 
-void DrawList::AddUi(SceneObject& o, const Affine& view, float alpha, bool touchable) {
+void DrawList::AddUi(SceneObject& o, const Affine& view, float alpha, bool touchable, const Affine* parentWorld) {
     if (!o.ActiveInHierarchy()) return;
-    if (auto* g = o.Get<OpacityGroup>(); g && g->IsEnabled()) {
+    if (auto* g = o.Group(); g && g->IsEnabled()) {
         alpha *= g->alpha;
         touchable = touchable && g->blocksTouches;
     }
     const Transform& t = o.transform;
+    const Affine world = parentWorld ? t.WorldMatrixUnder(*parentWorld) : t.WorldMatrix();
+    const bool drawable = o.DrawKinds() & (SceneObject::kImageKind | SceneObject::kTextKind);
     for (auto& c : o.Components()) {
+        if (!drawable) break;
         if (!c->IsEnabled()) continue;
         auto* img = dynamic_cast<Image*>(c.get());
         auto* txt = img ? nullptr : dynamic_cast<Text*>(c.get());
         if (!img && !txt) continue;
         DrawItem item;
         item.object = &o;
-        item.matrix = view * t.WorldMatrix();
+        item.matrix = view * world;
         item.min = t.RectMin();
         item.size = t.RectSize();
         if (img) {
@@ -118,7 +121,7 @@ void DrawList::AddUi(SceneObject& o, const Affine& view, float alpha, bool touch
         }
         _items.push_back(item);
     }
-    for (SceneObject* ch : o.Children()) AddUi(*ch, view, alpha, touchable);
+    for (SceneObject* ch : o.Children()) AddUi(*ch, view, alpha, touchable, &world);
 }
 
 const DrawItem* DrawList::HitTest(Vec2 point) const {

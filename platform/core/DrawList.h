@@ -45,7 +45,7 @@ public:
     const DrawItem* HitTest(Vec2 point) const;
 
 private:
-    void AddUi(SceneObject& o, const Affine& view, float alpha, bool touchable);
+    void AddUi(SceneObject& o, const Affine& view, float alpha, bool touchable, const Affine* parentWorld);
 
     std::vector<DrawItem> _items;
     struct Pending {

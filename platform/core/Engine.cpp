@@ -19,7 +19,7 @@ Engine::Engine(const EngineDef& def) : _random(def.seed) {
     _log.SetRecorder(&_events);
     _audio = std::make_unique<HeadlessAudio>(_assetRoot);
     _objects.reserve(256);
-    _components.reserve(512);
+    _running.reserve(512);
 }
 
 namespace {
@@ -145,7 +145,8 @@ void Engine::MoveToKeptScene(SceneObject& o) {
 // ---- components ------------------------------------------------------------------------------
 
 void Engine::RegisterComponent(Component& c) {
-    _components.push_back(&c);
+    c._serial = _nextSerial++;
+    _startDirty = true;
     _pendingStart.push_back(&c);
     if (_buildStack.empty() && c.Object().ActiveInHierarchy())
         RunCreate(c);
@@ -156,6 +157,7 @@ void Engine::RegisterComponent(Component& c) {
 void Engine::RunCreate(Component& c) {
     if (c._created) return;
     c._created = true;
+    _startDirty = true;
     c.OnCreate();
 }
 
@@ -174,6 +176,7 @@ void Engine::CreatePending() {
 }
 
 void Engine::OnObjectActivated(SceneObject& o) {
+    _startDirty = true;
     if (!_buildStack.empty()) return;  // the build's end creates everything at once
     for (auto& c : o._components)
         if (!c->_created && o._activeInHierarchy) RunCreate(*c);
@@ -187,7 +190,8 @@ void Engine::EndBuild() {
 }
 
 void Engine::StartPending() {
-    if (_pendingStart.empty()) return;
+    if (_pendingStart.empty() || !_startDirty) return;
+    _startDirty = false;
     const size_t count = _pendingStart.size();
     size_t keep = 0;
     for (size_t i = 0; i < count; ++i) {
@@ -195,6 +199,7 @@ void Engine::StartPending() {
         if (!c || c->_started) continue;
         if (c->_created && c->IsActiveAndEnabled() && !c->Object()._destroyQueued) {
             c->_started = true;
+            AddRunning(*c);
             c->OnFirstFrame();
         } else {
             _pendingStart[keep++] = _pendingStart[i];
@@ -205,11 +210,22 @@ void Engine::StartPending() {
                         _pendingStart.begin() + static_cast<long>(count));
 }
 
+void Engine::AddRunning(Component& c) {
+    // Usually the newest; one that waited on an inactive object goes back among its elders.
+    auto at = _running.end();
+    if (!_running.empty() && _running.back() && _running.back()->_serial > c._serial)
+        at = std::upper_bound(_running.begin(), _running.end(), c._serial,
+                              [](uint64_t s, const Component* x) { return x && s < x->_serial; });
+    _running.insert(at, &c);
+}
+
 void Engine::UpdateComponents() {
-    const size_t count = _components.size();
+    const size_t count = _running.size();
     for (size_t i = 0; i < count; ++i) {
-        Component* c = _components[i];
-        if (c && c->_started && c->IsActiveAndEnabled() && !c->Object()._destroyQueued) c->OnFrame();
+        Component* c = _running[i];
+        if (!c || c->_noFrameWork || !c->_started || !c->_enabled) continue;
+        const SceneObject& o = *c->_object;  // IsActiveAndEnabled, inlined for the hot walk
+        if (o._activeInHierarchy && !o._destroyQueued) c->OnFrame();
     }
 }
 
@@ -237,7 +253,10 @@ void Engine::DestroyNow(SceneObject& o) {
         RemoveRoot(o);
     }
     for (auto& c : o._components)
-        std::replace(_components.begin(), _components.end(), c.get(), static_cast<Component*>(nullptr));
+        if (c->_started) {
+            std::replace(_running.begin(), _running.end(), c.get(), static_cast<Component*>(nullptr));
+            _runningHoles = true;
+        }
     auto it = std::find_if(_objects.begin(), _objects.end(), [&](auto& p) { return p.get() == &o; });
     if (it != _objects.end()) {
         std::iter_swap(it, _objects.end() - 1);
@@ -255,7 +274,8 @@ void Engine::FlushDestroyed() {
         for (auto& r : queue)
             if (SceneObject* o = r.Get()) DestroyNow(*o);
     }
-    std::erase(_components, nullptr);
+    if (_runningHoles) std::erase(_running, nullptr);
+    _runningHoles = false;
     _destroying = false;
 }
 

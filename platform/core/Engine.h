@@ -121,6 +121,8 @@ public:
     // Called by SceneObject and SceneManager.
     void RegisterComponent(Component& c);
     void OnObjectActivated(SceneObject& o);
+    // Something a waiting component's first frame depends on changed (enabled, created, active).
+    void WakePendingStart() { _startDirty = true; }
     void AddRoot(SceneObject& o);
     void RemoveRoot(SceneObject& o);
     std::vector<SceneObject*>& RootsOf(SceneId scene) { return _scenes.RootsOf(scene); }
@@ -137,6 +139,7 @@ private:
     void FlushDestroyed();
     void DestroyNow(SceneObject& o);
     void RunCreate(Component& c);
+    void AddRunning(Component& c);
 
     Log _log;
     Clock _clock;
@@ -155,7 +158,13 @@ private:
     std::string _assetRoot = "assets";
 
     std::vector<std::unique_ptr<SceneObject>> _objects;
-    std::vector<Component*> _components;  // creation order; nullptr once destroyed
+    // The components that have had their first frame, in creation order (nullptr once
+    // destroyed): the per-frame walk never visits one that has not started.
+    std::vector<Component*> _running;
+    uint64_t _nextSerial = 0;
+    bool _runningHoles = false;  // a destroyed component left a nullptr in _running
+    // Components waiting on an inactive object are rescanned only after a change could free them.
+    bool _startDirty = true;
     std::vector<Ref<Component>> _pendingCreate, _pendingStart;
     std::vector<Ref<SceneObject>> _destroyQueue;
     std::vector<std::function<void()>> _inputPhases, _asyncPhases;

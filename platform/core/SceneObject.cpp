@@ -3,7 +3,13 @@
 #include <algorithm>
 #include <cassert>
 
+#include "platform/core/Button.h"
+#include "platform/core/Camera.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Image.h"
+#include "platform/core/OpacityGroup.h"
+#include "platform/core/SpriteRenderer.h"
+#include "platform/core/Text.h"
 
 namespace ecto {
 
@@ -14,11 +20,26 @@ SceneObject::~SceneObject() = default;
 
 Engine& Component::GetEngine() const { return _object->GetEngine(); }
 
+void Component::SetEnabled(bool on) {
+    if (on && !_enabled && !_started && _object) _object->GetEngine().WakePendingStart();
+    _enabled = on;
+}
+
 bool Component::IsActiveAndEnabled() const { return _enabled && _object->ActiveInHierarchy(); }
+
+void SceneObject::NoteKinds(Component& c) {
+    if (!_group) _group = dynamic_cast<OpacityGroup*>(&c);
+    if (!_button) _button = dynamic_cast<Button*>(&c);
+    if (dynamic_cast<SpriteRenderer*>(&c)) _drawKinds |= kSpriteKind;
+    if (dynamic_cast<Camera*>(&c)) _drawKinds |= kCameraKind;
+    if (dynamic_cast<Image*>(&c)) _drawKinds |= kImageKind;
+    if (dynamic_cast<Text*>(&c)) _drawKinds |= kTextKind;
+}
 
 void SceneObject::Attach(std::unique_ptr<Component> c) {
     c->_object = this;
     Component* raw = c.get();
+    NoteKinds(*raw);
     _components.push_back(std::move(c));
     _engine.RegisterComponent(*raw);
 }

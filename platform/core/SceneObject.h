@@ -13,6 +13,9 @@
 
 namespace ecto {
 
+class OpacityGroup;
+class Button;
+
 using SceneId = uint32_t;  // 0: not in any scene (objects made by code at run time join one)
 
 class SceneObject : public Slotted {
@@ -70,11 +73,20 @@ public:
     }
     const std::vector<std::unique_ptr<Component>>& Components() const { return _components; }
 
+    // Looked up on every frame by buttons and the draw list, so found once when attached
+    // (components are never taken off an object): the same as Get<OpacityGroup>() and
+    // Get<Button>(), and which drawable kinds the object carries.
+    OpacityGroup* Group() const { return _group; }
+    Button* FirstButton() const { return _button; }
+    enum DrawKind : unsigned char { kSpriteKind = 1, kCameraKind = 2, kImageKind = 4, kTextKind = 8 };
+    unsigned char DrawKinds() const { return _drawKinds; }
+
     Transform transform{*this};
 
 private:
     friend class Engine;
     void Attach(std::unique_ptr<Component> c);
+    void NoteKinds(Component& c);
     void RefreshActive(bool parentActive);
     void DetachFromParent();
 
@@ -84,6 +96,9 @@ private:
     SceneObject* _parent = nullptr;
     std::vector<SceneObject*> _children;
     std::vector<std::unique_ptr<Component>> _components;
+    OpacityGroup* _group = nullptr;
+    Button* _button = nullptr;
+    unsigned char _drawKinds = 0;
     bool _activeSelf = true;
     bool _activeInHierarchy = true;
     bool _keep = false;

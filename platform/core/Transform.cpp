@@ -40,7 +40,7 @@ void Transform::SetLocalPosition(Vec2 p) {
 }
 
 Affine Transform::WorldMatrix() const {
-    Affine local = Affine::Make(LocalPosition(), _localRotation, _localScale);
+    Affine local = LocalMatrix();
     const SceneObject* p = _owner.Parent();
     return p ? p->transform.WorldMatrix() * local : local;
 }

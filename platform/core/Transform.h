@@ -35,6 +35,9 @@ public:
 
     // World placement (through every parent).
     Affine WorldMatrix() const;
+    // The parent's world matrix times this: walks down a tree without going back up it.
+    Affine WorldMatrixUnder(const Affine& parentWorld) const { return parentWorld * LocalMatrix(); }
+    Affine LocalMatrix() const { return Affine::Make(LocalPosition(), _localRotation, _localScale); }
     Vec2 Position() const { return WorldMatrix().Origin(); }
     void SetPosition(Vec2 world);
     // World z rotation, reported as Euler degrees in [0, 360).

@@ -69,6 +69,7 @@ uint32_t TweenSystem::AllocTween(const TweenSpec& def, TweenOptions&& o) {
     t.onLoop = std::move(o.onLoop);
     t.onComplete = std::move(o.onComplete);
     ++_activeTweens;
+    _tweenEnd = std::max(_tweenEnd, index + 1);
     return index;
 }
 
@@ -84,7 +85,13 @@ void TweenSystem::FreeTween(uint32_t index) {
         t.onUpdate = nullptr;
         t.onLoop = t.onComplete = nullptr;
         _freeTweens.push_back(index);
+        TrimEnds();
     }
+}
+
+void TweenSystem::TrimEnds() {
+    while (_tweenEnd > 1 && !_tweens[_tweenEnd - 1].alive) --_tweenEnd;
+    while (_sequenceEnd > 1 && !_sequences[_sequenceEnd - 1].alive) --_sequenceEnd;
 }
 
 void TweenSystem::FreeSequence(uint32_t index) {
@@ -101,6 +108,7 @@ void TweenSystem::FreeSequence(uint32_t index) {
         s.entries.clear();
         s.onComplete = nullptr;
         _freeSequences.push_back(index);
+        TrimEnds();
     }
 }
 
@@ -145,6 +153,7 @@ SequenceHandle TweenSystem::NewSequence(Slotted& target) {
     s.completeOwner = {};
     s.onComplete = nullptr;
     ++_activeSequences;
+    _sequenceEnd = std::max(_sequenceEnd, index + 1);
     return {index, s.generation};
 }
 
@@ -205,10 +214,11 @@ void TweenSystem::Kill(SequenceHandle sh) {
 }
 
 void TweenSystem::KillTarget(const Slotted& target) {
+    if (_activeTweens == 0 && _activeSequences == 0) return;
     const SlotTable::Id id = target.SlotId();
-    for (uint32_t i = 1; i < _tweens.size(); ++i)
+    for (uint32_t i = 1; i < _tweenEnd; ++i)
         if (_tweens[i].alive && _tweens[i].sequence < 0 && _tweens[i].def.target == id) FreeTween(i);
-    for (uint32_t i = 1; i < _sequences.size(); ++i)
+    for (uint32_t i = 1; i < _sequenceEnd; ++i)
         if (_sequences[i].alive && _sequences[i].target == id) FreeSequence(i);
 }
 
@@ -219,9 +229,10 @@ void TweenSystem::KillAllOn(const SceneObject& object) {
         auto* c = dynamic_cast<Component*>(s);
         return c && &c->Object() == &object;
     };
-    for (uint32_t i = 1; i < _tweens.size(); ++i)
+    if (_activeTweens == 0 && _activeSequences == 0) return;
+    for (uint32_t i = 1; i < _tweenEnd; ++i)
         if (_tweens[i].alive && _tweens[i].sequence < 0 && on(_tweens[i].def.target)) FreeTween(i);
-    for (uint32_t i = 1; i < _sequences.size(); ++i)
+    for (uint32_t i = 1; i < _sequenceEnd; ++i)
         if (_sequences[i].alive && on(_sequences[i].target)) FreeSequence(i);
 }
 
@@ -415,8 +426,9 @@ void TweenSystem::StepSequence(uint32_t index, float dt) {
 }
 
 void TweenSystem::Step(float dt) {
+    if (_activeTweens == 0 && _activeSequences == 0) return;
     _stepping = true;
-    const uint32_t tweenCount = static_cast<uint32_t>(_tweens.size());
+    const uint32_t tweenCount = _tweenEnd;
     uint32_t i = 1;
     for (auto it = _tweens.begin() + 1; i < tweenCount; ++it, ++i) {
         Tween& t = *it;
@@ -430,7 +442,7 @@ void TweenSystem::Step(float dt) {
         if (t.elapsed + 1e-6f < t.delay) continue;
         Advance(t, i, std::max(0.0f, t.elapsed - t.delay), target);
     }
-    const uint32_t seqCount = static_cast<uint32_t>(_sequences.size());
+    const uint32_t seqCount = _sequenceEnd;
     for (uint32_t i = 1; i < seqCount; ++i)
         if (_sequences[i].alive && _sequences[i].createdFrame != _frame) StepSequence(i, dt);
     _stepping = false;
@@ -447,6 +459,7 @@ void TweenSystem::Step(float dt) {
         _freeSequences.push_back(i);
     }
     _seqFreedWhileStepping.clear();
+    TrimEnds();
 }
 
 }  // namespace ecto

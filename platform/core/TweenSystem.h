@@ -126,6 +126,11 @@ private:
     std::vector<uint32_t> _freeSequences, _seqFreedWhileStepping;
     bool _stepping = false;
     size_t _activeTweens = 0, _activeSequences = 0;
+    // One past the highest slot in use: scans stop there instead of walking the whole pool.
+    // Free slots are handed out lowest first after Reserve and most recently freed after that,
+    // so the bound stays near the peak number of tweens alive at once.
+    uint32_t _tweenEnd = 1, _sequenceEnd = 1;
+    void TrimEnds();
 };
 
 }  // namespace ecto
