@@ -84,28 +84,4 @@ size_t UrlOpener::Reap(bool wait) {
     return _running.size();
 }
 
-std::string UrlOpener::StorePage(const std::string& appId) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string url = "https://play.google.com/store/apps/details?id=";
-    for (const char c : appId) {
-        const auto u = static_cast<unsigned char>(c);
-        if (std::isalnum(u) || c == '-' || c == '.' || c == '_' || c == '~') {
-            url += c;
-        } else {
-            url += '%';
-            url += kHex[u >> 4];
-            url += kHex[u & 0xf];
-        }
-    }
-    return url;
-}
-
-UrlOpener& DesktopOpener() {
-    // One opener for the process, so every launch is reaped by the next one.
-    static UrlOpener opener;
-    return opener;
-}
-
-bool OpenUrl(const std::string& url, Log& log) { return DesktopOpener().Open(url, log); }
-
 }  // namespace ecto

@@ -52,28 +52,4 @@ bool UrlOpener::Open(const std::string& url, Log& log) {
 
 size_t UrlOpener::Reap(bool) { return 0; }
 
-std::string UrlOpener::StorePage(const std::string& appId) {
-    // Percent-encoded, as on the desktop, so whatever the id holds stays the value of `id`.
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string url = "https://play.google.com/store/apps/details?id=";
-    for (const char c : appId) {
-        const auto u = static_cast<unsigned char>(c);
-        if (std::isalnum(u) || c == '-' || c == '.' || c == '_' || c == '~') {
-            url += c;
-        } else {
-            url += '%';
-            url += kHex[u >> 4];
-            url += kHex[u & 0xf];
-        }
-    }
-    return url;
-}
-
-UrlOpener& DesktopOpener() {
-    static UrlOpener opener;
-    return opener;
-}
-
-bool OpenUrl(const std::string& url, Log& log) { return DesktopOpener().Open(url, log); }
-
 }  // namespace ecto
