@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/SceneBase.h"
+#include "app/base/SceneBase.h"
 #include "tests/support/SkinScene.h"
 
 namespace ecto {
