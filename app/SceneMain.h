@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "app/SceneBase.h"
 #include "app/SceneShopBase.h"
+#include "app/base/SceneBase.h"
 #include "platform/core/Camera.h"
 #include "platform/core/Component.h"
 #include "platform/core/Routine.h"
@@ -35,6 +35,8 @@ public:
     // A store visit counts once the user stayed away longer than this.
     static constexpr int32_t kStoreVisitSeconds = 9;
     static constexpr int32_t kInterstitialCycle = 5;
+    static constexpr const char* kOtherAppsTitle = "You May Like";
+    static constexpr const char* kAppStorePath = "/games/appStore/";
 
     static SceneMain* Instance();
 
@@ -55,6 +57,9 @@ public:
     // `isTemp` has no effect: a chosen skin is always saved.
     void CallBackSelectSkin(const std::string& skinID, bool isTemp);
     void Trigget_ButtonClick_Rate();
+    // The other-apps button's press: switches the current detector off and opens the maker's
+    // app list ("/games/appStore/" + settings id) in the helper plugin's web view.
+    void OpenOtherApps();
     // Subscribed to the engine's pause notices; `pauseStatus` is true on pausing.
     void OnAppPause(bool pauseStatus);
 

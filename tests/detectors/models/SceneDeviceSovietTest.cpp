@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Common.h"
+#include "app/base/Common.h"
 #include "detectors/models/ItemSovietKnob.h"
 #include "tests/support/SkinScene.h"
 #include "tests/support/StateHash.h"
