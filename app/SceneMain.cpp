@@ -2,15 +2,18 @@
 
 #include <cassert>
 
-#include "app/Common.h"
 #include "app/ManagerApp.h"
 #include "app/ProductEnum.h"
-#include "detectors/core/DataParamsMainDevice.h"
+#include "app/base/Common.h"
+#include "detectors/core/DeviceBase.h"
+#include "detectors/tuning/DataParamsMainDevice.h"
+#include "platform/config/Config.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Singleton.h"
 #include "platform/os/UrlOpener.h"
 #include "platform/prefs/PrefStore.h"
 #include "services/ManagerAds.h"
+#include "services/ManagerPlugin.h"
 #include "services/ManagerServer.h"
 #include "services/ManagerSocial.h"
 #include "ui/PopUpLoader.h"
@@ -251,6 +254,23 @@ void SceneMain::CallBackSelectSkin(const std::string& skinID, bool /*isTemp*/) {
 }
 
 // ---- rate suggestion -------------------------------------------------------------------------
+
+void SceneMain::OpenOtherApps() {
+    Engine& engine = GetEngine();
+    if (auto* detector = dynamic_cast<DeviceBase*>(sceneSkin.Get())) detector->TurnOff();
+    const std::string base = engine.GetConfig().GetString("server_base_address");
+    const ManagerServer* server = ManagerServer::Instance();
+    if (base.empty() || !server) {
+        // Without the maker's address there is no page to show; the button still goes away.
+        engine.GetLog().Write("The other apps page is not opened: no server_base_address is set");
+        return;
+    }
+    if (!ManagerServer::IsSafeSettingsID(server->settingsID)) {
+        engine.GetLog().Write("The other apps page is not opened: the settings id is not a plain name");
+        return;
+    }
+    ManagerPlugin::CreateWebView(kOtherAppsTitle, base + kAppStorePath + server->settingsID);
+}
 
 void SceneMain::Trigget_ButtonClick_Rate() {
     if (PopUpBase* suggest = PopUp_Suggest.Get()) suggest->Hide(false);

@@ -11,16 +11,16 @@
 //
 // Skins whose scene is not registered yet, or whose scene has no controller, are refused with
 // one log line; the detector on screen keeps running, and the stored choice stays. The selector
-// button of a detector that has just appeared is ignored for a moment (a double tap on a row). A loaded scene's
-// controller is looked up inside that scene, so a copy of the same skin still unloading (two choices in one frame) is
-// never the one taken.
+// button of a detector that has just appeared is ignored for a moment (a double tap on a row).
+// A loaded scene's controller is looked up inside that scene, so a copy of the same skin still
+// unloading (two choices in one frame) is never the one taken.
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "app/SceneBase.h"
 #include "app/SceneShopBase.h"
+#include "app/base/SceneBase.h"
 #include "platform/core/Camera.h"
 #include "platform/core/Component.h"
 #include "platform/core/Routine.h"
@@ -42,6 +42,8 @@ public:
     // "GoToShop" this soon after a skin appears is the second tap of a double tap on the
     // selector's choose button, which sits where every detector has its selector button.
     static constexpr double kSelectorDelaySeconds = 0.3;
+    static constexpr const char* kOtherAppsTitle = "You May Like";
+    static constexpr const char* kAppStorePath = "/games/appStore/";
 
     static SceneMain* Instance();
 
@@ -62,6 +64,9 @@ public:
     // `isTemp` has no effect: a chosen skin is always saved.
     void CallBackSelectSkin(const std::string& skinID, bool isTemp);
     void Trigget_ButtonClick_Rate();
+    // The other-apps button's press: switches the current detector off and opens the maker's
+    // app list ("/games/appStore/" + settings id) in the helper plugin's web view.
+    void OpenOtherApps();
     // Subscribed to the engine's pause notices; `pauseStatus` is true on pausing.
     void OnAppPause(bool pauseStatus);
 

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/Common.h"
+#include "app/base/Common.h"
 #include "detectors/core/NotificationBadge.h"
 #include "detectors/core/RandomWalk.h"
 #include "platform/core/Engine.h"

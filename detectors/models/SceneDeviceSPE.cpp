@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <utility>
 
-#include "app/Common.h"
+#include "app/base/Common.h"
 #include "detectors/core/RandomWalk.h"
 #include "platform/core/Engine.h"
 #include "sound/ManagerSounds.h"

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <string>
 
-#include "app/Common.h"
+#include "app/base/Common.h"
 #include "detectors/core/EmfSounds.h"
 #include "detectors/core/RandomWalk.h"
 #include "platform/core/Engine.h"

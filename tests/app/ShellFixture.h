@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/SceneBase.h"
+#include "app/base/SceneBase.h"
 #include "app/SceneMain.h"
 #include "app/SceneShopBase.h"
 #include "platform/core/Camera.h"

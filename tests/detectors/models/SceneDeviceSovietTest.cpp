@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Common.h"
+#include "app/base/Common.h"
 #include "detectors/models/ItemSovietKnob.h"
 #include "platform/automation/ObjectLookup.h"
 #include "platform/core/Button.h"
