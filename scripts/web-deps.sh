@@ -72,7 +72,7 @@ for s in "${sources[@]}"; do
     [ -n "$v" ] || { log "error: apt-get source cannot find the source package $s"; exit 1; }
     versions+="$s=$v "
 done
-emcc_version=$(emcc --version | head -1)
+emcc_version=$(emcc --version | sed -n 1p)  # sed reads it all: head may break the pipe
 key_text="$versions|$emcc_version|${common[*]}|${opts_sdl2[*]}|${opts_freetype[*]}|${opts_webp[*]}|${opts_image[*]}|${opts_ttf[*]}|${opts_mixer[*]}"
 key=$(printf '%s' "$key_text" | sha256sum | cut -c1-16)
 cache="${XDG_CACHE_HOME:-$HOME/.cache}/ectometer"
