@@ -32,7 +32,7 @@ void SceneMain::OnCreate() {
     Engine& engine = GetEngine();
     engine.Tweens().Reserve(kTweenCapacity, kSequenceCapacity);
     engine.NumberTweens().Reserve(kTweenCapacity, kSequenceCapacity);
-    DataParamsMainDevice::Init(engine.Prefs());
+    DataParamsMainDevice::Init(engine.Prefs(), &engine.GetLog());
     engine.onPause.Subscribe(
         *this, [this](bool paused) { OnAppPause(paused); }, "OnAppPause");
     if (!openUrl) openUrl = [this](const std::string& url) { return OpenUrl(url, GetEngine().GetLog()); };
