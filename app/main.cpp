@@ -16,6 +16,7 @@
 #include "platform/config/CommandLine.h"
 #include "platform/config/Config.h"
 #include "platform/core/Engine.h"
+#include "platform/os/FileExists.h"
 #include "platform/os/Paths.h"
 #include "platform/os/UrlOpener.h"
 #include "platform/prefs/PrefStore.h"
@@ -120,6 +121,11 @@ uint64_t FrameBudget(const CommandLineOptions& o, double dt, bool window) {
 int RunScript(Engine& engine, const CommandLineOptions& o, DriverHooks hooks) {
     ScriptDriver driver(engine, std::move(hooks));
     if (o.script == "-") return driver.Run(std::cin, std::cout);
+    // A folder opens as a stream that reads nothing: the run would do nothing and pass.
+    if (FolderExists(o.script)) {
+        std::fprintf(stderr, "ectometer: cannot read the script: it is a folder (%s)\n", o.script.c_str());
+        return 2;
+    }
     std::ifstream in(o.script);
     if (!in) {
         std::fprintf(stderr, "ectometer: cannot read the script %s\n", o.script.c_str());

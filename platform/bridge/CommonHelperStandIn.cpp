@@ -80,7 +80,8 @@ std::string CommonHelperStandIn::SaveCard(JavaBridge& bridge) {
     std::string error;
     const auto utc = static_cast<int64_t>(std::floor(engine.GetClock().UtcSeconds()));
     int fd = -1;
-    std::string path = PicturesFolder::ReserveFile(folder, kCardPrefix, utc, &fd, &error);
+    // The run's own folder lies inside the private preference folder: as private as that.
+    std::string path = PicturesFolder::ReserveFile(folder, kCardPrefix, utc, &fd, &error, _cardFolder ? 0700 : 0755);
     if (path.empty()) {
         engine.GetLog().Write("Share card not made: " + error);
         return {};

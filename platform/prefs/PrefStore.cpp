@@ -732,6 +732,11 @@ std::string PrefStore::GetString(std::string_view key, std::string_view def) con
 
 bool PrefStore::HasKey(std::string_view key) const { return _entries.find(key) != _entries.end(); }
 
+const PrefValue* PrefStore::Stored(std::string_view key) const {
+    const auto it = _entries.find(key);
+    return it == _entries.end() ? nullptr : &it->second;
+}
+
 void PrefStore::SetInt(std::string_view key, int32_t value) { Put(key, value); }
 
 void PrefStore::SetFloat(std::string_view key, float value) { Put(key, value); }

@@ -73,6 +73,9 @@ public:
     float GetFloat(std::string_view key, float def) const;
     std::string GetString(std::string_view key, std::string_view def) const;
     bool HasKey(std::string_view key) const;
+    // The value stored under `key` as it is (a NaN included), or null when there is none: for
+    // tools that show the store; the app reads through the typed getters above.
+    const PrefValue* Stored(std::string_view key) const;
 
     void SetInt(std::string_view key, int32_t value);
     void SetFloat(std::string_view key, float value);
