@@ -88,7 +88,8 @@ std::string HelpKeysAndFiles() {
     out += "  cards    share cards, Ectometer-share-*.png in the desktop's pictures folder (~/Pictures\n";
     out += "           unless XDG_PICTURES_DIR or ~/.config/user-dirs.dirs names another); a headless run\n";
     out += "           keeps them in share-cards/ of its preference folder\n";
-    out += "  lock     prefs.lock in the preference folder: one running copy per folder\n";
+    out += "  lock     prefs.lock in the preference folder (else the folder itself): one running copy per\n";
+    out += "           folder; a prefs file that cannot be read is kept as it is, and nothing is saved\n";
     return out;
 }
 
