@@ -1,15 +1,16 @@
-// Ectometer's entry point: reads the command line and the configuration, opens the preference
-// store, builds the engine with the app's scenes, and runs frames in the window, or headless
-// (for scripts, tests and screenshots). A script drives either.
+// Ectometer's entry point on the desktop: reads the command line, then runs the start-up both
+// builds share (app/start/Startup.h: settings, engine and preferences, the app's scenes) and
+// runs frames in the window, or headless (for scripts, tests and screenshots). A script drives
+// either.
 #include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
-#include <random>
 #include <string>
 #include <vector>
 
+#include "app/start/Startup.h"
 #include "platform/automation/ScriptDriver.h"
 #include "platform/bridge/CommonHelperStandIn.h"
 #include "platform/bridge/JavaBridge.h"
@@ -23,7 +24,6 @@
 #include "platform/sdl/OffscreenRenderer.h"
 #include "platform/sdl/SdlBridgeHost.h"
 #include "platform/sdl/Window.h"
-#include "scenes/Scenes.h"
 
 #ifndef ECTO_VERSION
 #define ECTO_VERSION "0.0.0"
@@ -33,23 +33,10 @@ using namespace ecto;
 
 namespace {
 
-uint64_t ChooseSeed(const CommandLineOptions& o) {
-    if (o.seed) return *o.seed;
-    std::random_device rd;
-    return (static_cast<uint64_t>(rd()) << 32) ^ rd();
-}
-
 std::unique_ptr<Engine> MakeEngine(const CommandLineOptions& o, const std::string& assetRoot,
                                    std::unique_ptr<Config> config, bool realTime) {
-    EngineDef def{.seed = ChooseSeed(o), .fixedDt = o.fixedDt, .realTime = realTime};
-    auto engine = std::make_unique<Engine>(def);
-    // A script reads the outside calls of the whole run, start-up included.
-    if (!o.script.empty()) engine->Recorder().SetEnabled(true);
-    engine->SetAssetRoot(assetRoot);
-    engine->SetConfig(std::move(config));
-    std::string dir = o.prefsDir.empty() ? DefaultPrefsDir() : o.prefsDir;
-    engine->SetPrefs(std::make_unique<PrefStore>(PrefStore::Open(dir, engine->GetLog())));
-    return engine;
+    const std::string dir = o.prefsDir.empty() ? DefaultPrefsDir() : o.prefsDir;
+    return Startup::MakeEngine(o, {.assetRoot = assetRoot, .prefsDir = dir, .realTime = realTime}, std::move(config));
 }
 
 std::string HeadlessCardFolder(const PrefStore& prefs) {
@@ -106,11 +93,6 @@ std::optional<std::string> AssetRootOrComplain() {
     return std::nullopt;
 }
 
-void StartApp(Engine& engine) {
-    RegisterScenes(engine);
-    engine.Scenes().LoadNow(kMainSceneName);
-}
-
 // How many frames a run without a script lasts: --frames, --seconds, or forever (0) in the
 // window and 10 s headless.
 uint64_t FrameBudget(const CommandLineOptions& o, double dt, bool window) {
@@ -146,7 +128,7 @@ int RunHeadless(Engine& engine, const CommandLineOptions& o) {
     // Scripted and test runs keep their cards beside their preferences, out of the user's pictures.
     if (auto* helper = JavaBridge::Of(engine).StandIn<CommonHelperStandIn>())
         helper->SetCardFolder(HeadlessCardFolder(engine.Prefs()));
-    StartApp(engine);
+    Startup::StartApp(engine);
     int status = 0;
     if (!o.script.empty()) {
         status = RunScript(engine, o,
@@ -163,7 +145,7 @@ int RunWindow(Engine& engine, const CommandLineOptions& o, Window& window) {
     engine.Ui().SetSpriteSizer(window.Sizer());
     // Share card, clipboard and vibration of the Java bridge's desktop stand-ins.
     auto bridgeHost = SdlBridgeHost::ForWindow(engine, window);
-    StartApp(engine);
+    Startup::StartApp(engine);
     int status = 0;
     if (!o.script.empty()) {
         status = RunScript(engine, o,
@@ -197,10 +179,10 @@ int main(int argc, char** argv) {
     const std::optional<std::string> assetRoot = AssetRootOrComplain();
     if (!assetRoot) return 1;
     auto loadConfig = [&]() {
-        auto config = std::make_unique<Config>();
-        ConfigResult r = config->Load(o.configFile, o.sets);
-        for (auto& e : r.errors) std::fprintf(stderr, "ectometer: %s\n", e.c_str());
-        return r.Ok() ? std::move(config) : nullptr;
+        std::string errors;
+        auto config = Startup::LoadConfig(o, errors);
+        std::fputs(errors.c_str(), stderr);
+        return config;
     };
     auto config = loadConfig();
     if (!config) return 2;
