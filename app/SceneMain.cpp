@@ -7,6 +7,7 @@
 #include "app/base/Common.h"
 #include "detectors/core/DeviceBase.h"
 #include "detectors/tuning/DataParamsMainDevice.h"
+#include "platform/config/AddressText.h"
 #include "platform/config/Config.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Singleton.h"
@@ -31,7 +32,7 @@ void SceneMain::OnCreate() {
     Engine& engine = GetEngine();
     engine.Tweens().Reserve(kTweenCapacity, kSequenceCapacity);
     engine.NumberTweens().Reserve(kTweenCapacity, kSequenceCapacity);
-    DataParamsMainDevice::Init(engine.Prefs());
+    DataParamsMainDevice::Init(engine.Prefs(), &engine.GetLog());
     engine.onPause.Subscribe(
         *this, [this](bool paused) { OnAppPause(paused); }, "OnAppPause");
     if (!openUrl) openUrl = [this](const std::string& url) { return OpenUrl(url, GetEngine().GetLog()); };
@@ -107,6 +108,21 @@ void SceneMain::HideLoader() {
 
 // ---- detector scenes -------------------------------------------------------------------------
 
+// While a skin's files are still on their way (a browser fetches them when the skin is first
+// needed): the loading pop-up, shown even at the start, with how far they are.
+Routine SceneMain::ShowFilesArriving(std::shared_ptr<SceneLoadOp> op, uint32_t load) {
+    bool shown = false;
+    while (!op->IsDone() && load == _skinLoads) {
+        if (op->progress >= 0) {
+            PopUpLoader::Message("Loading", true);
+            PopUpLoader::Progress(op->progress);
+            shown = true;
+        }
+        co_await WaitEndOfFrame{};
+    }
+    if (shown) PopUpLoader::Progress(-1);
+}
+
 // The new skin's scene is loaded and checked before anything of the old one goes: a scene
 // without its controller is unloaded again and the detector on screen stays (or, with none on
 // screen yet, the default skin is shown). Only a skin that shows becomes the stored choice.
@@ -123,6 +139,7 @@ Routine SceneMain::LoadSkin(std::string skinName) {
     // if the new skin cannot be shown).
     if (SceneBase* old = sceneSkin.Get()) old->callBackSkin.Unsubscribe(static_cast<const Slotted*>(this));
     auto op = engine.Scenes().LoadAdditive(sceneName);
+    if (engine.Scenes().HasContentGate()) engine.StartRoutine(*this, ShowFilesArriving(op, load));
     co_await WaitFor{op};
     if (load != _skinLoads) {
         // Another skin was chosen while this one loaded: that load replaces this one.
@@ -258,7 +275,9 @@ void SceneMain::CallBackSelectSkin(const std::string& skinID, bool /*isTemp*/) {
 void SceneMain::OpenOtherApps() {
     Engine& engine = GetEngine();
     if (auto* detector = dynamic_cast<DeviceBase*>(sceneSkin.Get())) detector->TurnOff();
-    const std::string base = engine.GetConfig().GetString("server_base_address");
+    // The web view gets the address without the user name and password it may carry: the page
+    // and the bridge's record would show them.
+    const std::string base = AddressText::WithoutUserInfo(engine.GetConfig().GetString("server_base_address"));
     const ManagerServer* server = ManagerServer::Instance();
     if (base.empty() || !server) {
         // Without the maker's address there is no page to show; the button still goes away.

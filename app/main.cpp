@@ -17,6 +17,7 @@
 #include "platform/config/CommandLine.h"
 #include "platform/config/Config.h"
 #include "platform/core/Engine.h"
+#include "platform/os/FileExists.h"
 #include "platform/os/Paths.h"
 #include "platform/os/UrlOpener.h"
 #include "platform/prefs/PrefStore.h"
@@ -74,7 +75,8 @@ std::string HelpKeysAndFiles() {
     out += "  cards    share cards, Ectometer-share-*.png in the desktop's pictures folder (~/Pictures\n";
     out += "           unless XDG_PICTURES_DIR or ~/.config/user-dirs.dirs names another); a headless run\n";
     out += "           keeps them in share-cards/ of its preference folder\n";
-    out += "  lock     prefs.lock in the preference folder: one running copy per folder\n";
+    out += "  lock     prefs.lock in the preference folder (else the folder itself): one running copy per\n";
+    out += "           folder; a prefs file that cannot be read is kept as it is, and nothing is saved\n";
     return out;
 }
 
@@ -102,6 +104,11 @@ uint64_t FrameBudget(const CommandLineOptions& o, double dt, bool window) {
 int RunScript(Engine& engine, const CommandLineOptions& o, DriverHooks hooks) {
     ScriptDriver driver(engine, std::move(hooks));
     if (o.script == "-") return driver.Run(std::cin, std::cout);
+    // A folder opens as a stream that reads nothing: the run would do nothing and pass.
+    if (FolderExists(o.script)) {
+        std::fprintf(stderr, "ectometer: cannot read the script: it is a folder (%s)\n", o.script.c_str());
+        return 2;
+    }
     std::ifstream in(o.script);
     if (!in) {
         std::fprintf(stderr, "ectometer: cannot read the script %s\n", o.script.c_str());
