@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <string>
 
 #include "detectors/models/SceneDeviceSPE.h"
@@ -82,9 +81,7 @@ TEST(SceneDetectorSPEScreenshotTest, AtTheWidestOpeningTheWholeWingStaysOnScreen
             EXPECT_LE(reach(led->SR_DiodGlow->Object()), 540) << led->Object().Path() << "'s glow";
         }
     }
-    const std::string file = (fs::path(ECTO_TEST_BINARY_DIR) / "screenshots" / "spe_scanner_widest.png").string();
-    fs::create_directories(fs::path(file).parent_path());
-    EXPECT_TRUE(renderer.Screenshot(file));
+    test::TakeShot(renderer, "spe_scanner_widest.png");
 }
 
 }  // namespace
