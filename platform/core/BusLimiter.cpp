@@ -10,9 +10,7 @@ BusLimiter::BusLimiter(int sampleRate, Settings settings)
     : _settings(settings),
       _window(std::max<std::size_t>(1, static_cast<std::size_t>(std::lround(settings.lookaheadSeconds * sampleRate)))),
       _releaseStep(1.0f - std::exp(-1.0f / std::max(1.0f, settings.releaseSeconds * static_cast<float>(sampleRate)))),
-      _delayed(2 * _window, 0.0f),
-      _planned(_window, 1.0f),
-      _plannedSum(static_cast<double>(_window)),
+      _delayed(2 * _window, 0.0f), _planned(_window, 1.0f), _plannedSum(static_cast<double>(_window)),
       _minimum(_window + 2) {
     assert(settings.threshold > 0 && settings.threshold < settings.ceiling && "the curve bends between them");
 }

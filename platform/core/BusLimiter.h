@@ -17,8 +17,8 @@ namespace ecto {
 class BusLimiter {
 public:
     struct Settings {
-        float threshold = 0.708f;       // -3 dBFS: where the curve starts to bend
-        float ceiling = 0.944f;         // -0.5 dBFS: what the curve approaches but never reaches
+        float threshold = 0.708f;  // -3 dBFS: where the curve starts to bend
+        float ceiling = 0.944f;    // -0.5 dBFS: what the curve approaches but never reaches
         float lookaheadSeconds = 0.002f;
         float releaseSeconds = 0.12f;
     };

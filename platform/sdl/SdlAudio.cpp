@@ -79,9 +79,8 @@ void SdlAudio::Callback(void* self, std::uint8_t* stream, int bytes) {
 }
 
 SdlAudio::CallbackCost SdlAudio::Cost() const {
-    return {_buffers.load(std::memory_order_relaxed),
-            static_cast<double>(_ticks.load(std::memory_order_relaxed)) /
-                static_cast<double>(SDL_GetPerformanceFrequency())};
+    return {_buffers.load(std::memory_order_relaxed), static_cast<double>(_ticks.load(std::memory_order_relaxed)) /
+                                                          static_cast<double>(SDL_GetPerformanceFrequency())};
 }
 
 void SdlAudio::SetAssetRoot(const std::string& root) {
