@@ -160,7 +160,7 @@ int RunWindow(Engine& engine, const CommandLineOptions& o, Window& window) {
     int status = 0;
     if (!o.script.empty()) {
         status = RunScript(engine, o,
-                           {.stepFrame = [&] { window.RunFrame(); },
+                           {.stepFrame = [&] { window.RunStep(); },
                             .screenshot = [&](const std::string& p) { return window.Screenshot(p); },
                             .realTime = true});
     } else {

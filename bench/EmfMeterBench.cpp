@@ -10,9 +10,9 @@
 #include <memory>
 #include <string>
 
-#include "app/SceneBase.h"
+#include "app/base/SceneBase.h"
 #include "bench/AllocationCounter.h"
-#include "detectors/core/DataParamsMainDevice.h"
+#include "detectors/tuning/DataParamsMainDevice.h"
 #include "detectors/core/SceneDeviceMainNewNew.h"
 #include "platform/config/Config.h"
 #include "platform/core/Button.h"

@@ -3,7 +3,7 @@
 #include <climits>
 #include <cstddef>
 
-#include "detectors/core/DataParamsMainDevice.h"
+#include "detectors/tuning/DataParamsMainDevice.h"
 #include "platform/core/Random.h"
 #include "platform/json/JsonValue.h"
 #include "platform/prefs/PrefStore.h"

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "detectors/core/DataParamsMainDevice.h"
+#include "detectors/tuning/DataParamsMainDevice.h"
 #include "detectors/core/EmfSounds.h"
 #include "detectors/core/NotificationBadge.h"
 #include "detectors/core/RandomWalk.h"

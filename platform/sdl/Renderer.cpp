@@ -246,7 +246,10 @@ void Renderer::AddText(const ecto::DrawItem& item) {
     const int boxW = item.size.x > 0 ? static_cast<int>(std::lround(item.size.x / unitsPerTexel)) : 0;
     const int boxH = static_cast<int>(std::lround(std::max(0.0f, item.size.y) / unitsPerTexel));
     const TextLayout::Fitted& fit = t->layout.Fit(t->text, texelPx, t->bold, boxW, boxH, _texts);
-    const TextCache::Rendered& r = _texts.Get(fit.text, fit.pixelSize, t->bold, boxW, t->align);
+    // Drawn as laid out: line breaks only where the layout put them. Wrapping again at the box
+    // width would break lines the layout found fitting (SDL_ttf measures its wrap points its own
+    // way) and leave a word alone on a line.
+    const TextCache::Rendered& r = _texts.Get(fit.text, fit.pixelSize, t->bold, 0, t->align);
     if (!r.texture) return;
     const Vec2 size{r.width * unitsPerTexel, r.height * unitsPerTexel};
     Vec2 min{item.min.x + (item.size.x - size.x) / 2, item.min.y + (item.size.y - size.y) / 2};

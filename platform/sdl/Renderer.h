@@ -15,7 +15,7 @@
 //   - additive blending (glows) and alpha blending; plain colour rectangles (Fill items)
 //   - preserveAspect on UI images
 //   - text at the pixel size it appears on screen (TextCache), aligned in its rectangle and
-//     centred vertically, wrapped at the rectangle's width
+//     centred vertically, in the lines TextLayout fitted to the rectangle (never wrapped again)
 //   - an overlay panel of text lines drawn on top (the window's key help)
 //   - reading the drawn pixels back to a PNG (SDL2_image)
 //   - frames compared with the last one presented (ChangedSinceShown), settled bottom layers

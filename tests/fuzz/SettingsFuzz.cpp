@@ -14,7 +14,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "detectors/core/DataParamsMainDevice.h"
+#include "detectors/tuning/DataParamsMainDevice.h"
 #include "platform/core/Random.h"
 #include "platform/prefs/PrefStore.h"
 #include "services/ServerSettings.h"

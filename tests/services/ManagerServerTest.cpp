@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "detectors/core/DataParamsMainDevice.h"
+#include "detectors/tuning/DataParamsMainDevice.h"
 #include "platform/config/Config.h"
 #include "platform/prefs/PrefStore.h"
 #include "services/ManagerServer.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "detectors/core/DataParamsMainDevice.h"
+#include "detectors/tuning/DataParamsMainDevice.h"
 #include "platform/core/Random.h"
 #include "platform/prefs/PrefStore.h"
 #include "services/ServerSettings.h"

@@ -1,4 +1,4 @@
-#include "detectors/core/DataParamsMainDevice.h"
+#include "detectors/tuning/DataParamsMainDevice.h"
 
 #include <gtest/gtest.h>
 
