@@ -7,6 +7,7 @@
 #include "app/base/Common.h"
 #include "detectors/core/DeviceBase.h"
 #include "detectors/tuning/DataParamsMainDevice.h"
+#include "platform/config/AddressText.h"
 #include "platform/config/Config.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Singleton.h"
@@ -31,7 +32,7 @@ void SceneMain::OnCreate() {
     Engine& engine = GetEngine();
     engine.Tweens().Reserve(kTweenCapacity, kSequenceCapacity);
     engine.NumberTweens().Reserve(kTweenCapacity, kSequenceCapacity);
-    DataParamsMainDevice::Init(engine.Prefs());
+    DataParamsMainDevice::Init(engine.Prefs(), &engine.GetLog());
     engine.onPause.Subscribe(
         *this, [this](bool paused) { OnAppPause(paused); }, "OnAppPause");
     if (!openUrl) openUrl = [this](const std::string& url) { return OpenUrl(url, GetEngine().GetLog()); };
@@ -258,7 +259,9 @@ void SceneMain::CallBackSelectSkin(const std::string& skinID, bool /*isTemp*/) {
 void SceneMain::OpenOtherApps() {
     Engine& engine = GetEngine();
     if (auto* detector = dynamic_cast<DeviceBase*>(sceneSkin.Get())) detector->TurnOff();
-    const std::string base = engine.GetConfig().GetString("server_base_address");
+    // The web view gets the address without the user name and password it may carry: the page
+    // and the bridge's record would show them.
+    const std::string base = AddressText::WithoutUserInfo(engine.GetConfig().GetString("server_base_address"));
     const ManagerServer* server = ManagerServer::Instance();
     if (base.empty() || !server) {
         // Without the maker's address there is no page to show; the button still goes away.
