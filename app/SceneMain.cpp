@@ -48,8 +48,8 @@ void SceneMain::OnFirstFrame() {
         // A stored skin this build cannot show (hand-edited or from a newer build): show the
         // default one rather than nothing.
         std::string fallback = ProductEnum::SkinID(ProductEnum::GetProduct(app->arrayProducts.front())->ProductID());
-        GetEngine().GetLog().Write("Stored skin \"" + skin + "\" has no scene in this build; showing \"" + fallback +
-                                   "\" instead");
+        GetEngine().GetLog().Warn("Stored skin \"" + skin + "\" has no scene in this build; showing \"" + fallback +
+                                  "\" instead");
         app->SetCurrentSkin(fallback);
         skin = fallback;
     }
@@ -60,7 +60,7 @@ void SceneMain::StartLoadSkin(std::string skinName) { GetEngine().StartRoutine(*
 
 bool SceneMain::SceneExists(const std::string& sceneName, const std::string& what) const {
     if (GetEngine().Scenes().IsRegistered(sceneName)) return true;
-    GetEngine().GetLog().Write(what + " is not shown: its scene \"" + sceneName + "\" is not built yet");
+    GetEngine().GetLog().Warn(what + " is not shown: its scene \"" + sceneName + "\" is not built yet");
     return false;
 }
 
@@ -130,8 +130,8 @@ Routine SceneMain::LoadSkin(std::string skinName) {
     SceneObject* controllerObject = FindInScene(op->scene, sceneName);
     SceneBase* controller = controllerObject ? controllerObject->Get<SceneBase>() : nullptr;
     if (!controller) {
-        engine.GetLog().Write("Skin \"" + skinName + "\" is not shown: its scene has no object \"" + sceneName +
-                              "\" with a scene controller");
+        engine.GetLog().Warn("Skin \"" + skinName + "\" is not shown: its scene has no object \"" + sceneName +
+                             "\" with a scene controller");
         engine.Scenes().Unload(op->scene);
         HideLoader();
         co_return;
@@ -177,8 +177,8 @@ Routine SceneMain::LoadShop() {
     SceneObject* o = FindInScene(op->scene, kShopObject);
     SceneShopBase* shop = o ? o->Get<SceneShopBase>() : nullptr;
     if (!shop) {
-        engine.GetLog().Write(std::string("The skin selector is not shown: its scene has no object \"") + kShopObject +
-                              "\" with a selector");
+        engine.GetLog().Warn(std::string("The skin selector is not shown: its scene has no object \"") + kShopObject +
+                             "\" with a selector");
         engine.Scenes().Unload(op->scene);
         HideLoader();
         co_return;
@@ -222,7 +222,7 @@ void SceneMain::Trigget_ButtonClick_Rate() {
     Engine& engine = GetEngine();
     ManagerServer* server = ManagerServer::Instance();
     if (!server || server->androidAppID.empty()) {
-        engine.GetLog().Write("The store page is not opened: the scene sets no store id (ManagerServer.androidAppID)");
+        engine.GetLog().Warn("The store page is not opened: the scene sets no store id (ManagerServer.androidAppID)");
         return;
     }
     // The phone's store app takes "market://details?id=" + id; a desktop has none, so it gets
@@ -233,7 +233,7 @@ void SceneMain::Trigget_ButtonClick_Rate() {
     // Only a page that opened can be visited: otherwise a later absence from the window (any
     // pause) would count as a stay on the store page.
     if (!opened) {
-        engine.GetLog().Write("The store page did not open; the visit is not counted");
+        engine.GetLog().Warn("The store page did not open; the visit is not counted");
         return;
     }
     if (!HasAuraDetector()) _timeStamp = Common::TimeCurrent(engine.GetClock());

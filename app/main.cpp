@@ -42,6 +42,7 @@ std::unique_ptr<Engine> MakeEngine(const CommandLineOptions& o, const std::strin
                                    std::unique_ptr<Config> config, bool realTime) {
     EngineDef def{.seed = ChooseSeed(o), .fixedDt = o.fixedDt, .realTime = realTime};
     auto engine = std::make_unique<Engine>(def);
+    engine->GetLog().SetVerbose(o.verbose);
     // A script reads the outside calls of the whole run, start-up included.
     if (!o.script.empty()) engine->Recorder().SetEnabled(true);
     engine->SetAssetRoot(assetRoot);

@@ -56,7 +56,7 @@ void BuildSoundLibrary(SceneBuild& b, ManagerSounds& sounds) {
         DataSound d = DataSound::Create(engine.Audio().LoadClip(name), 1.0f);
         if (!d.sound) {
             // Kept without a clip, so that playing it stays quiet instead of logging every beep.
-            engine.GetLog().Write("No audio file - " + name);
+            engine.GetLog().Warn("No audio file - " + name);
             d.soundName = name;
         }
         sounds.arraySounds.push_back(std::move(d));

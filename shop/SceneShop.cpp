@@ -48,7 +48,7 @@ void SceneShop::InitContent() {
     Engine& engine = GetEngine();
     _touchState = 0;
     _w = ScrollView ? ScrollView->transform.RectSize().x : Canvas::kReferenceWidth;
-    _swipeWidth = static_cast<float>(engine.GetScreen().Width()) / kSwipeFraction;
+    _swipeWidth = SwipeWidthOnScreen();
     engine.GetLog().Write("_swipeWidth = " + Number(_swipeWidth));
     if (SceneObject* back = Background.Get())
         back->transform.SetSizeDelta({_w * static_cast<float>(arrayRows.size()), back->transform.SizeDelta().y});
@@ -219,11 +219,18 @@ void SceneShop::OnFrame() {
     if (input.PointerUpFrame() == frame && !input.PointerHeld()) TouchEnded();
 }
 
+// A fifth of the layout's width as the screen draws it. On a phone the layout spans the screen's
+// width; in a wider window (a desktop's landscape screen) it is narrower than the window, and a
+// swipe is measured on the phone-shaped layout the user is looking at, not on the bars beside it.
+float SceneShop::SwipeWidthOnScreen() const {
+    return Canvas::kReferenceWidth * GetEngine().GetScreen().PixelsPerUnit() / kSwipeFraction;
+}
+
 void SceneShop::TouchBegan() {
     Engine& engine = GetEngine();
     _touchState = 1;
     // The window may have been resized since the selector was built.
-    _swipeWidth = static_cast<float>(engine.GetScreen().Width()) / kSwipeFraction;
+    _swipeWidth = SwipeWidthOnScreen();
     _prevPositionX = engine.GetInput().PointerDownScreen().x;
     // A touch stops the strip where it is, so it stays under the finger from here on; the rows
     // it can drag into view show.
@@ -326,7 +333,7 @@ void SceneShop::Trigger_ButtonClick_GoTo() {
     Engine& engine = GetEngine();
     const std::string base = engine.GetConfig().GetString("server_base_address");
     if (base.empty()) {
-        engine.GetLog().Write("The privacy page is not opened: no server_base_address is set");
+        engine.GetLog().Warn("The privacy page is not opened: no server_base_address is set");
         return;
     }
     const std::string url = base + kPrivacyPath;

@@ -58,11 +58,11 @@ void ButtonOther::Button_Click() {
     const ManagerServer* server = ManagerServer::Instance();
     if (base.empty() || !server) {
         // Without the maker's address there is no page to show; the button still goes away.
-        engine.GetLog().Write("The other apps page is not opened: no server_base_address is set");
+        engine.GetLog().Warn("The other apps page is not opened: no server_base_address is set");
         return;
     }
     if (!ManagerServer::IsSafeSettingsID(server->settingsID)) {
-        engine.GetLog().Write("The other apps page is not opened: the settings id is not a plain name");
+        engine.GetLog().Warn("The other apps page is not opened: the settings id is not a plain name");
         return;
     }
     ManagerPlugin::CreateWebView(kWebViewTitle, base + kAppStorePath + server->settingsID);

@@ -64,7 +64,7 @@ void DesktopAds::Initialize(const std::string& appKey, unsigned adTypes) {
                                   .Bool("banner", (adTypes & kAdBanner) != 0)
                                   .Done());
     if (appKey.empty()) {
-        _engine.GetLog().Write("Advertising: no application key is set, so no ads are shown");
+        _engine.GetLog().Warn("Advertising: no application key is set, so no ads are shown");
         return;
     }
     _initialized = true;

@@ -63,6 +63,11 @@ const OptionSpec kOptions[] = {
          o.headless = true;
          return std::string();
      }},
+    {"verbose", "", "print every log line on standard error, not only warnings and errors",
+     [](CommandLineOptions& o, std::string_view) {
+         o.verbose = true;
+         return std::string();
+     }},
     {"frames", "N", "run N frames, then quit",
      [](CommandLineOptions& o, std::string_view v) {
          o.frames = ParseUnsigned(v);
@@ -186,7 +191,9 @@ std::string CommandLine::Usage(std::span<const ConfigKey> keys) {
     }
     out += "Options that take a value also accept --option=VALUE.\n";
 
-    out += "\nConfig keys (\"key = value\" lines in the config file, or --set key=value):\n";
+    // A line ending in a colon is a heading for help2man: keep it a plain phrase.
+    out += "\nConfig keys:\n";
+    out += "  Each is a line KEY = VALUE in the config file, or --set KEY=VALUE.\n";
     width = 0;
     for (const ConfigKey& key : keys) width = std::max(width, key.name.size());
     for (const ConfigKey& key : keys) {

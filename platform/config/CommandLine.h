@@ -18,6 +18,7 @@ struct CommandLineOptions {
     bool help = false;
     bool version = false;
     bool headless = false;
+    bool verbose = false;                 // every log line on stderr, not only warnings
     std::optional<std::uint64_t> frames;  // run this many frames, then quit
     std::optional<double> seconds;        // run this long (frame time), then quit
     std::optional<std::uint64_t> seed;    // seed of the random service

@@ -46,12 +46,12 @@ bool UrlOpener::Open(const std::string& url, Log& log) {
     Reap(false);
     if (!StartsWithNoCase(url, "http://") && !StartsWithNoCase(url, "https://")) {
         const std::string scheme = SchemeOf(url);
-        log.Write("Not opening " + AddressText::WithoutUserInfo(url) + ": " +
-                  (scheme.empty() ? "not a URL" : "no handler for " + scheme + " on this desktop"));
+        log.Warn("Not opening " + AddressText::WithoutUserInfo(url) + ": " +
+                 (scheme.empty() ? "not a URL" : "no handler for " + scheme + " on this desktop"));
         return false;
     }
     if (HasControlCharacter(url)) {
-        log.Write("Not opening a URL with control characters in it");
+        log.Warn("Not opening a URL with control characters in it");
         return false;
     }
     if (!_showsPages) return true;
@@ -65,8 +65,8 @@ bool UrlOpener::Open(const std::string& url, Log& log) {
     const int rc = posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv, environ);
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0) {
-        log.Write("Not opening " + AddressText::WithoutUserInfo(url) + ": cannot start " + _program + " (" +
-                  std::strerror(rc) + ")");
+        log.Warn("Not opening " + AddressText::WithoutUserInfo(url) + ": cannot start " + _program + " (" +
+                 std::strerror(rc) + ")");
         return false;
     }
     _running.push_back(pid);

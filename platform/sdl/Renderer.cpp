@@ -51,8 +51,8 @@ Renderer::Renderer(Engine& engine, SDL_Renderer* target)
     if (_white)
         SDL_UpdateTexture(_white, nullptr, &white, sizeof white);
     else
-        engine.GetLog().Write(std::string("Renderer: no plain-colour texture (") + SDL_GetError() +
-                              "), fills are not drawn");
+        engine.GetLog().Warn(std::string("Renderer: no plain-colour texture (") + SDL_GetError() +
+                             "), fills are not drawn");
     for (auto* list : {&_commands, &_previous, &_shown}) list->reserve(1024);
     // Pictures the scenes size before the first frame are loaded once, already for this output.
     int w = 0, h = 0;
@@ -346,7 +346,7 @@ bool Renderer::SavePngTo(int fd, const std::string& path) {
     FILE* file = own >= 0 ? fdopen(own, "wb") : nullptr;
     if (!file && own >= 0) close(own);
     if (!file) {
-        _engine.GetLog().Write("Screenshot " + path + " failed: " + std::strerror(errno));
+        _engine.GetLog().Warn("Screenshot " + path + " failed: " + std::strerror(errno));
         return false;
     }
     return SavePngTo(SDL_RWFromFP(file, SDL_TRUE), path);
@@ -355,7 +355,7 @@ bool Renderer::SavePngTo(int fd, const std::string& path) {
 bool Renderer::SavePngTo(SDL_RWops* out, const std::string& path) {
     int w = 0, h = 0;
     if (!out || SDL_GetRendererOutputSize(_sdl, &w, &h) != 0 || w <= 0 || h <= 0) {
-        _engine.GetLog().Write("Screenshot " + path + " failed: no output size (" + SDL_GetError() + ")");
+        _engine.GetLog().Warn("Screenshot " + path + " failed: no output size (" + SDL_GetError() + ")");
         if (out) SDL_RWclose(out);
         return false;
     }
@@ -366,7 +366,7 @@ bool Renderer::SavePngTo(SDL_RWops* out, const std::string& path) {
     // IMG_SavePNG_RW closes the stream when asked to, even on failure.
     bool ok = read && IMG_SavePNG_RW(shot, out, 1) == 0;
     if (!read) SDL_RWclose(out);
-    if (!ok) _engine.GetLog().Write("Screenshot " + path + " failed: " + SDL_GetError());
+    if (!ok) _engine.GetLog().Warn("Screenshot " + path + " failed: " + SDL_GetError());
     if (shot) SDL_FreeSurface(shot);
     return ok;
 }

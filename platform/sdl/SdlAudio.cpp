@@ -29,11 +29,11 @@ struct SdlAudio::Clip : AudioClip {
 std::unique_ptr<SdlAudio> SdlAudio::Open(Log& log, std::string assetRoot) {
     assert(gLiveDevices == 0 && "Only one SdlAudio may be open at a time: SDL_mixer has one set of channels");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        log.Write(std::string("No audio device (") + SDL_GetError() + "): sound is off");
+        log.Warn(std::string("No audio device (") + SDL_GetError() + "): sound is off");
         return nullptr;
     }
     if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        log.Write(std::string("No audio device (") + Mix_GetError() + "): sound is off");
+        log.Warn(std::string("No audio device (") + Mix_GetError() + "): sound is off");
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
@@ -80,7 +80,7 @@ std::shared_ptr<AudioClip> SdlAudio::LoadClip(std::string_view name) {
         _pending.push_back(clip);
         ok = true;
     } else {
-        _log.Write("Audio: cannot load " + clip->file + " (" + SDL_GetError() + ")");
+        _log.Warn("Audio: cannot load " + clip->file + " (" + SDL_GetError() + ")");
     }
     // A failure is remembered too, so a missing clip is reported once.
     std::shared_ptr<AudioClip> result = ok ? std::move(clip) : nullptr;
@@ -93,7 +93,7 @@ bool SdlAudio::Decode(Clip& clip) {
     clip.decoded = true;
     clip.chunk = Mix_LoadWAV(clip.file.c_str());
     if (!clip.chunk) {
-        _log.Write("Audio: cannot load " + clip.file + " (" + Mix_GetError() + ")");
+        _log.Warn("Audio: cannot load " + clip.file + " (" + Mix_GetError() + ")");
         return false;
     }
     clip.seconds =
@@ -148,7 +148,7 @@ void SdlAudio::Play(int voice, const std::shared_ptr<AudioClip>& clip, float vol
     Mix_Volume(voice, MixerVolume(volume));
     if (Mix_PlayChannel(voice, sdlClip->chunk, loop ? -1 : 0) < 0 && !_playFailed) {
         _playFailed = true;
-        _log.Write("Audio: cannot play " + clip->name + " (" + Mix_GetError() + "); further failures are not logged");
+        _log.Warn("Audio: cannot play " + clip->name + " (" + Mix_GetError() + "); further failures are not logged");
     }
 }
 

@@ -35,7 +35,7 @@ std::unique_ptr<Window> Window::Open(Engine& engine, const WindowOptions& opts, 
     std::unique_ptr<Window> w(new Window(engine));
     std::string why;
     if (!w->Create(opts, why)) {
-        engine.GetLog().Write("Cannot open the window: " + why);
+        engine.GetLog().Warn("Cannot open the window: " + why);
         if (error) *error = why;
         return nullptr;
     }
@@ -105,7 +105,7 @@ void Window::SetIcon() {
     const std::string file = _engine.AssetRoot() + "/art/ui/app_icon.png";
     SDL_Surface* icon = IMG_Load(file.c_str());
     if (!icon) {
-        _engine.GetLog().Write("No window icon: " + file + " (" + IMG_GetError() + ")");
+        _engine.GetLog().Warn("No window icon: " + file + " (" + IMG_GetError() + ")");
         return;
     }
     SDL_SetWindowIcon(_window, icon);
@@ -114,7 +114,7 @@ void Window::SetIcon() {
 
 void Window::SetFullscreen(bool on) {
     if (SDL_SetWindowFullscreen(_window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
-        _engine.GetLog().Write(std::string("Fullscreen switch failed: ") + SDL_GetError());
+        _engine.GetLog().Warn(std::string("Fullscreen switch failed: ") + SDL_GetError());
         return;
     }
     _fullscreen = on;

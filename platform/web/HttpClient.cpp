@@ -134,7 +134,7 @@ void OnAnswer(emscripten_fetch_t* f) {
 HttpClient::HttpClient(Engine& engine, HttpOptions options)
     : _engine(engine), _options(std::move(options)), _transfers(std::make_shared<Transfers>(engine)) {
     if (!_options.caFile.empty())
-        _engine.GetLog().Write("HttpClient: tls_ca_file is not used in the browser, which checks certificates itself");
+        _engine.GetLog().Warn("HttpClient: tls_ca_file is not used in the browser, which checks certificates itself");
     std::weak_ptr<Transfers> weak = _transfers;
     _engine.AddAsyncPhase([weak] {
         if (auto t = weak.lock()) t->Advance();
@@ -157,7 +157,7 @@ std::shared_ptr<HttpRequest> HttpClient::Get(const std::string& url) {
     t->totalTimeoutSeconds = _options.totalTimeoutSeconds;
 
     if (!StartsWithNoCase(url, "https://")) {
-        _engine.GetLog().Write("HttpClient: not fetching " + url + ": only https:// addresses are fetched");
+        _engine.GetLog().Warn("HttpClient: not fetching " + url + ": only https:// addresses are fetched");
         _transfers->Finish(*t, "not an https:// address", 0);
         return request;
     }

@@ -67,6 +67,24 @@ TEST_F(ShopTest, ASwipeNeedsMoreThanAFifthOfTheScreenWidth) {
     }
 }
 
+// In a landscape window the layout is drawn narrower than the window: 1920 x 1080 shows it
+// 607.5 pixels wide, so a swipe needs more than 121.5 pixels there, not a fifth of 1920.
+TEST_F(ShopTest, InAWideWindowASwipeIsAFifthOfTheDrawnLayout) {
+    struct Case {
+        float travel;
+        int to;
+    };
+    const Case cases[] = {{121, 0}, {122, 1}, {300, 1}};
+    Open(1920, 1080);
+    EXPECT_FLOAT_EQ(Selector()->SwipeWidth(), 121.5f);
+    for (const Case& c : cases) {
+        Selector()->ScrollToItem(Selector()->arrayRows[0].Get(), false);
+        Drag(960, 960 - c.travel);
+        Settle();
+        EXPECT_EQ(Centre(), c.to) << c.travel;
+    }
+}
+
 TEST_F(ShopTest, TheStripFollowsTheFingerAndASmallDragSettlesBack) {
     Open();
     Down(600);
