@@ -22,6 +22,7 @@
 #include "platform/sdl/OffscreenRenderer.h"
 #include "platform/sdl/SdlBridgeHost.h"
 #include "platform/sdl/Window.h"
+#include "platform/sdl/WindowStateFile.h"
 #include "scenes/Scenes.h"
 
 #ifndef ECTO_VERSION
@@ -206,7 +207,10 @@ int main(int argc, char** argv) {
     auto engine = MakeEngine(o, *assetRoot, std::move(config), true);
     if (FolderInUse(*engine)) return 1;
     std::string error;
-    std::unique_ptr<Window> window = Window::Open(*engine, {}, &error);
+    // Where the user left it, else 85% of the display's height; remembered beside the other
+    // desktop state, not among the preferences (WindowStateFile.h says why).
+    std::unique_ptr<Window> window =
+        Window::Open(*engine, {.placeOnDisplay = true, .statePath = WindowStateFile::DefaultPath()}, &error);
     if (window) return RunWindow(*engine, o, *window);
     std::fprintf(stderr, "ectometer: no window could be opened (%s); running headless instead\n", error.c_str());
     engine.reset();

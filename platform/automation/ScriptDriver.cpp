@@ -443,13 +443,16 @@ void ScriptDriver::Accel(const ScriptLine& line, Reply& r) {
     r.body["acceleration"] = Json::array({Num(a[0]), Num(a[1]), Num(a[2])});
 }
 
+// As minimising the window: the app hears it is paused, then goes to the background.
 void ScriptDriver::Pause(const ScriptLine&, Reply& r) {
     _engine.onPause.Invoke(true);
+    _engine.SetSuspended(true);
     StepFrame();
     r.body["paused"] = true;
 }
 
 void ScriptDriver::Resume(const ScriptLine&, Reply& r) {
+    _engine.SetSuspended(false);
     _engine.onPause.Invoke(false);
     StepFrame();
     r.body["paused"] = false;

@@ -96,6 +96,12 @@ void InputTranslator::HandleWindow(const SDL_WindowEvent& w) {
         case SDL_WINDOWEVENT_MAXIMIZED:
             SetPause(false, _unfocused, _background);
             break;
+        case SDL_WINDOWEVENT_HIDDEN:
+            SetPause(_minimised, _unfocused, _background, true);
+            break;
+        case SDL_WINDOWEVENT_SHOWN:
+            SetPause(_minimised, _unfocused, _background, false);
+            break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
             SetPause(_minimised, true, _background);
             break;
@@ -173,14 +179,20 @@ void InputTranslator::ReleaseAll() {
     }
 }
 
-void InputTranslator::SetPause(bool minimised, bool unfocused, bool background) {
+void InputTranslator::SetPause(bool minimised, bool unfocused, bool background, bool hidden) {
     const bool was = Paused();
     _minimised = minimised;
     _unfocused = unfocused;
     _background = background;
-    if (Paused() == was) return;
-    if (Paused()) ReleaseAll();
-    _engine.onPause.Invoke(Paused());
+    _hidden = hidden;
+    // Back in view: the app runs again before it hears it is resumed; out of view: it hears it
+    // is paused while it still runs.
+    if (!Away()) _engine.SetSuspended(false);
+    if (Paused() != was) {
+        if (Paused()) ReleaseAll();
+        _engine.onPause.Invoke(Paused());
+    }
+    if (Away()) _engine.SetSuspended(true);
 }
 
 }  // namespace ecto

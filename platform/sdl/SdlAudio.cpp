@@ -51,6 +51,8 @@ SdlAudio::SdlAudio(Log& log, std::string assetRoot, int frequency, int bytesPerF
     _open.reserve(64);
 }
 
+void SdlAudio::SetSuspended(bool on) { SDL_PauseAudio(on ? 1 : 0); }
+
 SdlAudio::~SdlAudio() {
     Mix_HaltChannel(-1);
     _clips.clear();

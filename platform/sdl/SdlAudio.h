@@ -43,6 +43,8 @@ public:
     void SetVolume(int voice, float volume) override;
     bool IsPlaying(int voice) const override;
     void SetAssetRoot(const std::string& root) override;
+    // Pauses the whole output device: channels hold their place and go on when resumed.
+    void SetSuspended(bool on) override;
 
     int ChannelCount() const { return _channels; }
     // From now on LoadClip queues clips instead of decoding them (see above).

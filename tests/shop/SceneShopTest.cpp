@@ -67,24 +67,6 @@ TEST_F(ShopTest, ASwipeNeedsMoreThanAFifthOfTheScreenWidth) {
     }
 }
 
-// In a landscape window the layout is drawn narrower than the window: 1920 x 1080 shows it
-// 607.5 pixels wide, so a swipe needs more than 121.5 pixels there, not a fifth of 1920.
-TEST_F(ShopTest, InAWideWindowASwipeIsAFifthOfTheDrawnLayout) {
-    struct Case {
-        float travel;
-        int to;
-    };
-    const Case cases[] = {{121, 0}, {122, 1}, {300, 1}};
-    Open(1920, 1080);
-    EXPECT_FLOAT_EQ(Selector()->SwipeWidth(), 121.5f);
-    for (const Case& c : cases) {
-        Selector()->ScrollToItem(Selector()->arrayRows[0].Get(), false);
-        Drag(960, 960 - c.travel);
-        Settle();
-        EXPECT_EQ(Centre(), c.to) << c.travel;
-    }
-}
-
 TEST_F(ShopTest, TheStripFollowsTheFingerAndASmallDragSettlesBack) {
     Open();
     Down(600);
@@ -101,8 +83,9 @@ TEST_F(ShopTest, TheStripFollowsTheFingerAndASmallDragSettlesBack) {
 }
 
 // A window smaller or larger than the reference canvas: the strip moves by the pointer's travel
-// in canvas units, so it stays under the finger; the swipe threshold stays a fifth of the
-// window's width in pixels.
+// in canvas units, so it stays under the finger; the swipe threshold is a fifth of the layout's
+// width as drawn, which in a landscape window is narrower than the window (900 x 500 draws it
+// 281 pixels wide: a swipe needs more than 56, not more than 180).
 struct WindowCase {
     const char* name;
     int width, height;
@@ -117,7 +100,8 @@ TEST_P(ShopWindowTest, TheStripStaysUnderTheFinger) {
     const float unitsPerPixel = 1.0f / e.GetScreen().PixelsPerUnit();
     const float y = static_cast<float>(c.height) / 2;
     const float x0 = static_cast<float>(c.width) / 2;
-    const float travel = static_cast<float>(c.width) / 5;  // just at the threshold: no swipe
+    const float travel = 1080 * e.GetScreen().PixelsPerUnit() / 5;  // just at the threshold: no swipe
+    EXPECT_FLOAT_EQ(Selector()->SwipeWidth(), travel);
     const Vec2 before = e.GetScreen().ScreenToWorld({x0, y});
     e.Ui().Queue({PointerInput::Type::Down, 0, {x0, y}});
     e.Step();
