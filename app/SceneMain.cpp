@@ -6,6 +6,7 @@
 #include "app/ManagerApp.h"
 #include "app/ProductEnum.h"
 #include "detectors/core/DataParamsMainDevice.h"
+#include "detectors/core/DeviceBase.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Singleton.h"
 #include "platform/os/UrlOpener.h"
@@ -143,6 +144,7 @@ Routine SceneMain::LoadSkin(std::string skinName) {
     currentSkinScene = op->scene;
     controller->callBackSkin.Subscribe(
         *this, [this](std::string action) { CallBackSkin(action); }, "CallBackSkin");
+    engine.Ui().ClearFocus();  // a new detector: the ring starts again from its first button
     HideLoader();
 }
 
@@ -158,6 +160,12 @@ void SceneMain::CallBackSkin(const std::string& action) {
 }
 
 // ---- skin selector ---------------------------------------------------------------------------
+
+void SceneMain::OpenShopFromAd() {
+    if (SceneShopBase* shop = sceneShop.Get(); shop && shop->IsShown()) return;
+    if (auto* detector = dynamic_cast<DeviceBase*>(sceneSkin.Get())) detector->TurnOff();
+    OpenShop();
+}
 
 void SceneMain::OpenShop() {
     if (SceneShopBase* shop = sceneShop.Get()) {

@@ -51,6 +51,9 @@ public:
     Routine LoadSkin(std::string skinName);
     void CallBackSkin(const std::string& action);
     void OpenShop();
+    // Where the house ads lead: the skin selector, the detector switched off first as its own
+    // shop button does; nothing when the selector is open already.
+    void OpenShopFromAd();
     Routine LoadShop();
     // `isTemp` has no effect: a chosen skin is always saved.
     void CallBackSelectSkin(const std::string& skinID, bool isTemp);

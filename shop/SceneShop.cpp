@@ -27,8 +27,6 @@ std::string Number(float v) {
 
 void SceneShop::OnCreate() {
     Engine& engine = GetEngine();
-    engine.onKey.Subscribe(
-        *this, [this](std::string key) { OnKey(key); }, "SceneShop.OnKey");
     engine.onScroll.Subscribe(
         *this, [this](Vec2 notches) { OnScroll(notches); }, "SceneShop.OnScroll");
     if (!openUrl) openUrl = [this](const std::string& url) { return OpenUrl(url, GetEngine().GetLog()); };
@@ -68,6 +66,7 @@ void SceneShop::InitContent() {
 
 void SceneShop::Activate() {
     _touchState = 0;
+    GetEngine().Ui().ClearFocus();  // a new screen: the ring starts again from its first button
     _openedAt = GetEngine().GetClock().Time();
     PopUpLoader::HideS(true);
     if (SceneObject* content = GO_Content.Get()) content->SetActive(true);
@@ -297,10 +296,13 @@ void SceneShop::OnMove(MoveDirection d) {
     if (d == MoveDirection::Right) Step(1);
 }
 
-void SceneShop::OnKey(const std::string& key) {
-    if (!IsShown() || _touchState != 0) return;
-    if (key == "Enter") ChooseCenterRow();
+// The app's keyboard (KeyboardControl) hands keys here while the selector is open.
+bool SceneShop::HandleKey(const std::string& key) {
+    if (!IsShown()) return false;
+    if (_touchState != 0) return true;  // a finger is on the strip: it decides
+    if (key == "Enter" || key == "Space") ChooseCenterRow();
     if (key == "Escape") Trigger_ButtonClick_Back();
+    return key == "Enter" || key == "Space" || key == "Escape";
 }
 
 // Wheel down or right is the next row; a touchpad's fractions add up to whole rows.

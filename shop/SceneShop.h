@@ -80,7 +80,8 @@ public:
     void Step(int rows);
     void ChooseCenterRow();
 
-    bool IsShown() const;
+    bool IsShown() const override;
+    bool HandleKey(const std::string& key) override;
     int TouchState() const { return _touchState; }
     bool MessageIsOn() const { return _messageIsOn; }
     float SwipeWidth() const { return _swipeWidth; }
@@ -95,7 +96,6 @@ public:
     void OnMove(MoveDirection d) override;
 
 private:
-    void OnKey(const std::string& key);
     void OnScroll(Vec2 notches);
     float SwipeWidthOnScreen() const;
     void TouchBegan();

@@ -43,6 +43,7 @@ public:
     void OnPointerExit(const PointerEvent&) override { Release(); }
     void OnPointerClick(const PointerEvent&) override;
     bool TakesDrag() const override { return true; }
+    bool Presses() const override { return buttonEnabled; }
 
 private:
     void Release();

@@ -8,6 +8,8 @@
 //   checks       expect, fails, quit
 #include "platform/automation/ScriptDriver.h"
 
+#include "platform/core/KeyNames.h"
+
 #include <algorithm>
 #include <cctype>
 #include <chrono>
@@ -426,13 +428,17 @@ void ScriptDriver::Key(const ScriptLine& line, Reply& r) {
                                                                         {"right", MoveDirection::Right},
                                                                         {"up", MoveDirection::Up},
                                                                         {"down", MoveDirection::Down}};
-    auto arrow = std::find_if(std::begin(arrows), std::end(arrows), [&](auto& a) { return a.first == name; });
+    // SDL's key names, in any case: "Return" and "enter" are the same key.
+    std::string lower(name);
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    auto arrow = std::find_if(std::begin(arrows), std::end(arrows), [&](auto& a) { return a.first == lower; });
+    const std::string key = arrow != std::end(arrows) ? std::string(arrow->first) : KeyNames::App(name);
     if (arrow != std::end(arrows))
         _engine.Ui().QueueMove(arrow->second);
     else
-        _engine.onKey.Invoke(name);
+        _engine.onKey.Invoke(key);
     StepFrame();
-    r.body["key"] = name;
+    r.body["key"] = key;
     r.body["navigation"] = arrow != std::end(arrows);
 }
 
@@ -477,7 +483,8 @@ void ScriptDriver::Get(const ScriptLine& line, Reply& r) {
     r.body["text"] = s.text ? Json(*s.text) : Json(nullptr);
     if (s.interactable) {
         r.body["interactable"] = *s.interactable;
-        r.body["handlers"] = s.handlers;  // what `press` takes, for whoever writes the script
+        r.body["handlers"] = s.handlers;                       // what `press` takes, for whoever writes the script
+        r.body["focused"] = _engine.Ui().Focused() == object;  // the keyboard's focus ring
     }
 }
 

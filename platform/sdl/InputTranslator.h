@@ -10,7 +10,7 @@
 //   - arrow keys (with key repeat) as navigation moves
 //   - every other key press (no repeats) as engine.onKey with a plain name: "A".."Z", "0".."9",
 //     "F1".."F12", "Escape" (also Android's back key), "Enter", "Space", "Backspace", "Tab",
-//     else SDL's own key name
+//     "Shift+Tab", else SDL's own key name (KeyNames)
 //   - window resize to engine.GetScreen(); minimise, hiding, focus loss and the app going to
 //     the background as onPause(true), their end as onPause(false), once per change; while
 //     minimised, hidden or in the background the engine is also suspended (after the notice

@@ -14,6 +14,7 @@
 
 #include "platform/core/Camera.h"
 #include "platform/core/Engine.h"
+#include "platform/core/EventSystem.h"
 #include "platform/core/Image.h"
 #include "platform/core/Text.h"
 
@@ -88,6 +89,7 @@ void Renderer::Prepare() {
     _setup.bgG = ToByte(bg.g);
     _setup.bgB = ToByte(bg.b);
     for (const ecto::DrawItem& item : _list.Items()) AddItem(item);
+    AddFocusRing();
     _texts.EndFrame();
     _textures.EndFrame();
     _setup.pictures = _textures.Generation() + _texts.Generation();
@@ -184,6 +186,48 @@ void Renderer::Invalidate() {
     _frame.Invalidate();
     _shown.clear();
     _shownSetup = {};
+}
+
+// The keyboard's focus ring: a bright frame with dark edges (it reads on brass and on black)
+// around the focused button, drawn over everything while a touch could reach the button.
+void Renderer::AddFocusRing() {
+    SceneObject* focused = _engine.Ui().Focused();
+    if (!focused) return;
+    Vec2 lo{1e9f, 1e9f}, hi{-1e9f, -1e9f};
+    bool drawn = false;
+    for (const ecto::DrawItem& item : _list.Items()) {
+        bool under = false;
+        for (const SceneObject* o = item.object; o && !under; o = o->Parent()) under = o == focused;
+        if (!under || item.color.a <= 0) continue;
+        for (Vec2 corner :
+             {item.min, item.min + Vec2{item.size.x, 0}, item.min + Vec2{0, item.size.y}, item.min + item.size}) {
+            const Vec2 p = item.matrix.Apply(corner);
+            lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+            hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+        }
+        drawn = true;
+    }
+    if (!drawn) return;
+    const ecto::DrawItem* top = _list.HitTest((lo + hi) * 0.5f);
+    SceneObject* taker = nullptr;
+    if (!top ||
+        !FindHandler(
+            top->object, [](const PointerHandler& h) { return h.WantsPointer(); }, &taker) ||
+        taker != focused)
+        return;
+    const auto frame = [&](float out, float width, Color color) {
+        const Vec2 a = lo - Vec2{out, out}, b = hi + Vec2{out, out};
+        const float w = b.x - a.x, h = b.y - a.y;
+        AddQuad(_white, {Affine{}, {a.x, b.y - width}, {w, width}, color, BlendMode::Alpha});
+        AddQuad(_white, {Affine{}, a, {w, width}, color, BlendMode::Alpha});
+        AddQuad(_white, {Affine{}, {a.x, a.y + width}, {width, h - 2 * width}, color, BlendMode::Alpha});
+        AddQuad(_white, {Affine{}, {b.x - width, a.y + width}, {width, h - 2 * width}, color, BlendMode::Alpha});
+    };
+    constexpr float kGap = 10, kLine = 8, kEdge = 3;  // reference units
+    constexpr Color kLight{1.0f, 0.84f, 0.30f, 1}, kDark{0.04f, 0.03f, 0.02f, 0.8f};
+    frame(kGap + kLine + kEdge, kEdge, kDark);
+    frame(kGap + kLine, kLine, kLight);
+    frame(kGap, kEdge, kDark);
 }
 
 void Renderer::AddItem(const ecto::DrawItem& item) {

@@ -20,14 +20,23 @@
 namespace ecto {
 
 const std::vector<std::string>& Window::HelpLines() {
+    // Every key the app and this window listen to (KeyboardControl, SceneShop, Accelerometer).
     static const std::vector<std::string> lines = {
         "Ectometer keys",
-        "Left mouse, touch: press and drag",
-        "Arrow keys: move the selection",
+        "Space, Enter: switch the detector on / off",
+        "Tab, Shift+Tab: ring the next / previous button",
+        "Enter, Space: press the ringed button",
+        "Enter, Escape: close the pop-up (OK, sound, rating)",
+        "Escape: close the ad once it shows its X",
+        "Left, Right, wheel: browse the skin selector",
+        "Enter, Space: choose the skin in the middle",
+        "Escape: leave the skin selector (Back)",
+        "Arrow keys: move the selected slider or knob",
         "S (hold): shake the phone",
+        "Left mouse, touch: press and drag",
         "Right mouse drag: shake and tilt",
         "F11: fullscreen on / off",
-        "F1: this help on / off",
+        "F1: this help on / off (Escape closes it)",
     };
     return lines;
 }
@@ -212,6 +221,12 @@ bool Window::RunFrame() {
 }
 
 void Window::Handle(const SDL_Event& e, bool& quit) {
+    // Escape closes the key help first; the app does not see that press.
+    if (_help && e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE && !e.key.repeat) {
+        _help = false;
+        _mustDraw = true;
+        return;
+    }
     _accel->Handle(e);
     switch (_input->Handle(e)) {
         case InputTranslator::Command::Quit:

@@ -299,7 +299,7 @@ TEST_F(ShopTest, KeysAndTheWheelMoveOneRowAndEnterAndEscapeChooseAndLeave) {
     e.onKey.Invoke("Escape");
     EXPECT_FALSE(Selector()->IsShown());
     EXPECT_EQ(DetectorScenes(), std::vector<std::string>{"Scene_DetectorMain"});
-    e.onKey.Invoke("Enter");  // hidden: keys do nothing
+    e.onKey.Invoke("Enter");  // hidden: the selector takes no key
     t.Frames(3);
     EXPECT_EQ(DetectorScenes(), std::vector<std::string>{"Scene_DetectorMain"});
 
