@@ -1,6 +1,8 @@
 #include "app/KeyboardControl.h"
 
+#include "app/ManagerApp.h"
 #include "app/SceneMain.h"
+#include "app/SkinTable.h"
 #include "platform/core/Button.h"
 #include "platform/core/Engine.h"
 #include "services/ManagerAds.h"
@@ -77,20 +79,17 @@ bool KeyboardControl::ClosePopUp(PopUpBase& popUp) {
     return true;
 }
 
-// The power button on screen, pressed as a tap would: the detector decides what follows (its
-// start-up show, the interstitial request when it goes off).
+// The power button on screen (the skin table names its handler), pressed as a tap would: the
+// detector decides what follows (its start-up show, the interstitial request when it goes off).
 bool KeyboardControl::PressPower() {
     Engine& engine = GetEngine();
     SceneMain* main = SceneMain::Instance();
-    if (!main || !main->sceneSkin.Get()) return false;
+    const ManagerApp* app = ManagerApp::Instance();
+    const SkinDef* skin = app ? FindSkin(app->currentSelectedSkin) : nullptr;
+    if (!main || !main->sceneSkin.Get() || !skin) return false;
     bool pressed = false;
     engine.ForEachObject([&](SceneObject& o) {
-        if (pressed || !o.ActiveInHierarchy()) return;
-        for (const char* handler : kPowerHandlers)
-            if (BoundTo(o, handler)) {
-                pressed = engine.Ui().PressByKey(o);
-                return;
-            }
+        if (!pressed && o.ActiveInHierarchy() && BoundTo(o, skin->powerHandler)) pressed = engine.Ui().PressByKey(o);
     });
     return pressed;
 }

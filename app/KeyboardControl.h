@@ -27,8 +27,6 @@ class KeyboardControl : public Component {
 public:
     // The handlers a pop-up's close button is bound to.
     static constexpr const char* kCloseHandlers[] = {"Button_Close", "Trigger_ButtonClose"};
-    // The handlers the detectors' power buttons are bound to.
-    static constexpr const char* kPowerHandlers[] = {"Trigget_Click_ButtonOnOff", "Trigger_ButtonClick_OnOff"};
 
     void OnCreate() override;
     // One key, by the app's key name (KeyNames); true when something took it.

@@ -10,10 +10,10 @@
 #include <memory>
 #include <string>
 
-#include "app/SceneBase.h"
+#include "app/base/SceneBase.h"
 #include "bench/AllocationCounter.h"
-#include "detectors/core/DataParamsMainDevice.h"
 #include "detectors/core/SceneDeviceMainNewNew.h"
+#include "detectors/tuning/DataParamsMainDevice.h"
 #include "platform/config/Config.h"
 #include "platform/core/Button.h"
 #include "platform/core/Engine.h"

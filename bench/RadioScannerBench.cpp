@@ -9,7 +9,7 @@
 #include <chrono>
 #include <cmath>
 
-#include "app/SceneBase.h"
+#include "app/base/SceneBase.h"
 #include "bench/AllocationCounter.h"
 #include "detectors/models/SceneDeviceRadio.h"
 #include "platform/core/Button.h"

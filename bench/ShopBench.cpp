@@ -15,7 +15,7 @@
 #include <memory>
 
 #include "app/EntertainmentNotice.h"
-#include "app/SceneBase.h"
+#include "app/base/SceneBase.h"
 #include "bench/AllocationCounter.h"
 #include "platform/core/DrawList.h"
 #include "platform/core/Engine.h"

@@ -8,7 +8,7 @@
 
 #include <chrono>
 
-#include "app/SceneBase.h"
+#include "app/base/SceneBase.h"
 #include "bench/AllocationCounter.h"
 #include "detectors/models/ItemSovietKnob.h"
 #include "detectors/models/SceneDeviceSoviet.h"

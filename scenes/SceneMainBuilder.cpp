@@ -238,6 +238,10 @@ void BuildOtherApps(SceneBuild& b, SceneObject& canvas) {
         &kit::MakeImage(b, button.Object(),
                         {.name = "GO_Alert", .sprite = "shop/other_alert", .at = {38, 38}, .size = {48, 48}})
              .Object();
+    // The press reaches the main controller by name, never by a pointer kept in the widget.
+    other.openOtherApps = [] {
+        if (SceneMain* main = SceneMain::Instance()) main->OpenOtherApps();
+    };
     BindTo(button, "Button_Click", other, &ButtonOther::Button_Click);
 }
 

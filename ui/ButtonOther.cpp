@@ -1,14 +1,7 @@
 #include "ui/ButtonOther.h"
 
-#include <string>
-
-#include "app/SceneMain.h"
-#include "detectors/core/DeviceBase.h"
-#include "platform/config/Config.h"
 #include "platform/core/Engine.h"
 #include "platform/prefs/PrefStore.h"
-#include "services/ManagerPlugin.h"
-#include "services/ManagerServer.h"
 
 namespace ecto {
 
@@ -49,23 +42,9 @@ void ButtonOther::SetState(int state) {
 }
 
 void ButtonOther::Button_Click() {
-    Engine& engine = GetEngine();
     SetState(0);
-    engine.Prefs().SetInt(kKeyOthersState, 0);
-    if (SceneMain* main = SceneMain::Instance())
-        if (auto* detector = dynamic_cast<DeviceBase*>(main->sceneSkin.Get())) detector->TurnOff();
-    const std::string base = engine.GetConfig().GetString("server_base_address");
-    const ManagerServer* server = ManagerServer::Instance();
-    if (base.empty() || !server) {
-        // Without the maker's address there is no page to show; the button still goes away.
-        engine.GetLog().Warn("The other apps page is not opened: no server_base_address is set");
-        return;
-    }
-    if (!ManagerServer::IsSafeSettingsID(server->settingsID)) {
-        engine.GetLog().Warn("The other apps page is not opened: the settings id is not a plain name");
-        return;
-    }
-    ManagerPlugin::CreateWebView(kWebViewTitle, base + kAppStorePath + server->settingsID);
+    GetEngine().Prefs().SetInt(kKeyOthersState, 0);
+    if (openOtherApps) openOtherApps();
 }
 
 }  // namespace ecto

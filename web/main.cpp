@@ -1,13 +1,14 @@
 // Ectometer in the browser: the entry point of the web build (scripts/web.sh). The page's script
 // (page/ectometer.js) has mounted the preference folder on the browser's storage and turned the
 // page's address query and config.json into the same --set options the desktop takes, so the
-// settings are checked by the same code and fail with the same messages. main() builds the
-// engine and the app, opens the canvas window and hands the frames to the browser.
+// settings are checked by the same code and fail with the same messages. main() runs the
+// start-up both builds share (app/start/Startup.h), opens the canvas window and hands the
+// frames to the browser.
 #include <cstdio>
 #include <memory>
-#include <random>
 #include <string>
 
+#include "app/start/Startup.h"
 #include "platform/config/CommandLine.h"
 #include "platform/config/Config.h"
 #include "platform/core/Engine.h"
@@ -15,7 +16,6 @@
 #include "platform/sdl/Window.h"
 #include "platform/web/WebPage.h"
 #include "platform/web/WebRunner.h"
-#include "scenes/Scenes.h"
 
 #ifndef ECTO_VERSION
 #define ECTO_VERSION "0.0.0"
@@ -24,12 +24,6 @@
 using namespace ecto;
 
 namespace {
-
-uint64_t ChooseSeed(const CommandLineOptions& o) {
-    if (o.seed) return *o.seed;
-    std::random_device rd;
-    return (static_cast<uint64_t>(rd()) << 32) ^ rd();
-}
 
 // Prints the lines as the desktop does and shows them on the page; returns the exit status.
 int Fail(const std::string& lines, int status) {
@@ -51,28 +45,21 @@ int main(int argc, char** argv) {
     CommandLineResult cl = CommandLine::Parse(argc, argv, ECTO_VERSION);
     if (cl.exitStatus) return Fail(cl.err + cl.out, *cl.exitStatus);
     const CommandLineOptions& o = cl.options;
-    auto config = std::make_unique<Config>();
-    ConfigResult r = config->Load(o.configFile, o.sets);
-    if (!r.Ok()) {
-        std::string lines;
-        for (auto& e : r.errors) lines += "ectometer: " + e + "\n";
-        return Fail(lines, 2);
-    }
+    std::string errors;
+    auto config = Startup::LoadConfig(o, errors);
+    if (!config) return Fail(errors, 2);
 
     static App app;
-    app.engine = std::make_unique<Engine>(EngineDef{.seed = ChooseSeed(o), .realTime = true});
+    app.engine = Startup::MakeEngine(
+        o, {.assetRoot = WebPage::kAssetRoot, .prefsDir = WebPage::kPrefsDir, .realTime = true}, std::move(config));
     Engine& engine = *app.engine;
-    engine.SetAssetRoot(WebPage::kAssetRoot);
-    engine.SetConfig(std::move(config));
-    engine.SetPrefs(std::make_unique<PrefStore>(PrefStore::Open(WebPage::kPrefsDir, engine.GetLog())));
 
     std::string error;
     app.window = Window::Open(engine, {}, &error);
     if (!app.window)
         return Fail("Ectometer needs WebGL, which this browser lacks or has switched off.\n(" + error + ")\n", 1);
     app.runner = std::make_unique<WebRunner>(engine, *app.window);
-    RegisterScenes(engine);
-    engine.Scenes().LoadNow(kMainSceneName);
+    Startup::StartApp(engine);
     app.runner->Start();
     return 0;
 }

@@ -9,7 +9,7 @@
 //
 // Every detector takes the camera the same way, so the hand-over lives here: a detector's
 // controller sets its two canvases in the scene and needs no SetNewCamera or Remove of its own.
-#include "app/SceneBase.h"
+#include "app/base/SceneBase.h"
 #include "platform/core/OpacityGroup.h"
 
 namespace ecto {

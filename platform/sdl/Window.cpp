@@ -192,7 +192,11 @@ void Window::SetFullscreen(bool on) {
     SaveState();
 }
 
-bool Window::RunFrame() {
+bool Window::RunFrame() { return RunDisplayFrame(-1); }
+
+bool Window::RunStep() { return RunDisplayFrame(1); }
+
+bool Window::RunDisplayFrame(int exactSteps) {
     // In the background there is nothing to run or draw: sleep until the window hears something.
     if (_engine.Suspended()) SDL_WaitEventTimeout(nullptr, 250);
     const double dt = _pacer.BeginFrame();
@@ -207,10 +211,15 @@ bool Window::RunFrame() {
         _engine.GetInput().SetAcceleration(_accel->Read());
     _wasShaking = shaking;
 
-    _engine.Step(dt);
+    // Events wait in the engine's queues for the next step; a display frame between steps (a
+    // fast display) has nothing new to draw unless the window itself changed.
+    const int steps = exactSteps >= 0 ? exactSteps : _steps.Advance(dt);
+    for (int i = 0; i < steps; ++i) _engine.Step(StepAccumulator::kStep);
+    _logicSteps += steps;
+    ++_displayFrames;
     if (_engine.Suspended() || (SDL_GetWindowFlags(_window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)))
         _mustDraw = true;
-    else
+    else if (steps > 0 || _mustDraw)
         Show();
     // Written once a move or resize has held for a second, not at every step of a drag.
     if (_stateDirtyAt && SDL_GetTicks() - _stateDirtyAt > 1000) SaveState();

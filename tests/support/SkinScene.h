@@ -18,8 +18,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/SceneBase.h"
-#include "detectors/core/DataParamsMainDevice.h"
+#include "app/base/SceneBase.h"
+#include "detectors/tuning/DataParamsMainDevice.h"
 #include "platform/config/Config.h"
 #include "platform/prefs/PrefStore.h"
 #include "scenes/SceneKit.h"

@@ -106,29 +106,32 @@ test('taps on OK and on the power button switch the meter on; preferences surviv
 });
 
 test('bad settings in the address give the desktop\'s messages, not a crash', async () => {
-  const cases = [
-    // refused by the settings check: the app does not start, the page says why
-    { value: 'https://example.org/', starts: false },
-    // refused by the network client: the app runs and logs the refusal
-    { value: 'http://example.org', starts: true },
-  ];
-  for (const c of cases) {
-    const d = runDesktop(['--frames', '1', '--set', `server_base_address=${c.value}`]);
-    const page = await open(browser, server.url + '?server_base_address=' + encodeURIComponent(c.value));
+  // Refused by the settings check (a trailing slash, plain http): the app does not start, and
+  // the page says why, in the desktop's words.
+  for (const value of ['https://example.org/', 'http://example.org']) {
+    const d = runDesktop(['--frames', '1', '--set', `server_base_address=${value}`]);
+    const page = await open(browser, server.url + '?server_base_address=' + encodeURIComponent(value));
     const message = await started(page);
-    assert.deepEqual(page.errors, [], c.value);
-    if (!c.starts) {
-      assert.equal(d.status, 2, c.value);
-      assert.equal(message, d.stderr.trim(), c.value);
-    } else {
-      assert.equal(message, null, c.value);
-      const line = withoutStamp(d.stderr.split('\n').find((l) => l.includes('HttpClient')));
-      await drive(page, 'sync');
-      const events = await drive(page, 'events');
-      assert.ok(events.events.some((e) => e.type === 'log' && e.text === line), `${line} not in ${events.line}`);
-    }
+    assert.deepEqual(page.errors, [], value);
+    assert.equal(d.status, 2, value);
+    assert.equal(message, d.stderr.trim(), value);
     await page.close();
   }
+});
+
+test('a password in the server address reaches no log line or record in the browser', async () => {
+  const value = 'https://alice:S3cretPW@127.0.0.1:9';
+  const page = await open(browser, server.url + '?server_base_address=' + encodeURIComponent(value));
+  assert.equal(await started(page), null);
+  await drive(page, 'sync');
+  const events = await drive(page, 'events');
+  assert.ok(!events.line.includes('S3cretPW') && !events.line.includes('alice'), events.line);
+  assert.ok(
+    events.events.some((e) => e.type === 'http' && e.url === 'https://127.0.0.1:9/games/settings/ectometer'),
+    events.line,
+  );
+  assert.deepEqual(page.errors, []);
+  await page.close();
 });
 
 test('installable: the manifest names the app and its icons, and it starts again offline', async () => {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "detectors/core/DataParamsMainDevice.h"
+#include "detectors/tuning/DataParamsMainDevice.h"
 #include "platform/json/JsonValue.h"
 #include "tests/detectors/EmfTestScene.h"
 #include "tests/support/StateHash.h"

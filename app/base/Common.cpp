@@ -1,4 +1,4 @@
-#include "app/Common.h"
+#include "app/base/Common.h"
 
 #include <cstdlib>
 

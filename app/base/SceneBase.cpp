@@ -1,4 +1,4 @@
-#include "app/SceneBase.h"
+#include "app/base/SceneBase.h"
 
 #include "platform/core/Engine.h"
 
