@@ -122,7 +122,7 @@ int RunHeadless(Engine& engine, const CommandLineOptions& o) {
     // No one watches a headless run: pages count as opened, but no browser starts.
     DesktopOpener().SetShowsPages(false);
     JavaBridge::Of(engine).Opener().SetShowsPages(false);
-    OffscreenRenderer renderer(engine);
+    OffscreenRenderer renderer(engine, o.width, o.height);
     engine.Ui().SetSpriteSizer(renderer.Sizer());
     // The Java bridge's desktop stand-ins draw the share card with it; nothing else to feel.
     auto bridgeHost = SdlBridgeHost::ForOffscreen(engine, renderer);
@@ -195,10 +195,15 @@ int main(int argc, char** argv) {
     auto engine = MakeEngine(o, *assetRoot, std::move(config), true);
     if (FolderInUse(*engine)) return 1;
     std::string error;
-    // Where the user left it, else 85% of the display's height; remembered beside the other
-    // desktop state, not among the preferences (WindowStateFile.h says why).
-    std::unique_ptr<Window> window =
-        Window::Open(*engine, {.placeOnDisplay = true, .statePath = WindowStateFile::DefaultPath()}, &error);
+    // --size as asked; else where the user left it, or 85% of the display's height at first. The
+    // place is kept beside the other desktop state, not among the preferences (WindowStateFile.h
+    // says why).
+    WindowOptions place{.width = o.width, .height = o.height};
+    if (!o.sizeGiven) {
+        place.placeOnDisplay = true;
+        place.statePath = WindowStateFile::DefaultPath();
+    }
+    std::unique_ptr<Window> window = Window::Open(*engine, place, &error);
     if (window) return RunWindow(*engine, o, *window);
     std::fprintf(stderr, "ectometer: no window could be opened (%s); running headless instead\n", error.c_str());
     engine.reset();

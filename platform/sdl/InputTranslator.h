@@ -4,7 +4,8 @@
 // every event; tests feed it hand-made SDL_Event values, no display needed.
 //
 // Implemented:
-//   - mouse (left button) as pointer 0, in window pixels
+//   - mouse (left button) as pointer 0, in the screen's drawn pixels (window units times the
+//     pixel scale the window sets: 2 on a high-DPI display that draws twice as many)
 //   - touch screens: each finger its own pointer (1, 2, ...) while it is down; trackpad
 //     fingers and touches SDL made up from the mouse are left out
 //   - arrow keys (with key repeat) as navigation moves
@@ -41,6 +42,11 @@ public:
     // window, the phone's background: the engine is suspended, silent and not drawn.
     bool Paused() const { return Away() || _unfocused; }
     bool Away() const { return _minimised || _hidden || _background; }
+    // Drawn pixels per window unit, across and down (the window sets it from its output size).
+    void SetPixelScale(float x, float y) {
+        _scaleX = x > 0 ? x : 1;
+        _scaleY = y > 0 ? y : 1;
+    }
 
 private:
     void HandleWindow(const SDL_WindowEvent& w);
@@ -61,6 +67,7 @@ private:
     };
     Finger _fingers[kMaxFingers];
     bool _minimised = false, _unfocused = false, _background = false, _hidden = false;
+    float _scaleX = 1, _scaleY = 1;
 };
 
 }  // namespace ecto
