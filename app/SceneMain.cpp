@@ -32,15 +32,10 @@ void SceneMain::OnCreate() {
     Engine& engine = GetEngine();
     engine.Tweens().Reserve(kTweenCapacity, kSequenceCapacity);
     engine.NumberTweens().Reserve(kTweenCapacity, kSequenceCapacity);
-    DataParamsMainDevice::Init(engine.Prefs(), &engine.GetLog());
+    DataParamsMainDevice::Of(engine).Init(engine.Prefs(), &engine.GetLog());
     engine.onPause.Subscribe(
         *this, [this](bool paused) { OnAppPause(paused); }, "OnAppPause");
     if (!openUrl) openUrl = [this](const std::string& url) { return OpenUrl(url, GetEngine().GetLog()); };
-}
-
-void SceneMain::OnDestroyed() {
-    // The tuning record keeps the store it was loaded from; this store goes with the engine.
-    if (Instance() == this) DataParamsMainDevice::Detach();
 }
 
 void SceneMain::OnFirstFrame() {
