@@ -161,7 +161,7 @@ constexpr ArtCase kArt[] = {
     {"soviet/toggle_off.png", 200, 250},
     {"soviet/toggle_on.png", 200, 250},
     {"soviet/knob.png", 180, 180},
-    {"soviet/slider_handle.png", 110, 130},
+    {"soviet/slider_handle.png", 100, 112},
     {"soviet/preview.png", 1080, 1920},
     // The wing scanner (assets/art/spe/LAYOUT.md).
     {"spe/background.png", 1080, 1920},
