@@ -174,6 +174,7 @@ constexpr ArtCase kArt[] = {
     {"spe/wing_led_glow.png", 110, 110},
     {"spe/radar.png", 400, 400},
     {"spe/radar_glass.png", 400, 400},
+    {"spe/radar_sweep.png", 400, 400},
     {"spe/radar_pip.png", 28, 28},
     {"spe/dot_main.png", 180, 180},
     {"spe/tracer_head.png", 56, 56},
@@ -249,6 +250,7 @@ constexpr GlowCase kGlows[] = {
     {"soviet/lamp_glow_red.png", 150},
     // The wing scanner's additive pieces.
     {"spe/wing_led_glow.png", 150},
+    {"spe/radar_sweep.png", 150},
     {"spe/dot_main.png", 150},
     {"spe/tracer_head.png", 150},
     {"spe/tracer_tail.png", 150},
