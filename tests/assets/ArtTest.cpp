@@ -116,6 +116,7 @@ constexpr ArtCase kArt[] = {
     {"shop/button_back.png", 280, 110},
     {"shop/button_link.png", 280, 110},
     {"shop/message.png", 680, 120},
+    {"shop/page_dot.png", 28, 28},
     {"shop/button_other.png", 110, 110},
     {"shop/other_alert.png", 48, 48},
     {"emf/preview.png", 1080, 1920},
