@@ -5,10 +5,10 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "detectors/tuning/DataParamsMainDevice.h"
 #include "detectors/core/EmfSounds.h"
 #include "detectors/core/NotificationBadge.h"
 #include "detectors/core/RandomWalk.h"
+#include "detectors/tuning/DataParamsMainDevice.h"
 #include "platform/core/Engine.h"
 #include "sound/ManagerSounds.h"
 
@@ -55,7 +55,7 @@ void SceneDeviceMainNewNew::ResetParams() {
     _startAnimationPlaying = false;
     _gravity = DataParamsMainDevice::gravity0();
     _multiplier = DataParamsMainDevice::multiplier0();
-    _beepDelay = DataParamsMainDevice::beepdelay0();
+    _beepDelay = DataParamsMainDevice::BeepDelay(0);
     _timer = 0;
     _prevRotaiton = 0;
     _currentRotation = 0;
