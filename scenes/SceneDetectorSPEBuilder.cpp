@@ -28,7 +28,8 @@ namespace {
 
 constexpr int kWingLeds = 6;
 constexpr float kHingeX = 262, kHingeY = 700;
-constexpr float kFirstLedBelowHinge = 62, kLedPitch = 42;
+// Short enough that the tips and the outer LEDs' glow stay on screen at the widest opening.
+constexpr float kFirstLedBelowHinge = 50, kLedPitch = 34;
 constexpr Vec2 kRadarAt{0, 500};
 constexpr Vec2 kRadarSize{400, 400};
 constexpr Vec2 kTracerSize{56, 56};

@@ -7,6 +7,8 @@
 //   - new tabs, sharing (Web Share with the card as a PNG file where the browser takes files,
 //     else the text and a download of the card), vibration
 //   - writing the in-memory preference folder to the browser's storage (IndexedDB)
+//   - the asset packages that arrive after the start: how much of a scene's has arrived (the
+//     page fetches it on this first question), whether a file is still to come
 // Missing:
 //   - no answer from the share sheet: the page cannot tell whether the user shared
 #include <string>
@@ -17,7 +19,7 @@ class WebPage {
 public:
     // The folder the page mounts on the browser's persistent storage before main() runs.
     static constexpr const char* kPrefsDir = "/prefs";
-    // Where the page puts the assets package.
+    // Where the page puts the files of the asset packages.
     static constexpr const char* kAssetRoot = "/assets";
 
     // Shows `text` on the page in place of the app (one paragraph per line).
@@ -33,6 +35,11 @@ public:
     static bool Vibrate(int milliseconds);
     // Writes kPrefsDir to the browser's storage; a flush asked for during one runs after it.
     static void FlushStorage();
+    // How much of the package of scene `sceneName` is in kAssetRoot, 0 to 1 (the page starts
+    // fetching it now if it had not); -1 when the scene has no package of its own.
+    static float SceneContent(const std::string& sceneName);
+    // Whether `path` (under kAssetRoot) is in a package that has not arrived yet.
+    static bool ArrivesLater(const std::string& path);
 };
 
 }  // namespace ecto
