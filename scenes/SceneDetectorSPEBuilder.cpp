@@ -176,7 +176,8 @@ void BuildSceneDetectorSPE(SceneBuild& b) {
     Camera* camera = s.GO_Camera->Get<Camera>();
 
     SceneObject& scanner = kit::MakeGroup(b, nullptr, "Scanner");
-    kit::MakeSprite(b, &scanner, {.name = "Background", .sprite = "spe/background", .order = kBackdrop});
+    kit::MakeSprite(b, &scanner,
+                    {.name = "Background", .sprite = "spe/background", .order = kBackdrop, .coversScreen = true});
     kit::MakeSprite(b, &scanner, {.name = "Body", .sprite = "spe/body", .at = {0, 80}, .order = kBody});
     s.Item_Wings = &BuildWings(b, scanner);
 
