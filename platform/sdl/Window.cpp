@@ -60,8 +60,8 @@ bool Window::Create(const WindowOptions& opts, std::string& error) {
     _videoStarted = true;
     // High-DPI: the renderer draws every pixel the display has, and pointer positions (in window
     // units) are scaled to those pixels.
-    Uint32 flags =
-        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (opts.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    Uint32 flags = SDL_WINDOW_RESIZABLE | (opts.highDpi ? SDL_WINDOW_ALLOW_HIGHDPI : 0) |
+                   (opts.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     _window = SDL_CreateWindow(opts.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, opts.width,
                                opts.height, flags);
     if (!_window) {
