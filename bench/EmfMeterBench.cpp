@@ -12,6 +12,7 @@
 
 #include "bench/AllocationCounter.h"
 #include "detectors/core/SceneDeviceMainNewNew.h"
+#include "detectors/tuning/DataParamsMainDevice.h"
 #include "platform/config/Config.h"
 #include "platform/core/Engine.h"
 #include "platform/os/Paths.h"
