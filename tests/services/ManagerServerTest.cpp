@@ -60,7 +60,7 @@ TEST_F(ManagerServerTest, TheAnswerIsStoredAndItsParameterSetTakesEffect) {
     EXPECT_EQ(p.GetInt("canShowRate", -1), 0);
     EXPECT_EQ(p.GetInt("TimeForInterstitial", -1), 120);
     EXPECT_EQ(p.GetInt("maindeviceparams_version", -1), 8);
-    EXPECT_FLOAT_EQ(DataParamsMainDevice::gravity0(), 0.8f);
+    EXPECT_FLOAT_EQ(DataParamsMainDevice::GetBand(0).gravity, 0.8f);
 }
 
 // Two starts of one installation, its preferences in a file: the set drawn on the first start is
@@ -80,7 +80,7 @@ TEST_F(ManagerServerTest, TheDrawnParameterSetSurvivesARestart) {
                               {"version":9,"gravity0":0.09}]}})"});
     Start(Trusted(server.BaseAddress()), std::make_unique<PrefStore>(PrefStore::Open(dir, storeLog)));
     EXPECT_EQ(t->engine.Prefs().GetInt("maindeviceparams_version", -1), chosen);
-    EXPECT_FLOAT_EQ(DataParamsMainDevice::gravity0(), 0.01f * static_cast<float>(chosen));
+    EXPECT_FLOAT_EQ(DataParamsMainDevice::GetBand(0).gravity, 0.01f * static_cast<float>(chosen));
 }
 
 struct BadCase {
