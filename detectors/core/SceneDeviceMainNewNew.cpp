@@ -56,7 +56,7 @@ void SceneDeviceMainNewNew::ResetParams() {
     const DataParamsMainDevice& tuning = DataParamsMainDevice::Of(GetEngine());
     _gravity = tuning.GetBand(0).gravity;
     _multiplier = tuning.GetBand(0).multiplier;
-    _beepDelay = tuning.GetBand(0).beepdelay;
+    _beepDelay = tuning.BeepDelay(0);
     _timer = 0;
     _prevRotaiton = 0;
     _currentRotation = 0;
