@@ -55,7 +55,7 @@ void SceneDeviceMainNewNew::ResetParams() {
     _startAnimationPlaying = false;
     _gravity = DataParamsMainDevice::GetBand(0).gravity;
     _multiplier = DataParamsMainDevice::GetBand(0).multiplier;
-    _beepDelay = DataParamsMainDevice::GetBand(0).beepdelay;
+    _beepDelay = DataParamsMainDevice::BeepDelay(0);
     _timer = 0;
     _prevRotaiton = 0;
     _currentRotation = 0;
