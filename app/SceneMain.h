@@ -68,6 +68,8 @@ public:
 
     void OnCreate() override;
     void OnFirstFrame() override;
+    // Keeps the screen awake exactly while the detector on screen is switched on.
+    void OnFrame() override;
     void OnDestroyed() override;
 
 private:

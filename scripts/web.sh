@@ -117,6 +117,9 @@ cp web/page/page.js web/page/page.css "$site.part/bare/"
 for size in 192 512; do
     rsvg-convert -w $size -h $size --format=png --output="$site.part/icons/icon-$size.png" assets/art/ui/app_icon.svg
 done
+rsvg-convert -w 512 -h 512 --format=png --output="$site.part/icons/icon-maskable-512.png" web/page/icon-maskable.svg
+# The site's settings: empty, every key at its default (docs/configuration.md); a site puts its own here.
+cp web/page/config.json "$site.part/"
 # The service worker's cache is named after this build's files, so a new build replaces the
 # old cache as a whole.
 build_id=$(cd "$site.part" && cat ectometer.js ectometer.wasm ectometer.data index.html page.js page.css \

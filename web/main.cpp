@@ -1,15 +1,15 @@
 // Ectometer in the browser: the entry point of the web build (scripts/web.sh). The page's script
-// (page/ectometer.js) has mounted the preference folder on the browser's storage and turned the
-// page's address query and config.json into the same --set options the desktop takes, so the
-// settings are checked by the same code and fail with the same messages. main() builds the
-// engine and the app, opens the canvas window and hands the frames to the browser.
+// (page/page.js) has mounted the preference folder on the browser's storage and handed over the
+// site's config.json and the page's address as arguments (PageSettings: the settings are checked
+// by the desktop's rules, and a link can set only the seed and the message log). main() builds
+// the engine and the app, opens the canvas window and hands the frames to the browser.
 #include <cstdio>
 #include <memory>
 #include <random>
 #include <string>
 
-#include "platform/config/CommandLine.h"
 #include "platform/config/Config.h"
+#include "platform/config/PageSettings.h"
 #include "platform/core/Engine.h"
 #include "platform/prefs/PrefStore.h"
 #include "platform/sdl/Window.h"
@@ -17,16 +17,12 @@
 #include "platform/web/WebRunner.h"
 #include "scenes/Scenes.h"
 
-#ifndef ECTO_VERSION
-#define ECTO_VERSION "0.0.0"
-#endif
-
 using namespace ecto;
 
 namespace {
 
-uint64_t ChooseSeed(const CommandLineOptions& o) {
-    if (o.seed) return *o.seed;
+uint64_t ChooseSeed(const PageSettings& s) {
+    if (s.seed) return *s.seed;
     std::random_device rd;
     return (static_cast<uint64_t>(rd()) << 32) ^ rd();
 }
@@ -48,29 +44,33 @@ struct App {
 }  // namespace
 
 int main(int argc, char** argv) {
-    CommandLineResult cl = CommandLine::Parse(argc, argv, ECTO_VERSION);
-    if (cl.exitStatus) return Fail(cl.err + cl.out, *cl.exitStatus);
-    const CommandLineOptions& o = cl.options;
     auto config = std::make_unique<Config>();
-    ConfigResult r = config->Load(o.configFile, o.sets);
-    if (!r.Ok()) {
+    const PageSettings settings = PageSettings::Read(argc, argv, *config);
+    if (!settings.errors.empty()) {
+        // The reason first: the page shows these lines at the top of its message.
         std::string lines;
-        for (auto& e : r.errors) lines += "ectometer: " + e + "\n";
+        for (const std::string& e : settings.errors) lines += e + "\n";
+        lines +=
+            "Ectometer cannot start with these settings. The site's config.json sets them "
+            "(its keys are those of the desktop's config file).\n";
         return Fail(lines, 2);
     }
 
     static App app;
-    app.engine = std::make_unique<Engine>(EngineDef{.seed = ChooseSeed(o), .realTime = true});
+    app.engine = std::make_unique<Engine>(EngineDef{.seed = ChooseSeed(settings), .realTime = true});
     Engine& engine = *app.engine;
     engine.SetAssetRoot(WebPage::kAssetRoot);
     engine.SetConfig(std::move(config));
     engine.SetPrefs(std::make_unique<PrefStore>(PrefStore::Open(WebPage::kPrefsDir, engine.GetLog())));
 
     std::string error;
-    app.window = Window::Open(engine, {}, &error);
+    // The canvas's backing store at the device pixel ratio: sharp text and metal on a phone.
+    app.window = Window::Open(engine, {.highDpi = true}, &error);
     if (!app.window)
         return Fail("Ectometer needs WebGL, which this browser lacks or has switched off.\n(" + error + ")\n", 1);
     app.runner = std::make_unique<WebRunner>(engine, *app.window);
+    // Once the runner's driver records the log, so the page's tests see these too.
+    for (const std::string& line : settings.logLines) engine.GetLog().Write(line);
     RegisterScenes(engine);
     engine.Scenes().LoadNow(kMainSceneName);
     app.runner->Start();

@@ -58,7 +58,11 @@ bool Window::Create(const WindowOptions& opts, std::string& error) {
         return false;
     }
     _videoStarted = true;
-    Uint32 flags = SDL_WINDOW_RESIZABLE | (opts.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    // SDL holds the screen saver off for as long as video runs; the app asks for that only
+    // while a detector is on (KeepAwake).
+    SDL_EnableScreenSaver();
+    Uint32 flags = SDL_WINDOW_RESIZABLE | (opts.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) |
+                   (opts.highDpi ? SDL_WINDOW_ALLOW_HIGHDPI : 0);
     _window = SDL_CreateWindow(opts.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, opts.width,
                                opts.height, flags);
     if (!_window) {
@@ -84,6 +88,7 @@ bool Window::Create(const WindowOptions& opts, std::string& error) {
     _input = std::make_unique<InputTranslator>(_engine);
     _accel = std::make_unique<Accelerometer>(_engine.GetLog(), false);
     _accel->SetWindowSize(w, h);
+    _engine.SetScreenAwake(this);
 
     if (!dynamic_cast<SdlAudio*>(&_engine.Audio())) {
         // Without a device SdlAudio::Open has said so once; the engine's silent audio stays.
@@ -93,6 +98,7 @@ bool Window::Create(const WindowOptions& opts, std::string& error) {
 }
 
 Window::~Window() {
+    if (_engine.GetScreenAwake() == this) _engine.SetScreenAwake(nullptr);
     _engine.Ui().SetSpriteSizer({});
     _renderer.reset();
     _accel.reset();
@@ -110,6 +116,13 @@ void Window::SetIcon() {
     }
     SDL_SetWindowIcon(_window, icon);
     SDL_FreeSurface(icon);
+}
+
+void Window::KeepAwake(bool on) {
+    if (on)
+        SDL_DisableScreenSaver();
+    else
+        SDL_EnableScreenSaver();
 }
 
 void Window::SetFullscreen(bool on) {

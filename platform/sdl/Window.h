@@ -14,6 +14,8 @@
 //   - screenshots of what the window shows, help panel included
 //   - SdlAudio installed into the engine; without a device the engine keeps its silent audio
 //   - while minimised, frames still run (the app gets its pause notice) but nothing is drawn
+//   - the engine's ScreenAwake: the screen saver is held off while the app asks (a detector is
+//     on) and allowed otherwise (SDL holds it off for any window unless told)
 //   - a frame that would show exactly what the screen shows is neither drawn nor presented
 //     (unless the window was exposed, resized, restored or moved to another display); the
 //     loop then sleeps to the next frame time, and the app's frames keep their pace
@@ -26,6 +28,7 @@
 #include <vector>
 
 #include "platform/core/DrawList.h"
+#include "platform/core/ScreenAwake.h"
 #include "platform/sdl/FramePacer.h"
 
 struct SDL_Window;
@@ -44,13 +47,16 @@ struct WindowOptions {
     bool fullscreen = false;
     std::string title = "Ectometer";
     bool vsync = true;  // benchmarks turn it off to measure frames back to back
+    // Drawing in the screen's own pixels where they are finer than the window's units (the
+    // browser's canvas at the device pixel ratio); input stays in window units.
+    bool highDpi = false;
 };
 
-class Window {
+class Window : public ScreenAwake {
 public:
     // Opens the window, or returns nullptr with the reason in *error (and one log line).
     static std::unique_ptr<Window> Open(Engine& engine, const WindowOptions& opts, std::string* error);
-    ~Window();
+    ~Window() override;
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
@@ -70,6 +76,8 @@ public:
     const DrawList::SpriteSizer& Sizer() const { return _sizer; }
     Renderer& GetRenderer() { return *_renderer; }
     SDL_Window* Handle() { return _window; }
+
+    void KeepAwake(bool on) override;
 
 private:
     explicit Window(Engine& engine);

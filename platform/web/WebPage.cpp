@@ -12,6 +12,7 @@ EM_JS(void, ecto_page_share, (const char* text, const char* path), {
 });
 EM_JS(int, ecto_page_vibrate, (int ms), { return Module.ectoPage.vibrate(ms) ? 1 : 0; });
 EM_JS(void, ecto_page_flush_storage, (), { Module.ectoPage.flushStorage(); });
+EM_JS(void, ecto_page_keep_awake, (int on), { Module.ectoPage.keepAwake(on !== 0); });
 // clang-format on
 
 namespace ecto {
@@ -29,5 +30,7 @@ void WebPage::Share(const std::string& text, const std::string& pngPath) {
 bool WebPage::Vibrate(int milliseconds) { return ecto_page_vibrate(milliseconds) != 0; }
 
 void WebPage::FlushStorage() { ecto_page_flush_storage(); }
+
+void WebPage::KeepScreenAwake(bool on) { ecto_page_keep_awake(on ? 1 : 0); }
 
 }  // namespace ecto

@@ -7,6 +7,7 @@
 //   - new tabs, sharing (Web Share with the card as a PNG file where the browser takes files,
 //     else the text and a download of the card), vibration
 //   - writing the in-memory preference folder to the browser's storage (IndexedDB)
+//   - the screen wake lock
 // Missing:
 //   - no answer from the share sheet: the page cannot tell whether the user shared
 #include <string>
@@ -33,6 +34,9 @@ public:
     static bool Vibrate(int milliseconds);
     // Writes kPrefsDir to the browser's storage; a flush asked for during one runs after it.
     static void FlushStorage();
+    // Keeps the screen on (a screen wake lock, taken again whenever the page becomes visible,
+    // since the browser drops it when the page is hidden) or lets it dim.
+    static void KeepScreenAwake(bool on);
 };
 
 }  // namespace ecto

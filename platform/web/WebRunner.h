@@ -13,12 +13,17 @@
 //   - the preference file written to the browser's storage after every change of it (checked
 //     after each frame and each driver command)
 //   - the loading view dismissed after the first drawn frame
+//   - the engine's ScreenAwake: a screen wake lock through the page (WebPage::KeepScreenAwake)
+//   - Stop: the page handed the preference store to another tab; no frame, flush or command
+//     runs any more
 // Missing:
 //   - nothing quits: `quit` stops the frames and the page says the session has ended
 #include <sys/types.h>
 #include <memory>
 #include <string>
 #include <string_view>
+
+#include "platform/core/ScreenAwake.h"
 
 namespace ecto {
 
@@ -29,10 +34,10 @@ class WebMotion;
 class SdlAudio;
 class Window;
 
-class WebRunner {
+class WebRunner : public ScreenAwake {
 public:
     WebRunner(Engine& engine, Window& window);
-    ~WebRunner();
+    ~WebRunner() override;
     WebRunner(const WebRunner&) = delete;
     WebRunner& operator=(const WebRunner&) = delete;
 
@@ -42,6 +47,9 @@ public:
     std::string Drive(std::string_view line);
     void SetPageVisible(bool visible);
     bool HasPendingAsync() const;
+    // For good: another tab of the same site now holds the preference store.
+    void Stop();
+    void KeepAwake(bool on) override;
 
     // The runner the page's exported functions talk to; nullptr before Start.
     static WebRunner* Current();

@@ -3,7 +3,7 @@
 // build is a new cache name: installing it fills the new cache, activating it deletes the old.
 const CACHE = 'ectometer-@BUILD_ID@';
 const FILES = ['./', 'index.html', 'page.js', 'page.css', 'manifest.webmanifest', 'ectometer.js', 'ectometer.wasm',
-  'ectometer.data', 'icons/icon-192.png', 'icons/icon-512.png'];
+  'ectometer.data', 'icons/icon-192.png', 'icons/icon-512.png', 'icons/icon-maskable-512.png'];
 
 self.addEventListener('install', (event) => {
   event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(FILES)).then(() => self.skipWaiting()));
