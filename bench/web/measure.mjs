@@ -8,11 +8,16 @@
 //   - frame cost over 300 frames, the live EMF meter (switched on, start-up show over) against
 //     the bare page: the mean time of the main loop's callback, and the page's main thread busy
 //     time per frame (DevTools' TaskDuration: the callback plus the browser's own frame work)
+//   - pace: logic steps per second with the animation frame forced to 30 and 120 Hz (the
+//     page's requestAnimationFrame replaced by a timer at that rate), goal 60 +- 3 at both
+//   - a phone: the live EMF meter at 390 x 844 CSS pixels, device pixel ratio 3, the CPU slowed
+//     6x (DevTools' throttling of the page's main thread): frames per second (goal >= 58) and
+//     main thread busy time per frame, against the bare page in the same conditions
 // Each prints its figures and the ratio to the bare page.
 import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
-import { drive, launch, serve, site, started, until } from '../../tests/web/harness.mjs';
+import { drive, launch, phone, serve, site, started, until } from '../../tests/web/harness.mjs';
 
 const runs = Number(process.argv[2] || 5);
 const pageFiles = ['index.html', 'page.js', 'page.css', 'manifest.webmanifest', 'sw.js', 'ectometer.js',
@@ -45,6 +50,14 @@ async function firstFrame(browser, url) {
   return ms;
 }
 
+// Closes the first-start notice and switches the EMF meter on.
+async function switchMeterOn(page) {
+  await until(page, 'get PopUpOk/GO_Content/CG_Content', (a) => a.opacity === 1);
+  await drive(page, 'press Button_Close');
+  await until(page, 'get PopUpOk/GO_Content', (a) => a.active === false);
+  await drive(page, 'press Trigget_Click_ButtonOnOff');
+}
+
 async function frameCost(browser, url, live) {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
@@ -74,6 +87,88 @@ async function frameCost(browser, url, live) {
   return { callback: frames.callbackMs, task: taskMs };
 }
 
+// ---- pace: logic steps per second whatever the display's rate --------------------------------
+// The page's animation frames come from a timer at `hz` (drift-corrected), installed before any
+// of its scripts runs. Logic steps are the engine's own count where the build exposes it
+// (window.ectometer.frameCounts), else one per main-loop callback.
+async function stepsPerSecond(browser, url, hz, seconds = 4) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.setViewport({ width: 540, height: 960 });
+  await page.evaluateOnNewDocument((interval) => {
+    let next = 0;
+    window.requestAnimationFrame = (callback) => {
+      const now = performance.now();
+      next = Math.max(next + interval, now);
+      return setTimeout(() => callback(performance.now()), next - now);
+    };
+    window.cancelAnimationFrame = (id) => clearTimeout(id);
+  }, 1000 / hz);
+  await page.goto(url);
+  const message = await started(page);
+  if (message) throw new Error(message);
+  await switchMeterOn(page);
+  await new Promise((r) => setTimeout(r, 1000));
+  const counts = () => page.evaluate(() => {
+    const e = window.ectometer;
+    const c = e.frameCounts ? e.frameCounts() : null;
+    return { at: performance.now(), frames: e.timing.frames, steps: c ? c.steps : null };
+  });
+  const a = await counts();
+  await new Promise((r) => setTimeout(r, seconds * 1000));
+  const b = await counts();
+  await context.close();
+  const s = (b.at - a.at) / 1000;
+  const frames = (b.frames - a.frames) / s;
+  return { frames, steps: a.steps === null ? frames : (b.steps - a.steps) / s, counted: a.steps !== null };
+}
+
+async function paceRows(browser, server) {
+  console.log('pace, live EMF meter (goal 60 +- 3 logic steps a second at both rates):');
+  for (const hz of [30, 120]) {
+    const r = await stepsPerSecond(browser, server.url, hz);
+    console.log(`  animation frame forced to ${hz} Hz: ${r.frames.toFixed(1)} frames/s, ${r.steps.toFixed(1)} logic steps/s` +
+      (r.counted ? '' : ' (this build has no step counter: one step per frame)'));
+  }
+}
+
+// ---- a phone: the live meter at DPR 3 with the CPU slowed 6x -----------------------------------
+async function phoneFrames(browser, url, live, seconds = 5) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.setViewport(phone);
+  await page.goto(url);
+  const message = await started(page);
+  if (message) throw new Error(message);
+  if (live) await switchMeterOn(page);
+  await new Promise((r) => setTimeout(r, 3500));  // the start-up show is 2.3 s
+  const cdp = await page.createCDPSession();
+  await cdp.send('Emulation.setCPUThrottlingRate', { rate: 6 });
+  await cdp.send('Performance.enable');
+  await new Promise((r) => setTimeout(r, 1000));  // settled under the throttle
+  const sample = async () => {
+    const busy = (await cdp.send('Performance.getMetrics')).metrics.find((m) => m.name === 'TaskDuration').value;
+    const t = await page.evaluate(() => ({ at: performance.now(), frames: window.ectometer.timing.frames,
+      backing: [canvas.width, canvas.height] }));
+    return { busy, ...t };
+  };
+  const a = await sample();
+  await new Promise((r) => setTimeout(r, seconds * 1000));
+  const b = await sample();
+  await context.close();
+  const frames = b.frames - a.frames;
+  return { fps: frames / ((b.at - a.at) / 1000), taskMs: ((b.busy - a.busy) * 1000) / frames, backing: b.backing };
+}
+
+async function phoneRows(browser, server) {
+  const app = await phoneFrames(browser, server.url, true), bare = await phoneFrames(browser, server.url + 'bare/', false);
+  console.log(`a phone (${phone.width} x ${phone.height} at DPR ${phone.deviceScaleFactor}, backing store ` +
+    `${app.backing.join(' x ')}), CPU slowed 6x, live EMF meter (goal >= 58 fps):`);
+  console.log(`  frames per second: app ${app.fps.toFixed(1)}, bare ${bare.fps.toFixed(1)}`);
+  console.log(`  main thread busy per frame: app ${app.taskMs.toFixed(2)} ms, bare ${bare.taskMs.toFixed(2)} ms, ` +
+    `ratio ${(app.taskMs / bare.taskMs).toFixed(2)}`);
+}
+
 sizes();
 const server = await serve();
 const browser = await launch();
@@ -91,6 +186,8 @@ try {
   console.log('frame cost (goal <= 1.5):');
   console.log('  ' + line('main loop callback', fa.callback, fb.callback));
   console.log('  ' + line('main thread busy per frame (CDP TaskDuration)', fa.task, fb.task));
+  await paceRows(browser, server);
+  await phoneRows(browser, server);
 } finally {
   await browser.close();
   server.close();

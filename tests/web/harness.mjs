@@ -60,12 +60,18 @@ export function launch() {
   });
 }
 
-// Opens the page at the desktop's window size and collects its errors.
-export async function open(browser, url, { width = 540, height = 960 } = {}) {
+// A phone of the size the measures and tests take: 390 x 844 CSS pixels at 3 device pixels each.
+export const phone = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+
+// Opens the page at the desktop's window size (or `viewport`, such as `phone`) and collects its
+// errors and console lines.
+export async function open(browser, url, viewport = { width: 540, height: 960 }) {
   const page = await browser.newPage();
-  await page.setViewport({ width, height });
+  await page.setViewport(viewport);
   page.errors = [];
+  page.console = [];
   page.on('pageerror', (e) => page.errors.push(e.message));
+  page.on('console', (m) => page.console.push({ type: m.type(), text: m.text() }));
   await page.goto(url);
   return page;
 }

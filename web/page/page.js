@@ -77,6 +77,21 @@
     return;
   }
 
+  // ---- pixel density ---------------------------------------------------------------------------
+  // The app draws its canvas at the device pixel ratio (SDL reads it from devicePixelRatio), up
+  // to this cap: past it a phone's eye sees no difference while the frame costs grow with the
+  // pixels (measured: bench/web/measure.mjs, "a phone").
+  const maxPixelRatio = 2;
+  (function capPixelRatio() {
+    const own = Object.getOwnPropertyDescriptor(window, 'devicePixelRatio');
+    if (!own || !own.get || !own.configurable) return;
+    Object.defineProperty(window, 'devicePixelRatio', {
+      configurable: true,
+      enumerable: own.enumerable,
+      get: () => Math.min(maxPixelRatio, own.get.call(window) || 1),
+    });
+  })();
+
   // ---- render targets ------------------------------------------------------------------------
   // SDL's renderer asks WebGL whether a render target is complete every time it switches to one,
   // and the browser answers that synchronously from the GPU process: milliseconds a frame. A
@@ -398,6 +413,8 @@
     timing,
     // Whether the page holds a screen wake lock now, and whether the app asks for one.
     screenAwake: () => ({ wanted: wantAwake, held: !!wakeLock }),
+    // Whether preferences are being written to the browser's storage now.
+    storageBusy: () => flushing || flushAgain,
   };
 
   // ---- the module -------------------------------------------------------------------------
