@@ -1,5 +1,7 @@
 #pragma once
-// The catalogue's products, one per detector skin, in catalogue order.
+// The catalogue's products, one per row of the skin table (app/SkinTable.h), in its order: a
+// product's value is its row's position. These four name the app's first four rows; a further
+// skin needs no name here (its product is its position, static_cast<AppProduct>(4) ...).
 #include <cstdint>
 
 namespace ecto {

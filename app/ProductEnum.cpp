@@ -1,40 +1,48 @@
 #include "app/ProductEnum.h"
 
+#include <algorithm>
 #include <array>
+#include <utility>
+
+#include "app/SkinTable.h"
 
 namespace ecto {
 
 namespace {
-// The catalogue: one row per skin, in value order (the order the selector lists them; the first
-// is the default skin). A new skin is one row here and one value in AppProduct.
-struct Row {
-    AppProduct product;
-    ProductValue value;
-};
-constexpr std::array kRows{
-    Row{AppProduct::ITEM_DETECTORMAIN, {"item_DetectorMain", "DetectorMain", "", 1}},
-    Row{AppProduct::ITEM_DETECTORSOVIET, {"item_DetectorSoviet", "DetectorSoviet", "", 1}},
-    Row{AppProduct::ITEM_DETECTORSPE, {"item_DetectorSPE", "DetectorSPE", "", 1}},
-    Row{AppProduct::ITEM_DETECTORRADIO, {"item_DetectorRadio", "DetectorRadio", "", 1}},
-};
+// One record per row of the skin table, in row order (the order the selector lists them; the
+// first is the default skin): the product id "item_" + skin id, named after the skin. Built at
+// compile time, so the records' texts live as long as the program.
+template <size_t I>
+inline constexpr auto kProductIdText = [] {
+    constexpr std::string_view prefix = "item_";
+    std::array<char, prefix.size() + kSkins[I].id.size()> text{};
+    std::copy(prefix.begin(), prefix.end(), text.begin());
+    std::copy(kSkins[I].id.begin(), kSkins[I].id.end(), text.begin() + prefix.size());
+    return text;
+}();
 
-constexpr bool InValueOrder() {
-    for (size_t i = 0; i < kRows.size(); ++i)
-        if (static_cast<size_t>(kRows[i].product) != i) return false;
-    return true;
+template <size_t... I>
+constexpr std::array<ProductValue, kSkinCount> MakeRecords(std::index_sequence<I...>) {
+    return {ProductValue(std::string_view(kProductIdText<I>.data(), kProductIdText<I>.size()), kSkins[I].id, "", 1)...};
 }
-static_assert(InValueOrder(), "the catalogue's rows are indexed by the product's value");
+constexpr std::array<ProductValue, kSkinCount> kRecords = MakeRecords(std::make_index_sequence<kSkinCount>());
+
+// The enumeration names the first four rows.
+static_assert(kSkins[static_cast<size_t>(AppProduct::ITEM_DETECTORMAIN)].id == "DetectorMain");
+static_assert(kSkins[static_cast<size_t>(AppProduct::ITEM_DETECTORSOVIET)].id == "DetectorSoviet");
+static_assert(kSkins[static_cast<size_t>(AppProduct::ITEM_DETECTORSPE)].id == "DetectorSPE");
+static_assert(kSkins[static_cast<size_t>(AppProduct::ITEM_DETECTORRADIO)].id == "DetectorRadio");
 }  // namespace
 
 const ProductValue* ProductEnum::GetProduct(AppProduct value) {
     auto i = static_cast<size_t>(static_cast<int32_t>(value));
-    return i < kRows.size() ? &kRows[i].value : nullptr;
+    return i < kSkinCount ? &kRecords[i] : nullptr;
 }
 
 std::vector<AppProduct> ProductEnum::Catalogue() {
     std::vector<AppProduct> all;
-    all.reserve(kRows.size());
-    for (const Row& r : kRows) all.push_back(r.product);
+    all.reserve(kSkinCount);
+    for (size_t i = 0; i < kSkinCount; ++i) all.push_back(static_cast<AppProduct>(i));
     return all;
 }
 

@@ -7,6 +7,7 @@
 #include "app/base/Common.h"
 #include "detectors/core/DeviceBase.h"
 #include "detectors/tuning/DataParamsMainDevice.h"
+#include "platform/config/AddressText.h"
 #include "platform/config/Config.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Singleton.h"
@@ -31,7 +32,7 @@ void SceneMain::OnCreate() {
     Engine& engine = GetEngine();
     engine.Tweens().Reserve(kTweenCapacity, kSequenceCapacity);
     engine.NumberTweens().Reserve(kTweenCapacity, kSequenceCapacity);
-    DataParamsMainDevice::Init(engine.Prefs());
+    DataParamsMainDevice::Init(engine.Prefs(), &engine.GetLog());
     engine.onPause.Subscribe(
         *this, [this](bool paused) { OnAppPause(paused); }, "OnAppPause");
     if (!openUrl) openUrl = [this](const std::string& url) { return OpenUrl(url, GetEngine().GetLog()); };
@@ -50,7 +51,7 @@ void SceneMain::OnFirstFrame() {
     if (!GetEngine().Scenes().IsRegistered(ProductEnum::SceneName(skin))) {
         // A stored skin this build cannot show (hand-edited or from a newer build): show the
         // default one rather than nothing.
-        std::string fallback = ProductEnum::SkinID(ProductEnum::GetProduct(app->arrayProducts.front())->ProductID());
+        std::string fallback = DefaultSkin(*app);
         GetEngine().GetLog().Write("Stored skin \"" + skin + "\" has no scene in this build; showing \"" + fallback +
                                    "\" instead");
         app->SetCurrentSkin(fallback);
@@ -114,22 +115,21 @@ void SceneMain::HideLoader() {
 
 // ---- detector scenes -------------------------------------------------------------------------
 
+// The new skin's scene is loaded and checked before anything of the old one goes: a scene
+// without its controller is unloaded again and the detector on screen stays (or, with none on
+// screen yet, the default skin is shown). Only a skin that shows becomes the stored choice.
 Routine SceneMain::LoadSkin(std::string skinName) {
     Engine& engine = GetEngine();
     const std::string sceneName = ProductEnum::SceneName(skinName);
     if (!SceneExists(sceneName, "Skin \"" + skinName + "\"")) {
         HideLoader();
+        ShowDetector(true);
         co_return;
     }
     const uint32_t load = ++_skinLoads;
-    if (SceneBase* old = sceneSkin.Get()) {
-        old->callBackSkin.Unsubscribe(static_cast<const Slotted*>(this));
-        old->DeleteScene();
-        SceneHandle previous = currentSkinScene;
-        sceneSkin.Reset();
-        _putAway.clear();                  // went with its scene
-        engine.Scenes().Unload(previous);  // not waited for
-    }
+    // From the choice on, the old detector's requests no longer reach here (it gets them back
+    // if the new skin cannot be shown).
+    if (SceneBase* old = sceneSkin.Get()) old->callBackSkin.Unsubscribe(static_cast<const Slotted*>(this));
     auto op = engine.Scenes().LoadAdditive(sceneName);
     co_await WaitFor{op};
     if (load != _skinLoads) {
@@ -143,21 +143,61 @@ Routine SceneMain::LoadSkin(std::string skinName) {
         engine.GetLog().Write("Skin \"" + skinName + "\" is not shown: its scene has no object \"" + sceneName +
                               "\" with a scene controller");
         engine.Scenes().Unload(op->scene);
-        HideLoader();
+        ShowSkinInstead(skinName);
         co_return;
+    }
+    if (SceneBase* old = sceneSkin.Get()) {
+        old->DeleteScene();
+        sceneSkin.Reset();
+        _putAway.clear();                          // went with its scene
+        engine.Scenes().Unload(currentSkinScene);  // not waited for
     }
     Camera* camera = mainCamera.Get();
     assert(camera && "SceneMain.mainCamera must be the main scene's camera: every detector renders through it");
     sceneSkin = controller;
     controller->SetNewCamera(*camera);
     currentSkinScene = op->scene;
-    controller->callBackSkin.Subscribe(
-        *this, [this](std::string action) { CallBackSkin(action); }, "CallBackSkin");
+    Listen(*controller);
+    _skinShownAt = engine.GetClock().Time();
+    ManagerApp* app = ManagerApp::Instance();
+    assert(app && "the main scene needs a ManagerApp: it holds the current skin");
+    if (app->currentSelectedSkin != skinName) app->SetCurrentSkin(skinName);
+    if (SceneShopBase* shop = sceneShop.Get()) shop->SyncRow();
     HideLoader();
+}
+
+// A skin that could not be shown: the detector on screen comes back; with none (the stored skin
+// at start), the default skin is loaded instead.
+void SceneMain::ShowSkinInstead(const std::string& failed) {
+    HideLoader();
+    if (SceneBase* shown = sceneSkin.Get()) {
+        Listen(*shown);
+        ShowDetector(true);
+        return;
+    }
+    ManagerApp* app = ManagerApp::Instance();
+    assert(app && "the main scene needs a ManagerApp: it holds the current skin");
+    const std::string fallback = DefaultSkin(*app);
+    if (fallback == failed) return;  // nothing left to show
+    GetEngine().GetLog().Write("Showing \"" + fallback + "\" instead of \"" + failed + "\"");
+    StartLoadSkin(fallback);
+}
+
+void SceneMain::Listen(SceneBase& detector) {
+    detector.callBackSkin.Unsubscribe(static_cast<const Slotted*>(this));  // never twice
+    detector.callBackSkin.Subscribe(
+        *this, [this](std::string action) { CallBackSkin(action); }, "CallBackSkin");
+}
+
+std::string SceneMain::DefaultSkin(const ManagerApp& app) {
+    return ProductEnum::SkinID(ProductEnum::GetProduct(app.arrayProducts.front())->ProductID());
 }
 
 void SceneMain::CallBackSkin(const std::string& action) {
     if (action == "GoToShop") {
+        // The second tap of a double tap on a row's choose button lands on the new detector's
+        // selector button, in the same place: it opens nothing.
+        if (GetEngine().GetClock().Time() - _skinShownAt < kSelectorDelaySeconds) return;
         OpenShop();
     } else if (action == "Rate") {
         if (!HasAuraDetector())
@@ -218,11 +258,7 @@ void SceneMain::CallBackSelectSkin(const std::string& skinID, bool /*isTemp*/) {
         return;
     }
     PopUpLoader::Message("Loading", true);
-    ManagerApp* app = ManagerApp::Instance();
-    assert(app && "the main scene needs a ManagerApp: it holds the current skin");
-    app->SetCurrentSkin(skinID);
-    if (SceneShopBase* shop = sceneShop.Get()) shop->SyncRow();
-    StartLoadSkin(skinID);
+    StartLoadSkin(skinID);  // stores the choice once the skin shows
 }
 
 // ---- rate suggestion -------------------------------------------------------------------------
@@ -230,7 +266,9 @@ void SceneMain::CallBackSelectSkin(const std::string& skinID, bool /*isTemp*/) {
 void SceneMain::OpenOtherApps() {
     Engine& engine = GetEngine();
     if (auto* detector = dynamic_cast<DeviceBase*>(sceneSkin.Get())) detector->TurnOff();
-    const std::string base = engine.GetConfig().GetString("server_base_address");
+    // The web view gets the address without the user name and password it may carry: the page
+    // and the bridge's record would show them.
+    const std::string base = AddressText::WithoutUserInfo(engine.GetConfig().GetString("server_base_address"));
     const ManagerServer* server = ManagerServer::Instance();
     if (base.empty() || !server) {
         // Without the maker's address there is no page to show; the button still goes away.

@@ -9,9 +9,11 @@
 // root objects inactive): neither drawn nor updated, it is switched off anyway. Back, or a
 // choice that cannot be shown, brings it back as it was.
 //
-// Skins whose scene is not registered yet are refused with one log line; the detector on screen
-// keeps running. A loaded scene's controller is looked up inside that scene, so a copy of the
-// same skin still unloading (two choices in one frame) is never the one taken.
+// Skins whose scene is not registered yet, or whose scene has no controller, are refused with
+// one log line; the detector on screen keeps running, and the stored choice stays. The selector
+// button of a detector that has just appeared is ignored for a moment (a double tap on a row).
+// A loaded scene's controller is looked up inside that scene, so a copy of the same skin still
+// unloading (two choices in one frame) is never the one taken.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -27,6 +29,8 @@
 
 namespace ecto {
 
+class ManagerApp;
+
 class SceneMain : public Component {
 public:
     static constexpr const char* kKeyHasAuraDetector = "HasAuraDetector";
@@ -35,6 +39,9 @@ public:
     // A store visit counts once the user stayed away longer than this.
     static constexpr int32_t kStoreVisitSeconds = 9;
     static constexpr int32_t kInterstitialCycle = 5;
+    // "GoToShop" this soon after a skin appears is the second tap of a double tap on the
+    // selector's choose button, which sits where every detector has its selector button.
+    static constexpr double kSelectorDelaySeconds = 0.3;
     static constexpr const char* kOtherAppsTitle = "You May Like";
     static constexpr const char* kAppStorePath = "/games/appStore/";
 
@@ -74,6 +81,9 @@ public:
 
 private:
     void StartLoadSkin(std::string skinName);
+    void ShowSkinInstead(const std::string& failed);
+    void Listen(SceneBase& detector);
+    static std::string DefaultSkin(const ManagerApp& app);
     bool SceneExists(const std::string& sceneName, const std::string& what) const;
     SceneObject* FindInScene(SceneHandle scene, const std::string& name) const;
     void ShowDetector(bool on);
@@ -82,7 +92,8 @@ private:
 
     int32_t _timeStamp = 0;  // when the user left for the store page; 0: no visit pending
     int32_t _shotInterstitialCount = 0;
-    uint32_t _skinLoads = 0;  // the latest LoadSkin wins over one still waiting for its scene
+    double _skinShownAt = -1;  // frame time when the current detector appeared
+    uint32_t _skinLoads = 0;   // the latest LoadSkin wins over one still waiting for its scene
     RoutineHandle _loadShop{};
     std::vector<Ref<SceneObject>> _putAway;  // the detector's roots hidden under the selector
 };

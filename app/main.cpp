@@ -1,28 +1,29 @@
-// Ectometer's entry point: reads the command line and the configuration, opens the preference
-// store, builds the engine with the app's scenes, and runs frames in the window, or headless
-// (for scripts, tests and screenshots). A script drives either.
+// Ectometer's entry point on the desktop: reads the command line, then runs the start-up both
+// builds share (app/start/Startup.h: settings, engine and preferences, the app's scenes) and
+// runs frames in the window, or headless (for scripts, tests and screenshots). A script drives
+// either.
 #include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
-#include <random>
 #include <string>
 #include <vector>
 
+#include "app/start/Startup.h"
 #include "platform/automation/ScriptDriver.h"
 #include "platform/bridge/CommonHelperStandIn.h"
 #include "platform/bridge/JavaBridge.h"
 #include "platform/config/CommandLine.h"
 #include "platform/config/Config.h"
 #include "platform/core/Engine.h"
+#include "platform/os/FileExists.h"
 #include "platform/os/Paths.h"
 #include "platform/os/UrlOpener.h"
 #include "platform/prefs/PrefStore.h"
 #include "platform/sdl/OffscreenRenderer.h"
 #include "platform/sdl/SdlBridgeHost.h"
 #include "platform/sdl/Window.h"
-#include "scenes/Scenes.h"
 
 #ifndef ECTO_VERSION
 #define ECTO_VERSION "0.0.0"
@@ -32,23 +33,10 @@ using namespace ecto;
 
 namespace {
 
-uint64_t ChooseSeed(const CommandLineOptions& o) {
-    if (o.seed) return *o.seed;
-    std::random_device rd;
-    return (static_cast<uint64_t>(rd()) << 32) ^ rd();
-}
-
 std::unique_ptr<Engine> MakeEngine(const CommandLineOptions& o, const std::string& assetRoot,
                                    std::unique_ptr<Config> config, bool realTime) {
-    EngineDef def{.seed = ChooseSeed(o), .fixedDt = o.fixedDt, .realTime = realTime};
-    auto engine = std::make_unique<Engine>(def);
-    // A script reads the outside calls of the whole run, start-up included.
-    if (!o.script.empty()) engine->Recorder().SetEnabled(true);
-    engine->SetAssetRoot(assetRoot);
-    engine->SetConfig(std::move(config));
-    std::string dir = o.prefsDir.empty() ? DefaultPrefsDir() : o.prefsDir;
-    engine->SetPrefs(std::make_unique<PrefStore>(PrefStore::Open(dir, engine->GetLog())));
-    return engine;
+    const std::string dir = o.prefsDir.empty() ? DefaultPrefsDir() : o.prefsDir;
+    return Startup::MakeEngine(o, {.assetRoot = assetRoot, .prefsDir = dir, .realTime = realTime}, std::move(config));
 }
 
 std::string HeadlessCardFolder(const PrefStore& prefs) {
@@ -87,7 +75,8 @@ std::string HelpKeysAndFiles() {
     out += "  cards    share cards, Ectometer-share-*.png in the desktop's pictures folder (~/Pictures\n";
     out += "           unless XDG_PICTURES_DIR or ~/.config/user-dirs.dirs names another); a headless run\n";
     out += "           keeps them in share-cards/ of its preference folder\n";
-    out += "  lock     prefs.lock in the preference folder: one running copy per folder\n";
+    out += "  lock     prefs.lock in the preference folder (else the folder itself): one running copy per\n";
+    out += "           folder; a prefs file that cannot be read is kept as it is, and nothing is saved\n";
     return out;
 }
 
@@ -104,11 +93,6 @@ std::optional<std::string> AssetRootOrComplain() {
     return std::nullopt;
 }
 
-void StartApp(Engine& engine) {
-    RegisterScenes(engine);
-    engine.Scenes().LoadNow(kMainSceneName);
-}
-
 // How many frames a run without a script lasts: --frames, --seconds, or forever (0) in the
 // window and 10 s headless.
 uint64_t FrameBudget(const CommandLineOptions& o, double dt, bool window) {
@@ -120,6 +104,11 @@ uint64_t FrameBudget(const CommandLineOptions& o, double dt, bool window) {
 int RunScript(Engine& engine, const CommandLineOptions& o, DriverHooks hooks) {
     ScriptDriver driver(engine, std::move(hooks));
     if (o.script == "-") return driver.Run(std::cin, std::cout);
+    // A folder opens as a stream that reads nothing: the run would do nothing and pass.
+    if (FolderExists(o.script)) {
+        std::fprintf(stderr, "ectometer: cannot read the script: it is a folder (%s)\n", o.script.c_str());
+        return 2;
+    }
     std::ifstream in(o.script);
     if (!in) {
         std::fprintf(stderr, "ectometer: cannot read the script %s\n", o.script.c_str());
@@ -139,7 +128,7 @@ int RunHeadless(Engine& engine, const CommandLineOptions& o) {
     // Scripted and test runs keep their cards beside their preferences, out of the user's pictures.
     if (auto* helper = JavaBridge::Of(engine).StandIn<CommonHelperStandIn>())
         helper->SetCardFolder(HeadlessCardFolder(engine.Prefs()));
-    StartApp(engine);
+    Startup::StartApp(engine);
     int status = 0;
     if (!o.script.empty()) {
         status = RunScript(engine, o,
@@ -156,11 +145,11 @@ int RunWindow(Engine& engine, const CommandLineOptions& o, Window& window) {
     engine.Ui().SetSpriteSizer(window.Sizer());
     // Share card, clipboard and vibration of the Java bridge's desktop stand-ins.
     auto bridgeHost = SdlBridgeHost::ForWindow(engine, window);
-    StartApp(engine);
+    Startup::StartApp(engine);
     int status = 0;
     if (!o.script.empty()) {
         status = RunScript(engine, o,
-                           {.stepFrame = [&] { window.RunFrame(); },
+                           {.stepFrame = [&] { window.RunStep(); },
                             .screenshot = [&](const std::string& p) { return window.Screenshot(p); },
                             .realTime = true});
     } else {
@@ -190,10 +179,10 @@ int main(int argc, char** argv) {
     const std::optional<std::string> assetRoot = AssetRootOrComplain();
     if (!assetRoot) return 1;
     auto loadConfig = [&]() {
-        auto config = std::make_unique<Config>();
-        ConfigResult r = config->Load(o.configFile, o.sets);
-        for (auto& e : r.errors) std::fprintf(stderr, "ectometer: %s\n", e.c_str());
-        return r.Ok() ? std::move(config) : nullptr;
+        std::string errors;
+        auto config = Startup::LoadConfig(o, errors);
+        std::fputs(errors.c_str(), stderr);
+        return config;
     };
     auto config = loadConfig();
     if (!config) return 2;

@@ -1,4 +1,5 @@
-// The app's scenes by name. A new skin is one line here: "Scene_" + its skin id and its builder.
+// The app's scenes by name: the main scene, the selector, and one scene per row of the skin
+// table ("Scene_" + its skin id, built by its row's builder).
 #include "scenes/Scenes.h"
 
 namespace ecto {
@@ -6,12 +7,8 @@ namespace ecto {
 void RegisterScenes(Engine& engine) {
     SceneManager& scenes = engine.Scenes();
     scenes.Register(kMainSceneName, BuildSceneMain);
-    scenes.Register("Scene_DetectorMain", BuildSceneDetectorMain);
     scenes.Register("Scene_Shop", BuildSceneShop);
-    scenes.Register("Scene_DetectorSoviet", BuildSceneDetectorSoviet);
-    scenes.Register("Scene_DetectorSPE", BuildSceneDetectorSPE);
-    // The radio scanner.
-    scenes.Register("Scene_DetectorRadio", BuildSceneDetectorRadio);
+    for (const SkinDef& skin : kSkins) scenes.Register(skin.SceneName(), skin.build);
 }
 
 }  // namespace ecto

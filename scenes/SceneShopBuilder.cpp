@@ -10,15 +10,16 @@
 //                 (w (i + 0.5), -1104), one view width w = 1080 apart
 //   y -810..-960  left free for the advertising banner
 //
-// One row per catalogue skin, in catalogue order. A row shows its skin's preview picture
-// (art/<skin folder>/preview.png, drawn by the skin from its own art) in a brass frame, or,
-// while a skin has none, a plain card with the skin's name; then its name, a line about it and
-// the row button with the select and current-skin marks.
+// One row per row of the skin table (app/SkinTable.h), in its order. A row shows its skin's
+// preview picture (the row's `preview`, built from its art folder's preview.svg) in a brass
+// frame, or, while a skin has none, a plain card with the skin's title; then its title, its
+// description and the row button with the select and current-skin marks.
 #include <string>
 #include <string_view>
 
 #include "app/ProductEnum.h"
 #include "app/SceneMain.h"
+#include "app/SkinTable.h"
 #include "platform/os/FileExists.h"
 #include "scenes/SceneKit.h"
 #include "scenes/Scenes.h"
@@ -40,31 +41,10 @@ constexpr Vec2 kPictureSize{486, 864};  // a 1080 x 1920 preview at 0.45
 constexpr Color kBrassText{0.95f, 0.84f, 0.56f, 1};
 constexpr Color kLightText{0.86f, 0.88f, 0.92f, 1};
 
-// What the selector shows for each skin. A catalogue skin missing here still gets a row, under
-// its catalogue name and without a picture.
-struct SkinLook {
-    std::string_view skinID;
-    std::string_view artFolder;  // where the skin's preview.png is built
-    std::string_view name;
-    std::string_view details;
-};
-constexpr SkinLook kLooks[] = {
-    {"DetectorMain", "emf", "EMF Meter", "A swinging needle, five LEDs, a racing beep."},
-    {"DetectorSoviet", "soviet", "Field Meter", "Nine signal lamps and a three-way mode switch."},
-    {"DetectorSPE", "spe", "Wing Scanner", "Two LED wings and a radar that tracks the presence."},
-    {"DetectorRadio", "radio", "Spirit Radio", "Turn the dial through static, voices and noise."},
-};
-
-SkinLook LookOf(const std::string& skinID, std::string_view catalogueName) {
-    for (const SkinLook& look : kLooks)
-        if (look.skinID == skinID) return look;
-    return {"", "", catalogueName, ""};
-}
-
 // The preview's art path when its picture has been built, else empty.
-std::string PreviewOf(Engine& engine, const SkinLook& look) {
-    if (look.artFolder.empty()) return {};
-    std::string sprite = std::string(look.artFolder) + "/preview";
+std::string PreviewOf(Engine& engine, const SkinDef& skin) {
+    if (skin.preview.empty()) return {};
+    std::string sprite(skin.preview);
     return FileExists(engine.AssetRoot() + "/art/" + sprite + ".png") ? sprite : std::string();
 }
 
@@ -88,9 +68,7 @@ ButtonShop& BuildRowButton(SceneBuild& b, SceneObject& row, ShopRow& shopRow) {
 }
 
 ShopRow& BuildRow(SceneBuild& b, SceneObject& container, AppProduct product, int index) {
-    const ProductValue* value = ProductEnum::GetProduct(product);
-    const std::string skinID = value ? ProductEnum::SkinID(value->ProductID()) : std::string();
-    const SkinLook look = LookOf(skinID, value ? value->ProductName() : std::string_view());
+    const SkinDef& look = kSkins[static_cast<size_t>(product)];
     SceneObject& row = kit::MakeAnchored(
         b, container,
         {.name = Indexed("arrayRows", index), .anchor = {0, 1}, .size = {Canvas::kReferenceWidth, kRowHeight}});
@@ -103,7 +81,7 @@ ShopRow& BuildRow(SceneBuild& b, SceneObject& container, AppProduct product, int
             b, row, {.name = "Image_NameCard", .sprite = "shop/namecard", .at = kPictureAt, .size = kPictureSize});
         kit::MakeText(b, card.Object(),
                       {.name = "Text_CardName",
-                       .text = std::string(look.name),
+                       .text = std::string(look.title),
                        .size = {450, 200},
                        .fontSize = 56,
                        .color = kBrassText,
@@ -114,7 +92,7 @@ ShopRow& BuildRow(SceneBuild& b, SceneObject& container, AppProduct product, int
     kit::MakeImage(b, row, {.name = "Image_Frame", .sprite = "shop/frame", .at = kPictureAt, .size = {546, 924}});
     kit::MakeText(b, row,
                   {.name = "Text_Name",
-                   .text = std::string(look.name),
+                   .text = std::string(look.title),
                    .at = {0, -380},
                    .size = {820, 70},
                    .fontSize = 56,
@@ -122,7 +100,7 @@ ShopRow& BuildRow(SceneBuild& b, SceneObject& container, AppProduct product, int
                    .bold = true});
     kit::MakeText(b, row,
                   {.name = "Text_Details",
-                   .text = std::string(look.details),
+                   .text = std::string(look.description),
                    .at = {0, -445},
                    .size = {840, 56},
                    .fontSize = 34,

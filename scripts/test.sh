@@ -30,7 +30,7 @@ echo "== fuzz targets (short bounded runs)"
 mkdir -p build-fuzz
 fuzzers=()
 for f in tests/fuzz/*Fuzz.cpp; do fuzzers+=("$(basename "$f" .cpp)"); done
-CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DECTO_FUZZ=ON -DECTO_BENCH=OFF >build-fuzz.configure.log 2>&1 || { cat build-fuzz.configure.log; exit 1; }
+CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DECTO_FUZZ=ON -DECTO_TESTS=ON -DECTO_BENCH=OFF >build-fuzz.configure.log 2>&1 || { cat build-fuzz.configure.log; exit 1; }
 cmake --build build-fuzz -j"$jobs" --target "${fuzzers[@]}"
 for f in "${fuzzers[@]}"; do
   echo "-- $f"

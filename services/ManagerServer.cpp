@@ -50,7 +50,9 @@ Routine ManagerServer::RequestSettings() {
     std::shared_ptr<HttpRequest> request = _http->Get(url);
     co_await WaitFor{request};
     if (!request->Succeeded()) co_return;
-    ServerSettings::Apply(request->Body(), engine.Prefs(), engine.GetRandom());
+    std::string refused;
+    ServerSettings::Apply(request->Body(), engine.Prefs(), engine.GetRandom(), &refused);
+    if (!refused.empty()) engine.GetLog().Write("ManagerServer: settings value refused: " + refused);
 }
 
 }  // namespace ecto

@@ -19,6 +19,7 @@
 //
 // The parameter set goes through DataParamsMainDevice, which must have been initialised with
 // the same store (the main controller does so at creation).
+#include <string>
 #include <string_view>
 
 namespace ecto {
@@ -39,7 +40,10 @@ public:
         Failed,    // a member of the wrong kind part-way: what came before it stays stored
     };
 
-    static Outcome Apply(std::string_view body, PrefStore& prefs, Random& random);
+    // `refused`, when given, says which number was out of range, if one was: a whole-number
+    // member outside the 32-bit range is refused like a member of the wrong kind (and stops
+    // the processing there), a parameter-set value outside its sane range is not applied.
+    static Outcome Apply(std::string_view body, PrefStore& prefs, Random& random, std::string* refused = nullptr);
 };
 
 }  // namespace ecto

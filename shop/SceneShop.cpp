@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "app/ManagerApp.h"
+#include "platform/config/AddressText.h"
 #include "platform/config/Config.h"
 #include "platform/core/Engine.h"
 #include "platform/os/UrlOpener.h"
@@ -324,7 +325,8 @@ void SceneShop::Trigger_ButtonClick_Back() {
 
 void SceneShop::Trigger_ButtonClick_GoTo() {
     Engine& engine = GetEngine();
-    const std::string base = engine.GetConfig().GetString("server_base_address");
+    // A page is shown, and recorded, without the user name and password the address may carry.
+    const std::string base = AddressText::WithoutUserInfo(engine.GetConfig().GetString("server_base_address"));
     if (base.empty()) {
         engine.GetLog().Write("The privacy page is not opened: no server_base_address is set");
         return;

@@ -1,31 +1,26 @@
 // Ectometer in the browser: the entry point of the web build (scripts/web.sh). The page's script
 // (page/page.js) has mounted the preference folder on the browser's storage and handed over the
 // site's config.json and the page's address as arguments (PageSettings: the settings are checked
-// by the desktop's rules, and a link can set only the seed and the message log). main() builds
-// the engine and the app, opens the canvas window and hands the frames to the browser.
+// by the desktop's rules, and a link can set only the seed and the message log). main() runs the
+// start-up both builds share (app/start/Startup.h), opens the canvas window and hands the
+// frames to the browser.
 #include <cstdio>
 #include <memory>
-#include <random>
 #include <string>
 
-#include "platform/config/Config.h"
+#include "app/start/Startup.h"
+#include "platform/config/CommandLine.h"
 #include "platform/config/PageSettings.h"
+#include "platform/config/Config.h"
 #include "platform/core/Engine.h"
 #include "platform/prefs/PrefStore.h"
 #include "platform/sdl/Window.h"
 #include "platform/web/WebPage.h"
 #include "platform/web/WebRunner.h"
-#include "scenes/Scenes.h"
 
 using namespace ecto;
 
 namespace {
-
-uint64_t ChooseSeed(const PageSettings& s) {
-    if (s.seed) return *s.seed;
-    std::random_device rd;
-    return (static_cast<uint64_t>(rd()) << 32) ^ rd();
-}
 
 // Prints the lines as the desktop does and shows them on the page; returns the exit status.
 int Fail(const std::string& lines, int status) {
@@ -55,13 +50,13 @@ int main(int argc, char** argv) {
             "(its keys are those of the desktop's config file).\n";
         return Fail(lines, 2);
     }
+    CommandLineOptions o;  // the page has no command line: the address's seed alone
+    o.seed = settings.seed;
 
     static App app;
-    app.engine = std::make_unique<Engine>(EngineDef{.seed = ChooseSeed(settings), .realTime = true});
+    app.engine = Startup::MakeEngine(
+        o, {.assetRoot = WebPage::kAssetRoot, .prefsDir = WebPage::kPrefsDir, .realTime = true}, std::move(config));
     Engine& engine = *app.engine;
-    engine.SetAssetRoot(WebPage::kAssetRoot);
-    engine.SetConfig(std::move(config));
-    engine.SetPrefs(std::make_unique<PrefStore>(PrefStore::Open(WebPage::kPrefsDir, engine.GetLog())));
 
     std::string error;
     // The canvas's backing store at the device pixel ratio: sharp text and metal on a phone.
@@ -71,8 +66,7 @@ int main(int argc, char** argv) {
     app.runner = std::make_unique<WebRunner>(engine, *app.window);
     // Once the runner's driver records the log, so the page's tests see these too.
     for (const std::string& line : settings.logLines) engine.GetLog().Write(line);
-    RegisterScenes(engine);
-    engine.Scenes().LoadNow(kMainSceneName);
+    Startup::StartApp(engine);
     app.runner->Start();
     return 0;
 }

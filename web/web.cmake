@@ -1,6 +1,6 @@
-# The browser build, configured by scripts/web.sh with emcmake (never by hand): the app's own
-# sources exactly as on the desktop, platform/web in place of the two desktop-only files (the
-# libcurl client and the xdg-open launcher), linked against the libraries that
+# The browser build, configured by scripts/web.sh with emcmake (never by hand): the desktop's
+# source lists, platform/web in place of the desktop's halves of two seams (the libcurl client
+# and the xdg-open launcher), linked against the libraries that
 # scripts/web-deps.sh builds from Debian's sources, with the built assets packed into the page.
 # Every folder is globbed, so a new skin (scenes, art, sounds) needs no edit here.
 
@@ -30,13 +30,10 @@ set(ECTO_WEB_INCLUDE ${CMAKE_BINARY_DIR}/include)
 file(MAKE_DIRECTORY ${ECTO_WEB_INCLUDE})
 file(CREATE_LINK ${ECTO_NLOHMANN_DIR}/nlohmann ${ECTO_WEB_INCLUDE}/nlohmann SYMBOLIC)
 
-set(ECTO_WEB_SRC)
-foreach(dir platform/core platform/prefs platform/config platform/json platform/os platform/automation platform/net
-            platform/ads platform/bridge platform/sdl platform/web app detectors sound ui shop services scenes)
-  file(GLOB_RECURSE found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
-  list(APPEND ECTO_WEB_SRC ${found})
-endforeach()
-list(FILTER ECTO_WEB_SRC EXCLUDE REGEX ".*/(app/main|platform/net/HttpClient|platform/os/UrlOpener)\\.cpp$")
+# The desktop's source lists (CMakeLists.txt), with platform/web's halves of the seams in place of
+# the desktop's (ECTO_DESKTOP_SEAM_SRC) and the page's services.
+ecto_sources(ECTO_WEB_BACKEND_SRC platform/web)
+set(ECTO_WEB_SRC ${ECTO_ENGINE_SRC} ${ECTO_SDL_SRC} ${ECTO_WEB_BACKEND_SRC} ${ECTO_APP_SRC})
 
 # SDL2's own build leaves out the JS helpers that Emscripten's SDL port would add.
 set(ECTO_WEB_JS_FUNCS ${CMAKE_BINARY_DIR}/library_funcs.json)
@@ -59,7 +56,7 @@ target_compile_definitions(ectometer_web PRIVATE ECTO_VERSION="${PROJECT_VERSION
 target_link_libraries(ectometer_web PRIVATE SDL2_image::SDL2_image-static SDL2_ttf::SDL2_ttf-static
                       SDL2_mixer::SDL2_mixer-static SDL2::SDL2-static)
 target_link_options(ectometer_web PRIVATE ${ECTO_WEB_LINK} "--preload-file=${ECTO_WEB_ASSETS}@/assets"
-                    "-sEXPORTED_FUNCTIONS=_main,_ecto_drive,_ecto_pending,_ecto_page_visible,_ecto_page_stop")
+                    "-sEXPORTED_FUNCTIONS=_main,_ecto_drive,_ecto_pending,_ecto_page_visible,_ecto_logic_steps,_ecto_display_frames,_ecto_page_stop")
 set_target_properties(ectometer_web PROPERTIES OUTPUT_NAME ectometer SUFFIX ".js"
                       RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/site
                       LINK_DEPENDS ${ECTO_WEB_ASSETS}/.stamp)

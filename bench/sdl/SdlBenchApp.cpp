@@ -82,7 +82,7 @@ int main(int argc, char** argv) {
     engine.Ui().SetSpriteSizer(window->Sizer());
     RegisterScenes(engine);
     engine.Scenes().LoadNow(kMainSceneName);
-    ScriptDriver driver(engine, {.stepFrame = [&] { window->RunFrame(); },
+    ScriptDriver driver(engine, {.stepFrame = [&] { window->RunStep(); },
                                  .screenshot = [&](const std::string& png) { return window->Screenshot(png); },
                                  .realTime = true});
     bool ready = RunLines(driver, kToNotice);

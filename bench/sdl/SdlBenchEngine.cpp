@@ -64,7 +64,7 @@ int main(int argc, char** argv) {
             for (SceneObject* o : moving)
                 o->transform.SetLocalPosition(o->transform.LocalPosition() + Vec2{frame % 2 ? -1.0f : 1.0f, 0});
             ++frame;
-            window->RunFrame();
+            window->RunStep();
         };
         for (int i = 0; i < kWarmupFrames; ++i) step();
         const int64_t cpu0 = ProcessCpuNs(), wall0 = MonotonicNs();

@@ -2,6 +2,8 @@
 
 #include <cassert>
 
+#include "platform/core/Button.h"
+
 namespace ecto {
 
 void ButtonOnOff::Init() { TurnOff(); }
@@ -21,6 +23,15 @@ void ButtonOnOff::Show(float activeAlpha, float passiveAlpha) {
     if (!Image_Passive || !Image_Active) return;
     Image_Active->color = Color::White(activeAlpha);
     Image_Passive->color = Color::White(passiveAlpha);
+    // The press tint follows the look that shows: on a button tinting the hidden one, a press
+    // while on would give no feedback at all.
+    Button* button = Object().Get<Button>();
+    if (!button) return;
+    Graphic* target = button->targetGraphic.Get();
+    Image* shown = activeAlpha > 0 ? Image_Active.Get() : Image_Passive.Get();
+    if (target == shown || (target != Image_Active.Get() && target != Image_Passive.Get())) return;
+    target->tint = {};
+    button->targetGraphic = shown;
 }
 
 }  // namespace ecto

@@ -14,7 +14,7 @@ void ItemDiod::ForEachSprite(Fn&& fn) {
     if (SpriteRenderer* glow = SR_DiodGlow.Get()) fn(*glow);
 }
 
-void ItemDiod::KillFades() {
+void ItemDiod::StopFades() {
     TweenSystem& tweens = GetEngine().Tweens();
     ForEachSprite([&](SpriteRenderer& sr) { tweens.KillTarget(sr); });
 }
@@ -49,7 +49,7 @@ void ItemDiod::BlinkNew(float time) {
 
 void ItemDiod::LightOn(bool animated, float time) {
     if (isOn) return;
-    KillFades();
+    StopFades();
     if (animated)
         FadeIn(time == 0 ? timeFadeIn : time);
     else
@@ -59,7 +59,7 @@ void ItemDiod::LightOn(bool animated, float time) {
 
 void ItemDiod::LightOff(bool animated, float time) {
     if (!isOn) return;
-    KillFades();
+    StopFades();
     if (animated)
         FadeOut(time == 0 ? timeFadeOut : time);
     else

@@ -32,11 +32,12 @@ public:
     void LightOff(bool animated, float time);
     void FadeIn(float time);
     void FadeOut(float time);
+    // Ends every fade and blink of its sprites where they stand, without touching `isOn`.
+    void StopFades();
 
 private:
     template <class Fn>
     void ForEachSprite(Fn&& fn);
-    void KillFades();
 };
 
 }  // namespace ecto

@@ -61,6 +61,12 @@ void ItemDot::GreenLightMovement() {
     ManagerSounds::PlayEffect(SceneDeviceSPE::BeepName(SceneDeviceSPE::_mode), false);
 }
 
+void ItemDot::PlaceAtStart() {
+    ChoosePath(1);
+    for (int i = 0; i < kTracerLights; ++i)
+        if (SceneObject* light = Light(i)) light->transform.SetAnchoredPosition(_greenLightPosition * scale);
+}
+
 void ItemDot::Init() {
     const Vec2 origin{center.x, center.y};
     if (SceneObject* sprite = _spriteGreenLight.Get()) sprite->transform.SetAnchoredPosition(origin);

@@ -31,6 +31,8 @@ public:
     void Show(bool bl);
     // One tracer step; schedules the next one, unless the scanner is off or starting.
     void GreenLightMovement();
+    // The three tracer lights at the first point of the current scan mode's path.
+    void PlaceAtStart();
     void Init();
     void Add();
 

@@ -20,8 +20,8 @@ void ItemWing::TurnOffDiods() {
     for (const Ref<ItemDiod>& ref : arrayDiods) {
         ItemDiod* led = ref.Get();
         if (!led) continue;
-        // A chase LED may still be fading in; that fade would light it again after this.
-        if (led->isOn) led->FadeOut(0);
+        // A fade or blink still running would light it again after this.
+        led->StopFades();
         led->alphaValue = kOpacitySentinel;
         led->SetActiveOpacity(0);
     }

@@ -49,6 +49,10 @@ void ItemWings::StopAnimations() {
     ForBoth([](ItemWing& w) { w.StopAnimations(); });
 }
 
+void ItemWings::StopBlinks() {
+    if (ItemWing* left = ItemWing_Left.Get()) SceneDeviceSPE::StopTimers(left->Object());
+}
+
 void ItemWings::BlinkRepeat(int32_t /*count: always three blinks*/) {
     ForBoth([](ItemWing& w) { w.BlinkNew(kBlinkSeconds); });
     _blinkRepeats = 1;

@@ -23,6 +23,9 @@ public:
     void DiodeSequence();
     void TurnOffDiods();
     void StopAnimations();
+    // Ends the start-up blinks: the timer that starts the next one (the LEDs' fades are
+    // TurnOffDiods' to end).
+    void StopBlinks();
     // Every LED blinks three times, 1.01 s apart, whatever `count` says.
     void BlinkRepeat(int32_t count);
     void BlinkRepeatAnim();

@@ -1,5 +1,6 @@
 #include "detectors/models/SceneDeviceRadio.h"
 
+#include <algorithm>
 #include <array>
 #include <cassert>
 #include <cmath>
@@ -53,6 +54,13 @@ constexpr float kSlowGravity = 0.09f, kFastGravity = 0.12f;
 constexpr float kLiveGain = 0.2f;
 
 float AngleOf(Vec2 v) { return std::atan2(v.y, v.x) * kRadToDeg; }
+// An angle difference brought into (-180, 180]: a finger crossing 9 o'clock, where atan2 jumps
+// from +180 to -180, has turned a few degrees, not almost a whole turn.
+float Turn(float d) {
+    if (d > 180) return d - 360;
+    if (d <= -180) return d + 360;
+    return d;
+}
 float Distance(Vec2 a, Vec2 b) { return std::hypot(a.x - b.x, a.y - b.y); }
 void SetShown(const Ref<SpriteRenderer>& sprite, bool shown) {
     if (SpriteRenderer* s = sprite.Get()) s->Object().SetActive(shown);
@@ -112,7 +120,9 @@ void SceneDeviceRadio::TurnOn() {
     else
         _percentage += _percentage / 100 * static_cast<float>(random.Range(-10, 10));
     deviceState = DeviceState::STARTING;
-    _arrowPosition = _lineWidth * _percentage / 100;
+    // A resumed reading may lie above 100 until the first live frame clamps it; the pointer's
+    // way to its start stays on the scale all the same.
+    _arrowPosition = _lineWidth * std::clamp(_percentage, 0.0f, 100.0f) / 100;
     StartAnimation();
 }
 
@@ -236,7 +246,7 @@ void SceneDeviceRadio::TurnWheel() {
     _previousTouch = _currentTouch;
     _currentTouch = at;
     const Vec2 centre = WheelCentre();
-    const float d = AngleOf(_currentTouch - centre) - AngleOf(_previousTouch - centre);
+    const float d = Turn(AngleOf(_currentTouch - centre) - AngleOf(_previousTouch - centre));
     if (d > -kJumpDegrees && d < kJumpDegrees) {
         if (SceneObject* wheel = TR_Wheel.Get())
             wheel->transform.SetLocalRotation(wheel->transform.LocalRotation() + d);

@@ -107,8 +107,11 @@ void SceneDeviceSPE::TurnOff() {
     if (ItemDot* dot = Item_Dot.Get())
         if (SceneObject* flash = dot->_spriteGreenLight.Get()) StopTimers(*flash);
     SetDotOpacity(0);
+    // Every wing LED goes dark and stays dark: the chase, the start-up blinks and every fade end
+    // first (a blink left running would light the wings again after the switch-off).
     if (ItemWings* wings = Item_Wings.Get()) {
         wings->StopAnimations();
+        wings->StopBlinks();
         wings->TurnOffDiods();
     }
     _startAnimation = false;
@@ -182,7 +185,13 @@ void SceneDeviceSPE::StartAnimation() {
     _startAnimation = true;
     if (ItemDot* dot = Item_Dot.Get())
         if (SceneObject* flash = dot->_spriteGreenLight.Get()) StopTimers(*flash);
-    if (ItemWings* wings = Item_Wings.Get()) wings->StopAnimations();
+    // A show started over (off and on within it) starts from dark LEDs: a blink begun mid-blink
+    // would fade back to the brightness it started from.
+    if (ItemWings* wings = Item_Wings.Get()) {
+        wings->StopAnimations();
+        wings->StopBlinks();
+        wings->TurnOffDiods();
+    }
     _greanLightRepeats = 0;
     RepeatGreenLightBlink();
     if (ItemWings* wings = Item_Wings.Get()) wings->BlinkRepeat(3);
@@ -225,7 +234,13 @@ void SceneDeviceSPE::DotFlash(float from, float to, std::function<void()> done) 
 
 void SceneDeviceSPE::EndStartAnimation() {
     _startAnimation = false;
-    if (ItemDot* dot = Item_Dot.Get()) dot->GreenLightMovement();
+    // The tracer starts at its path's first point: from where it stood at the last switch-off
+    // its first step could land on the bezel.
+    if (ItemDot* dot = Item_Dot.Get()) {
+        _greenLightCounter = 1;
+        dot->PlaceAtStart();
+        dot->GreenLightMovement();
+    }
     _updateOn = true;
     if (ItemWings* wings = Item_Wings.Get()) wings->DiodeSequence();
     if (ItemDot* dot = Item_Dot.Get()) dot->Show(true);

@@ -31,6 +31,7 @@ constexpr float kLampFade = 0.15f, kLampsOffFade = 0.2f;
 constexpr float kWaveStep = 0.1f, kFlash = 0.1f, kFlashGap = 0.6f;
 constexpr float kSwingDelay = 1.8f, kSwingSeconds = 0.35f, kShowSeconds = 2.2f;
 constexpr float kReturnSeconds = 0.25f, kDropStageSeconds = 0.15f;
+constexpr float kAtRest = 0.01f;        // degrees: closer to the stop than this counts as resting on it
 constexpr int32_t kMemorySeconds = 21;  // more than 20 whole seconds: the mode starts afresh
 constexpr int kFreshMax = 39, kResumeSpread = 15;
 
@@ -71,6 +72,7 @@ void SceneDeviceSoviet::Reset() {
     _currentRotation = 0;
     _currentPercent = 0;
     _time = {};
+    _timeFrame = {};
     _percent = {};
     _onBulbs = 0;
     isOn = false;
@@ -212,10 +214,19 @@ void SceneDeviceSoviet::StartUpShow() {
     tweens.Kill(_needleSwing);
     StartLampWave();
     _currentPercent = FirstReading();
-    const float f = Cocos2dArrowRotation();
-    _needleSwing = tweens.Start(
-        Number(*Arrow, f, f + AngleOf(_currentPercent) + 120, kSwingSeconds),
-        Linear({.delay = kSwingDelay, .owner = this, .onUpdate = [this](float v) { Cocos2dArrowRotation(v); }}));
+    // The swing starts from wherever the needle stands when it begins (at rest after a drop or
+    // a return), not from where it stood when the show began: it lands on the reading's angle,
+    // which the live update then takes over without a jump.
+    _swingBegun = false;
+    const float to = AngleOf(_currentPercent);
+    _needleSwing = tweens.Start(Number(*Arrow, 0, 1, kSwingSeconds),
+                                Linear({.delay = kSwingDelay, .owner = this, .onUpdate = [this, to](float v) {
+                                            if (!_swingBegun) {
+                                                _swingFrom = Cocos2dArrowRotation();
+                                                _swingBegun = true;
+                                            }
+                                            Cocos2dArrowRotation(_swingFrom + (to - _swingFrom) * v);
+                                        }}));
     _showTimer = tweens.Start(Number(Object(), 0, 1, kShowSeconds),
                               Linear({.owner = this, .onComplete = [this] { _startAnimationPlaying = false; }}));
 }
@@ -250,7 +261,11 @@ void SceneDeviceSoviet::FlashThenWait(int32_t index) {
 float SceneDeviceSoviet::FirstReading() {
     Engine& engine = GetEngine();
     const int32_t now = Common::TimeCurrent(engine.GetClock());
-    if (now - _time[_mode] >= kMemorySeconds) return static_cast<float>(engine.GetRandom().Range(0, kFreshMax + 1));
+    // The wall clock alone would count a clock moved back as time not yet passed; the frame
+    // time alone would not count a night in the background. Either one past 20 s forgets.
+    const bool forgotten =
+        now - _time[_mode] >= kMemorySeconds || engine.GetClock().Time() - _timeFrame[_mode] >= kMemorySeconds;
+    if (forgotten) return static_cast<float>(engine.GetRandom().Range(0, kFreshMax + 1));
     const int spread = engine.GetRandom().Range(-kResumeSpread, kResumeSpread);
     return std::clamp(_percent[_mode] + static_cast<float>(spread), 0.0f, 100.0f);
 }
@@ -290,6 +305,13 @@ void SceneDeviceSoviet::DropNeedle() {
                 {.onComplete = [this] { TweenNeedle(Cocos2dArrowRotation(), kRest, kDropStageSeconds, {}); }});
 }
 
+void SceneDeviceSoviet::StampMode(int32_t mode) {
+    const Clock& clock = GetEngine().GetClock();
+    _time[mode] = Common::TimeCurrent(clock);
+    _timeFrame[mode] = clock.Time();
+    _percent[mode] = _currentPercent;
+}
+
 void SceneDeviceSoviet::StopAllTweensOn(SceneObject* object) {
     if (!object) return;
     GetEngine().Tweens().KillAllOn(*object);
@@ -309,6 +331,9 @@ void SceneDeviceSoviet::Trigger_ButtonClick_OnOff() {
     if (isOn) {
         StopAllTweensOn(ArrowAura.Get());
         StopAllTweensOn(Arrow.Get());
+        // Switched on again before the needle got home: it goes on home from where it stands
+        // (instead of freezing there), and the show's swing rises from rest.
+        if (Cocos2dArrowRotation() > kRest + kAtRest) TweenNeedle(Cocos2dArrowRotation(), kRest, kReturnSeconds, {});
         auraOn = true;
         ManagerSounds::PlayBackground(emf::kSoundHum);
         ManagerSounds::PlayEffect(emf::kSoundOn, false);
@@ -329,8 +354,7 @@ void SceneDeviceSoviet::Trigger_ButtonClick_OnOff() {
     StopAllTweensOn(Arrow.Get());
     TweenNeedle(Cocos2dArrowRotation(), kRest, kReturnSeconds, {});
     _startAnimation = true;
-    _time[_mode] = Common::TimeCurrent(GetEngine().GetClock());
-    _percent[_mode] = _currentPercent;
+    StampMode(_mode);
 }
 
 void SceneDeviceSoviet::Trigger_SliderChange() {
@@ -346,8 +370,7 @@ void SceneDeviceSoviet::Trigger_SliderChange() {
         _mode = 2;
         ManagerSounds::PlayEffect(kSwitchToggle, false);
     }
-    _time[old] = Common::TimeCurrent(GetEngine().GetClock());
-    _percent[old] = _currentPercent;
+    StampMode(old);
     if (_mode == old || !isOn) return;
     LampsOff();
     DropNeedle();

@@ -35,8 +35,11 @@ public:
     static constexpr int kMaxLamps = 9;  // the lamp rule lights at most nine
 
     // ---- state (written only by the meter; public for tests and tools) ----
-    int32_t _onBulbs = 0;                  // lamps last lit by the lamp rule, 0..9
-    std::array<int32_t, kModes> _time{};   // UTC seconds when each mode was last left or switched off in
+    int32_t _onBulbs = 0;                 // lamps last lit by the lamp rule, 0..9
+    std::array<int32_t, kModes> _time{};  // UTC seconds when each mode was last left or switched off in
+    // The frame time of the same moments: the 20 s memory is measured on both clocks, so moving
+    // the wall clock back cannot stretch it.
+    std::array<double, kModes> _timeFrame{};
     std::array<float, 2> _sum{};           // kept for the record layout; nothing reads it
     std::array<float, kModes> _percent{};  // each mode's reading at its stamp
     float _currentPercent = 0;             // the reading, 0..100
@@ -119,10 +122,13 @@ private:
     void TweenNeedle(float from, float to, float seconds, TweenOptions options);
     void DropNeedle();
     void StopAllTweensOn(SceneObject* object);
+    void StampMode(int32_t mode);
     void AssertWired() const;
 
     // The show's own timers, so a switch-off or a new show can end them (see StopShow).
     TweenHandle _showTimer{}, _needleSwing{};
+    float _swingFrom = 0;  // where the needle stood when the swing began
+    bool _swingBegun = false;
     std::vector<TweenHandle> _waveTimers;  // one per lamp
 };
 

@@ -13,10 +13,12 @@
 //
 // Each field `_name` has a property `name()` to read it and `name(value)` to set and store it.
 #include <cstdint>
+#include <string>
 
 namespace ecto {
 
 class JsonValue;
+class Log;
 class PrefStore;
 
 class DataParamsMainDevice {
@@ -26,18 +28,24 @@ public:
     static constexpr int kBands = 6;
 
     // Loads the stored set, or the defaults when none was ever stored (nothing is written then).
-    // Called once by the main controller when it is created.
-    static void Init(PrefStore& prefs);
+    // Called once by the main controller when it is created. A key missing from a stored set
+    // reads as 0, except a beep delay, which reads as its band's default; a stored value outside
+    // its sane range (see the .cpp table) reads as its default, named in one line of `log`.
+    static void Init(PrefStore& prefs, Log* log = nullptr);
     // Replaces the twenty-two parameters by those of one parameter-set object of the remote
     // settings and stores each at once. A missing member, and anything that is not a number,
-    // reads as 0. "version" is not read here: the settings exchange sets it itself.
-    static void SetServerData(const JsonValue& jsonParams);
+    // reads as 0, except a beep delay, which takes its band's default. A number outside its sane
+    // range is refused: the field keeps its value and nothing is stored for it (a refused beep
+    // delay takes its band's default). "version" is not read here: the settings exchange sets it
+    // itself. Returns the names of the refused members ("gravity0, beepdelay2"), empty when none.
+    static std::string SetServerData(const JsonValue& jsonParams);
     // Every field back to its class-initialisation default, without storing anything, and the
     // store forgotten (a later setter asserts until Init runs again). Init registers it with the
     // engine's teardown, so each engine run starts from the defaults; nobody calls it by hand.
     static void Detach();
 
-    // The values of band 0..5 (the meter's lookups).
+    // The values of band 0..5 (the meter's lookups). A beep delay of 0 or less (set through a
+    // setter) reads as its band's default.
     static float Gravity(int band);
     static float BeepDelay(int band);
     static float Multiplier(int band);

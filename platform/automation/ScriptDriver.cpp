@@ -19,6 +19,7 @@
 #include <ostream>
 #include <sstream>
 #include <thread>
+#include <variant>
 
 #include <nlohmann/json.hpp>
 
@@ -508,20 +509,23 @@ void ScriptDriver::Pref(const ScriptLine& line, Reply& r) {
     const std::string& key = line.Args()[0];
     if (key.size() > kMaxNameBytes) return r.Fail("KEY is longer than " + std::to_string(kMaxNameBytes) + " bytes");
     r.body["key"] = key;
-    const PrefStore& prefs = _engine.Prefs();
-    // The store reads a key of another type as the default, so two reads with different
-    // defaults that agree tell the stored type exactly.
-    if (!prefs.HasKey(key)) {
+    const PrefValue* stored = _engine.Prefs().Stored(key);
+    if (!stored) {
         r.body["value"] = nullptr;
         r.body["type"] = nullptr;
-    } else if (int32_t i = prefs.GetInt(key, INT32_MIN); i == prefs.GetInt(key, INT32_MAX)) {
-        r.body["value"] = i;
+    } else if (const int32_t* i = std::get_if<int32_t>(stored)) {
+        r.body["value"] = *i;
         r.body["type"] = "int";
-    } else if (float f = prefs.GetFloat(key, 0.0f); f == prefs.GetFloat(key, 1.0f) || std::isnan(f)) {
-        r.body["value"] = ShortestFloat(f);
+    } else if (const float* f = std::get_if<float>(stored)) {
         r.body["type"] = "float";
+        r.body["value"] = ShortestFloat(*f);
+        if (!std::isfinite(*f)) {
+            // JSON has no NaN or infinity; the app reads such a float as its caller's default.
+            r.body["stored"] = std::isnan(*f) ? "nan" : *f > 0 ? "inf" : "-inf";
+            r.body["reads_as_default"] = true;
+        }
     } else {
-        r.body["value"] = prefs.GetString(key, "");
+        r.body["value"] = std::get<std::string>(*stored);
         r.body["type"] = "string";
     }
 }

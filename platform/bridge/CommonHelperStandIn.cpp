@@ -53,13 +53,14 @@ void CommonHelperStandIn::Define(JavaBridge& bridge) {
 }
 
 void CommonHelperStandIn::OpenPage(JavaBridge& bridge, const std::string& what, const std::string& title,
-                                   const std::string& url) {
+                                   const std::string& address) {
     Engine& engine = bridge.GetEngine();
+    // The page, the record and the log all get the address without user information.
+    const std::string url = AddressText::WithoutUserInfo(address);
     // The opener refuses, and logs, anything but http and https.
     const bool opened = bridge.Opener().Open(url, engine.GetLog());
     engine.Recorder().Record(JsonLine().Str("type", "url").Str("url", url).Bool("opened", opened).Done());
-    if (opened)
-        engine.GetLog().Write(what + " \"" + title + "\" opened in the browser: " + AddressText::WithoutUserInfo(url));
+    if (opened) engine.GetLog().Write(what + " \"" + title + "\" opened in the browser: " + url);
 }
 
 std::string CommonHelperStandIn::SaveCard(JavaBridge& bridge) {
@@ -79,7 +80,8 @@ std::string CommonHelperStandIn::SaveCard(JavaBridge& bridge) {
     std::string error;
     const auto utc = static_cast<int64_t>(std::floor(engine.GetClock().UtcSeconds()));
     int fd = -1;
-    std::string path = PicturesFolder::ReserveFile(folder, kCardPrefix, utc, &fd, &error);
+    // The run's own folder lies inside the private preference folder: as private as that.
+    std::string path = PicturesFolder::ReserveFile(folder, kCardPrefix, utc, &fd, &error, _cardFolder ? 0700 : 0755);
     if (path.empty()) {
         engine.GetLog().Write("Share card not made: " + error);
         return {};

@@ -1,6 +1,7 @@
 #include "platform/bridge/PicturesFolder.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -8,8 +9,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 
 namespace ecto {
@@ -41,6 +40,47 @@ std::string FromUserDirs(std::string_view text, std::string_view home) {
     return found;
 }
 
+// The file's text, or "" when it is not a regular file we can read. Opened without blocking: a
+// named pipe (or a device) at the name must not freeze the app at the share button.
+std::string ReadUserDirs(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return {};
+    std::string text;
+    struct stat st {};
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+        // The file is a few lines; a larger one is not what it claims to be.
+        char buf[16384];
+        size_t have = 0;
+        while (have < sizeof buf) {
+            const ssize_t got = ::read(fd, buf + have, sizeof buf - have);
+            if (got < 0 && errno == EINTR) continue;
+            if (got <= 0) break;
+            have += static_cast<size_t>(got);
+        }
+        text.assign(buf, have);
+    }
+    ::close(fd);
+    return text;
+}
+
+// Creates `folder` and any missing parent with `mode` (whatever the umask); folders already
+// there keep theirs. 0 or an errno value.
+int MakeFolders(const std::string& folder, mode_t mode) {
+    for (size_t i = 1; i <= folder.size(); ++i) {
+        if (i != folder.size() && folder[i] != '/') continue;
+        const std::string part = folder.substr(0, i);
+        if (::mkdir(part.c_str(), mode) == 0) {
+            ::chmod(part.c_str(), mode);
+            continue;
+        }
+        const int err = errno;
+        struct stat st {};
+        if (::stat(part.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) continue;
+        return err == EEXIST ? ENOTDIR : err;
+    }
+    return 0;
+}
+
 std::string UtcStamp(int64_t utcSeconds) {
     const std::time_t t = static_cast<std::time_t>(utcSeconds);
     std::tm tm{};
@@ -65,23 +105,15 @@ std::string PicturesFolder::Find() {
     std::string configHome = Env("XDG_CONFIG_HOME");
     if (configHome.empty() && !home.empty()) configHome = home + "/.config";
     std::string userDirs;
-    if (!configHome.empty()) {
-        std::ifstream in(configHome + "/user-dirs.dirs");
-        // The file is a few lines; a larger one is not what it claims to be.
-        char buf[16384];
-        in.read(buf, sizeof buf);
-        userDirs.assign(buf, static_cast<size_t>(in.gcount()));
-    }
+    if (!configHome.empty()) userDirs = ReadUserDirs(configHome + "/user-dirs.dirs");
     return FindFor(Env("XDG_PICTURES_DIR"), userDirs, home);
 }
 
 std::string PicturesFolder::ReserveFile(const std::string& folder, std::string_view prefix, int64_t utcSeconds, int* fd,
-                                        std::string* error) {
+                                        std::string* error, unsigned folderMode) {
     *fd = -1;
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    if (ec) {
-        if (error) *error = "cannot create the folder " + folder + " (" + ec.message() + ")";
+    if (const int err = MakeFolders(folder, static_cast<mode_t>(folderMode)); err != 0) {
+        if (error) *error = "cannot create the folder " + folder + " (" + std::strerror(err) + ")";
         return {};
     }
     const std::string stem = folder + "/" + std::string(prefix) + "-" + UtcStamp(utcSeconds);

@@ -2,8 +2,8 @@
 // Where the desktop keeps the user's pictures, and a fresh file name in it that nothing else
 // holds. The folder follows the XDG user directories: $XDG_PICTURES_DIR when it is set to an
 // absolute path, else XDG_PICTURES_DIR from user-dirs.dirs in $XDG_CONFIG_HOME (or
-// ~/.config), else ~/Pictures. File names are built from a time stamp only, never from what
-// the app or the Java side passes, so no outside text can steer where a file goes.
+// ~/.config; only a regular file is read, never waited for), else ~/Pictures. File names are built from a time stamp
+// only, never from what the app or the Java side passes, so no outside text can steer where a file goes.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -24,8 +24,10 @@ public:
     // writing in *fd (the caller closes it, and writes through it rather than by name).
     // Creation is exclusive and follows no link, so nothing already at the name, a planted
     // link included, is ever written. "" (and *fd = -1) with the reason in *error on failure.
+    // Missing folders are made with `folderMode` (0700 for a folder inside the private
+    // preference folder).
     static std::string ReserveFile(const std::string& folder, std::string_view prefix, int64_t utcSeconds, int* fd,
-                                   std::string* error);
+                                   std::string* error, unsigned folderMode = 0755);
 };
 
 }  // namespace ecto

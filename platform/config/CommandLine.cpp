@@ -20,6 +20,12 @@ struct OptionSpec {
     ApplyFn apply;
 };
 
+// A run's length and step are bounded so that the number of frames they make (seconds / step)
+// is always a whole number the app can count: 1e30 s, or a step of 1e-300 s, would overflow it.
+constexpr double kMaxRunSeconds = 1000000;  // 11.5 days
+constexpr double kMinFixedDt = 0.0001;
+constexpr double kMaxFixedDt = 1;
+
 std::optional<std::uint64_t> ParseUnsigned(std::string_view text) {
     std::uint64_t value = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -68,10 +74,11 @@ const OptionSpec kOptions[] = {
          o.frames = ParseUnsigned(v);
          return o.frames ? std::string() : std::string("expects a whole number of frames");
      }},
-    {"seconds", "S", "run S seconds of frame time, then quit",
+    {"seconds", "S", "run S seconds of frame time (0 to 1000000), then quit",
      [](CommandLineOptions& o, std::string_view v) {
          std::optional<double> s = Config::ParseFloat(v);
-         if (!s || *s < 0) return std::string("expects a number of seconds, 0 or more");
+         if (!s || *s < 0 || *s > kMaxRunSeconds)
+             return "expects a number of seconds from 0 to " + std::to_string(static_cast<int>(kMaxRunSeconds));
          o.seconds = *s;
          return std::string();
      }},
@@ -99,10 +106,11 @@ const OptionSpec kOptions[] = {
          o.screenshot = v;
          return std::string();
      }},
-    {"fixed-dt", "SECONDS", "frame time of headless runs (default 1/60)",
+    {"fixed-dt", "SECONDS", "frame time of headless runs, 0.0001 to 1 (default 1/60)",
      [](CommandLineOptions& o, std::string_view v) {
          std::optional<double> dt = Config::ParseFloat(v);
-         if (!dt || *dt <= 0) return std::string("expects a number of seconds above 0");
+         if (!dt || *dt < kMinFixedDt || *dt > kMaxFixedDt)
+             return std::string("expects a number of seconds from 0.0001 to 1");
          o.fixedDt = *dt;
          return std::string();
      }},
@@ -120,7 +128,9 @@ std::string ParseInto(const std::vector<std::string_view>& args, CommandLineOpti
     for (std::size_t i = 0; i < args.size(); ++i) {
         std::string_view arg = args[i];
         if (!arg.starts_with("--") || arg == "--") {
-            return "unexpected argument \"" + std::string(arg) + "\"";
+            // Not echoed: a stray argument is often a value pasted in the wrong place, a
+            // password included.
+            return "unexpected argument at position " + std::to_string(i + 1);
         }
         std::string_view body = arg.substr(2);
         std::size_t eq = body.find('=');

@@ -435,7 +435,8 @@ std::string Config::Dump() const {
         if (key.secret) {
             out += kHidden;
         } else if (const auto* s = std::get_if<std::string>(&_values[i])) {
-            out += key.type == ConfigType::Choice ? *s : Quoted(*s);
+            // Shown as an address is shown anywhere: without its user information.
+            out += key.type == ConfigType::Choice ? *s : Quoted(AddressText::WithoutUserInfo(*s));
         } else if (const auto* n = std::get_if<int>(&_values[i])) {
             out += std::to_string(*n);
         } else if (const auto* f = std::get_if<float>(&_values[i])) {

@@ -4,8 +4,19 @@ namespace ecto {
 
 namespace {
 
-// The settings address is the base + "/games/settings/" + id: a trailing slash would double it.
-std::string_view RefuseTrailingSlash(std::string_view address) {
+// The maker's server serves the settings and the pages the app opens (privacy, other apps), all
+// over https: a plain-http address is refused here, once, for every use. The settings address
+// is the base + "/games/settings/" + id, so a trailing slash would double it.
+std::string_view RefuseServerAddress(std::string_view address) {
+    if (address.empty()) return {};
+    constexpr std::string_view kHttps = "https://";
+    bool https = address.size() > kHttps.size();
+    for (std::size_t i = 0; https && i < kHttps.size(); ++i) {
+        char c = address[i];
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        https = c == kHttps[i];
+    }
+    if (!https) return "is not an https:// address; the server is reached over https only (https://example.org)";
     return address.ends_with('/') ? "ends in a slash; give the address without it (https://example.org)"
                                   : std::string_view();
 }
@@ -25,7 +36,7 @@ constexpr ConfigKey kKeys[] = {
      .type = ConfigType::String,
      .defaultValue = "",
      .doc = "HTTPS base address of the maker's web server, no trailing slash; empty: no settings request.",
-     .refuse = RefuseTrailingSlash},
+     .refuse = RefuseServerAddress},
     {.name = "settings_id",
      .type = ConfigType::String,
      .defaultValue = "ectometer",

@@ -6,6 +6,7 @@
 //   OnFrame       every frame while the component is enabled and its object is active;
 //   OnDestroyed   when the object is destroyed (at the end of the frame).
 #include <cstdint>
+#include <type_traits>
 
 #include "platform/core/Ref.h"
 
@@ -28,10 +29,18 @@ public:
 
     virtual void OnCreate() {}
     virtual void OnFirstFrame() {}
-    // Left as is, the first call marks the component as having no per-frame work, and the
-    // engine stops calling it (an override must not call this one).
-    virtual void OnFrame() { _noFrameWork = true; }
+    // A component whose class (or a base between it and Component) overrides this is called
+    // every frame; one that leaves it as is never is. SceneObject::Add decides it from the type
+    // (HasOwnFrame), so an override may call its base's version freely.
+    virtual void OnFrame() {}
     virtual void OnDestroyed() {}
+
+    // Whether T, or a base of T below Component, has its own OnFrame.
+    template <class T>
+    static constexpr bool HasOwnFrame() {
+        static_assert(std::is_base_of_v<Component, T>);
+        return !std::is_same_v<decltype(&T::OnFrame), void (Component::*)()>;
+    }
 
 private:
     friend class SceneObject;
@@ -41,7 +50,7 @@ private:
     bool _enabled = true;
     bool _created = false;
     bool _started = false;
-    bool _noFrameWork = false;
+    bool _noFrameWork = false;  // set when attached, for a type without its own OnFrame
 };
 
 }  // namespace ecto

@@ -55,6 +55,7 @@ public:
     T& Add(Args&&... args) {
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *c;
+        MarkFrameWork(ref, Component::HasOwnFrame<T>());
         Attach(std::move(c));
         return ref;
     }
@@ -86,6 +87,7 @@ public:
 private:
     friend class Engine;
     void Attach(std::unique_ptr<Component> c);
+    static void MarkFrameWork(Component& c, bool hasFrameWork) { c._noFrameWork = !hasFrameWork; }
     void NoteKinds(Component& c);
     void RefreshActive(bool parentActive);
     void DetachFromParent();

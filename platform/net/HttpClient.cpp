@@ -3,27 +3,16 @@
 #include <curl/curl.h>
 
 #include <cassert>
-#include <cctype>
 #include <mutex>
-#include <string_view>
 #include <unordered_map>
 #include <utility>
 
-#include "platform/config/AddressText.h"
 #include "platform/core/Engine.h"
 #include "platform/core/EventRecorder.h"
 
 namespace ecto {
 
 namespace {
-
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-    if (text.size() < prefix.size()) return false;
-    for (std::size_t i = 0; i < prefix.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
-    }
-    return true;
-}
 
 // curl_global_init is not thread-safe and must run once before any handle; the app never
 // cleans it up (the process ends with it).
@@ -67,16 +56,7 @@ struct HttpClient::Transfers {
     }
 
     void Finish(Transfer& t, std::string error, int status) {
-        engine.Recorder().Record(JsonLine()
-                                     .Str("type", "http")
-                                     .Str("url", AddressText::WithoutUserInfo(t.request->Url()))
-                                     .Str("result", error.empty() ? std::string_view("ok") : std::string_view(error))
-                                     .Num("status", status)
-                                     .Done());
-        if (error.empty())
-            t.request->Succeed(status, std::move(t.body));
-        else
-            t.request->Fail(std::move(error), status);
+        HttpClient::Finish(engine, *t.request, std::move(error), status, std::move(t.body));
     }
 
     // One frame's worth: moves every transfer on by what the sockets have ready, without
@@ -104,7 +84,7 @@ struct HttpClient::Transfers {
 
     static std::string ErrorOf(const Transfer& t, CURLcode code, long status) {
         if (t.overCap || code == CURLE_FILESIZE_EXCEEDED) {
-            return "body over " + std::to_string(t.maxBody) + " bytes";
+            return OverCap(t.maxBody);
         }
         if (code != CURLE_OK) {
             std::string why = curl_easy_strerror(code);
@@ -112,8 +92,7 @@ struct HttpClient::Transfers {
             while (!why.empty() && (why.back() == '\n' || why.back() == ' ')) why.pop_back();
             return why;
         }
-        if (status < 200 || status > 299) return "HTTP status " + std::to_string(status);
-        return {};
+        return StatusError(static_cast<int>(status));
     }
 };
 
@@ -122,7 +101,7 @@ namespace {
 std::size_t WriteBody(char* data, std::size_t size, std::size_t count, void* user) {
     Transfer& t = *static_cast<Transfer*>(user);
     const std::size_t n = size * count;
-    if (n > t.maxBody - t.body.size()) {
+    if (!HttpClient::Fits(t.body.size(), n, t.maxBody)) {
         t.overCap = true;
         return 0;  // anything short of n makes curl fail the transfer
     }
@@ -156,12 +135,7 @@ std::shared_ptr<HttpRequest> HttpClient::Get(const std::string& url) {
     t->request = request;
     t->maxBody = _options.maxBodyBytes;
 
-    if (!StartsWithNoCase(url, "https://")) {
-        _engine.GetLog().Write("HttpClient: not fetching " + AddressText::WithoutUserInfo(url) +
-                               ": only https:// addresses are fetched");
-        _transfers->Finish(*t, "not an https:// address", 0);
-        return request;
-    }
+    if (RefuseAtOnce(_engine, *request)) return request;
     CURL* easy = _transfers->multi ? curl_easy_init() : nullptr;
     if (!easy) {
         _transfers->Finish(*t, "libcurl could not start the request", 0);
@@ -178,7 +152,7 @@ std::shared_ptr<HttpRequest> HttpClient::Get(const std::string& url) {
     set(curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "https"));
     set(curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "https"));
     set(curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L));
-    set(curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L));
+    set(curl_easy_setopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects));
     set(curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L));
     set(curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L));
     if (!_options.caFile.empty()) {

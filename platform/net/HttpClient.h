@@ -31,10 +31,15 @@
 // the options above. Missing: no request headers or methods other than GET, no connection
 // reuse across clients, no proxy settings of our own (curl's environment variables apply).
 //
-// curl appears only in HttpClient.cpp.
+// The rules above that do not depend on how the bytes travel (which addresses are fetched, the
+// body cap, the outcome texts, the record, addresses without user information) live in
+// HttpClientShared.cpp, which both backends compile: this folder's libcurl client and the
+// browser's platform/web/HttpClient.cpp. curl appears only in HttpClient.cpp.
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/net/HttpRequest.h"
 
@@ -66,7 +71,27 @@ public:
     bool Busy() const;
     const HttpOptions& Options() const { return _options; }
 
+    // The rules both backends share (HttpClientShared.cpp).
+    static constexpr long kMaxRedirects = 5;
+    // Why `url` is never fetched ("not an https:// address"), or empty when it may be.
+    static std::string Refusal(std::string_view url);
+    // `url` as logs and records show it: without the user information it may carry.
+    static std::string Shown(std::string_view url);
+    // Whether `more` bytes still fit in a body of `have` under the cap.
+    static bool Fits(std::uint64_t have, std::uint64_t more, std::uint64_t maxBody) {
+        return more <= maxBody && have <= maxBody - more;
+    }
+    static std::string OverCap(std::size_t maxBody);
+    // The failure of an answer with this status: empty for 200-299, else "HTTP status 404".
+    static std::string StatusError(int status);
+
 private:
+    // Ends `request` with its outcome and its "http" record, on either backend.
+    static void Finish(Engine& engine, HttpRequest& request, std::string error, int status, std::string body);
+    // A request that may not be fetched: logged (once, without user information) and ended at
+    // once. False when `request` may go ahead.
+    static bool RefuseAtOnce(Engine& engine, HttpRequest& request);
+
     struct Transfers;  // the curl handles; shared with the engine phase, which holds it weakly
 
     Engine& _engine;

@@ -6,5 +6,7 @@
 namespace ecto {
 
 bool FileExists(const std::string& path);
+// Whether a path names a folder (a script or a file name given where a file belongs).
+bool FolderExists(const std::string& path);
 
 }  // namespace ecto

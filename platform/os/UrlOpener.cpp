@@ -42,11 +42,14 @@ bool HasControlCharacter(const std::string& s) {
 }
 }  // namespace
 
-bool UrlOpener::Open(const std::string& url, Log& log) {
+bool UrlOpener::Open(const std::string& address, Log& log) {
     Reap(false);
+    // A page never gets the user name and password an address may carry: the browser would
+    // show them in its address bar and history, and the opener's command line is public.
+    const std::string url = AddressText::WithoutUserInfo(address);
     if (!StartsWithNoCase(url, "http://") && !StartsWithNoCase(url, "https://")) {
         const std::string scheme = SchemeOf(url);
-        log.Write("Not opening " + AddressText::WithoutUserInfo(url) + ": " +
+        log.Write("Not opening " + url + ": " +
                   (scheme.empty() ? "not a URL" : "no handler for " + scheme + " on this desktop"));
         return false;
     }
@@ -65,8 +68,7 @@ bool UrlOpener::Open(const std::string& url, Log& log) {
     const int rc = posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv, environ);
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0) {
-        log.Write("Not opening " + AddressText::WithoutUserInfo(url) + ": cannot start " + _program + " (" +
-                  std::strerror(rc) + ")");
+        log.Write("Not opening " + url + ": cannot start " + _program + " (" + std::strerror(rc) + ")");
         return false;
     }
     _running.push_back(pid);

@@ -6,7 +6,8 @@
 // the address of the store's web page for an app instead.
 //
 // Implemented:
-//   - http:// and https:// (any letter case) to the opener program, which is settable
+//   - http:// and https:// (any letter case) to the opener program, which is settable, always
+//     without the user information ("name:password@") the address may carry
 //   - the opener's standard output joined to standard error, so it cannot mix into the app's
 //     own output (the automation driver answers on standard output)
 //   - finished openers reaped on the next call, or on demand

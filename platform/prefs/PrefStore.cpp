@@ -37,8 +37,10 @@
 // The temporary file is always created afresh (exclusive, no links followed).
 //
 // Locking: "prefs.lock" in the same folder carries an exclusive flock for as long as a store
-// has the folder open, and the holder's process id as text. It is never removed (removing a
-// lock file races with the next copy taking it); a stale one holds no lock.
+// has the folder open, and the holder's process id as text, and the folder itself a shared one.
+// It is never removed (removing a lock file races with the next copy taking it); a stale one
+// holds no lock. Where "prefs.lock" cannot be used, the folder carries an exclusive flock
+// instead; where that fails too, the store refuses to write.
 #include "platform/prefs/PrefStore.h"
 
 #include "platform/core/Log.h"
@@ -343,6 +345,9 @@ struct FileRead {
     bool missing = false;
     std::string bytes;
     std::string problem;  // non-empty: the file is there but cannot be used
+    // The problem is not the file's content (access refused, an I/O error): the file may be
+    // perfectly good, so it must be left exactly as it is.
+    bool unreadable = false;
 };
 
 FileRead ReadPrefsFile(const std::string& path) {
@@ -350,15 +355,18 @@ FileRead ReadPrefsFile(const std::string& path) {
     // O_NONBLOCK so that a FIFO in place of the file cannot hang the app at start.
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
-        if (errno == ENOENT)
+        if (errno == ENOENT) {
             result.missing = true;
-        else
+        } else {
             result.problem = Describe("opening", errno);
+            result.unreadable = true;
+        }
         return result;
     }
     struct stat st {};
     if (fstat(fd, &st) != 0) {
         result.problem = Describe("reading its status", errno);
+        result.unreadable = true;
     } else if (!S_ISREG(st.st_mode)) {
         result.problem = "it is not a regular file";
     } else if (static_cast<unsigned long long>(st.st_size) > PrefStore::kMaxFileBytes) {
@@ -372,6 +380,7 @@ FileRead ReadPrefsFile(const std::string& path) {
             if (got < 0 && errno == EINTR) continue;
             if (got < 0) {
                 result.problem = Describe("reading", errno);
+                result.unreadable = true;
                 break;
             }
             if (got == 0) break;
@@ -497,9 +506,12 @@ std::string DefaultPrefsDir() {
 }
 
 struct PrefStore::FolderLock {
-    int fd = -1;
+    int fd = -1;     // prefs.lock, or the folder when prefs.lock is unusable
+    int dirFd = -1;  // the folder's shared lock beside prefs.lock
     ~FolderLock() {
-        if (fd >= 0) close(fd);  // releases the lock
+        // Closing releases the locks.
+        if (fd >= 0) close(fd);
+        if (dirFd >= 0) close(dirFd);
     }
 };
 
@@ -528,8 +540,7 @@ void PrefStore::TakeLock() {
     if (fd < 0 || fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         const std::string why = fd < 0 ? std::strerror(errno) : "it is not a regular file";
         if (fd >= 0) close(fd);
-        _log->Write("Preferences folder " + _dir + " cannot be locked (" + lockPath + ": " + why +
-                    "); running without the guard against a second copy");
+        TakeFolderLock(lockPath + ": " + why);
         return;
     }
     _lock = std::make_unique<FolderLock>();
@@ -541,11 +552,49 @@ void PrefStore::TakeLock() {
         _lock.reset();
         return;
     }
+    // The folder itself, shared, for as long as the store is open: a copy that finds prefs.lock
+    // unusable locks the folder exclusively instead, so each of the two sees the other. (A
+    // folder that cannot be opened is no sign of another copy: prefs.lock guards then.)
+    if (const int dirFd = open(_dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dirFd >= 0) {
+        if (flock(dirFd, LOCK_SH | LOCK_NB) == 0) {
+            _lock->dirFd = dirFd;
+        } else {
+            const bool held = errno == EWOULDBLOCK;
+            close(dirFd);
+            if (held) {
+                _inUse = "Ectometer is already running with the preference folder " + _dir;
+                _lock.reset();
+                return;
+            }
+        }
+    }
     // Names the holder for a second copy's message; the lock holds even when this fails.
     const std::string pid = std::to_string(getpid()) + "\n";
     const bool named =
         ftruncate(fd, 0) == 0 && pwrite(fd, pid.data(), pid.size(), 0) == static_cast<ssize_t>(pid.size());
     (void)named;
+}
+
+void PrefStore::TakeFolderLock(const std::string& lockFileProblem) {
+    // The lock file is unusable (a link, a FIFO or a folder at its name, or access refused): the
+    // folder itself carries the lock then, so that two copies still never write at once.
+    const int fd = open(_dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) == 0) {
+        _lock = std::make_unique<FolderLock>();
+        _lock->fd = fd;
+        _log->Write("Preferences folder " + _dir + ": " + lockFileProblem + "; locked the folder itself instead");
+        return;
+    }
+    const int err = errno;
+    if (fd >= 0) close(fd);
+    if (fd >= 0 && err == EWOULDBLOCK) {
+        _inUse = "Ectometer is already running with the preference folder " + _dir;
+        return;
+    }
+    // No lock at all: a second copy could not be told apart, and two writers would overwrite
+    // each other's keys. Better to keep this run's changes in memory and say so.
+    _readOnly = "the folder cannot be locked against a second copy (" + lockFileProblem +
+                "; the folder itself: " + std::strerror(err) + ")";
 }
 
 PrefStore PrefStore::Open(const std::string& dir, Log& log) {
@@ -566,11 +615,12 @@ PrefStore PrefStore::Open(const std::string& dir, Log& log) {
         return store;
     }
     store.TakeLock();
-    if (!store._inUse.empty()) {
-        // Read what the running copy keeps, but leave its files alone: no clean-up, no moving
-        // a file aside, no writes.
+    if (!store._inUse.empty() || !store._readOnly.empty()) {
+        // Read what the running copy keeps, or what is there, but leave the files alone: no
+        // clean-up, no moving a file aside, no writes.
         FileRead file = ReadPrefsFile(store._path);
         if (file.problem.empty() && !file.missing) ParseFile(file.bytes, store._entries);
+        if (!store._readOnly.empty()) store.RefuseWrites();
         return store;
     }
     unlink(store._tempPath.c_str());  // a writer killed before its rename
@@ -581,6 +631,13 @@ PrefStore PrefStore::Open(const std::string& dir, Log& log) {
 void PrefStore::Load() {
     FileRead file = ReadPrefsFile(_path);
     if (file.missing) return;  // first run
+    if (file.unreadable) {
+        // Not damage: the file may hold every setting the user made, and a later start (with
+        // the access mended) must find it as it was. Nothing is written over it meanwhile.
+        _readOnly = "the file cannot be read (" + file.problem + ")";
+        RefuseWrites();
+        return;
+    }
     std::string why = file.problem;
     if (why.empty() && ParseFile(file.bytes, _entries, &why)) return;
     MoveAside(why);
@@ -601,9 +658,19 @@ void PrefStore::MoveAside(const std::string& reason) {
                 " and starting with no preferences");
 }
 
+void PrefStore::RefuseWrites() {
+    _log->Write("Preferences in " + _dir + " are not saved: " + _readOnly +
+                "; running on the defaults and what could be read, changes are kept in memory only");
+    _refusalLogged = true;
+}
+
 void PrefStore::Save() {
     if (_path.empty()) return;
     assert(_log && "a store with a file always has a log");
+    if (!_readOnly.empty()) {
+        _saved = false;
+        return;  // said once, when the store was opened
+    }
     if (!_inUse.empty()) {
         _saved = false;
         if (!_refusalLogged)
@@ -664,6 +731,11 @@ std::string PrefStore::GetString(std::string_view key, std::string_view def) con
 }
 
 bool PrefStore::HasKey(std::string_view key) const { return _entries.find(key) != _entries.end(); }
+
+const PrefValue* PrefStore::Stored(std::string_view key) const {
+    const auto it = _entries.find(key);
+    return it == _entries.end() ? nullptr : &it->second;
+}
 
 void PrefStore::SetInt(std::string_view key, int32_t value) { Put(key, value); }
 

@@ -4,12 +4,19 @@
 // Every Set/Delete is durable before it returns: the whole store (it holds well under a hundred
 // keys) is rewritten to a temporary file, synced, renamed over the old file, and the folder is
 // synced. A failed write logs one line and keeps the value in memory; a damaged file is moved
-// aside on open and the store starts empty. Nothing here throws or aborts on bad input.
+// aside on open and the store starts empty (see below for a file that cannot be read). Nothing
+// here throws or aborts on bad input.
 //
 // One running app per folder: Open takes a lock on the folder ("prefs.lock", which names the
 // holder's process). A store opened while another process holds the lock reads the file but
 // refuses every write (one log line says so), and InUseMessage() tells the app, which then
-// stops with that message rather than run with settings it cannot keep.
+// stops with that message rather than run with settings it cannot keep. When "prefs.lock"
+// cannot be used (a link, a FIFO or a folder at its name, or access refused), the folder
+// itself carries the lock; when neither can be locked, the store reads but refuses writes.
+//
+// Only a fault of the content (bad bytes, not a regular file, over the size limit) counts as
+// damage. A file that cannot be opened or read (access refused, an I/O error) is left exactly as
+// it is: the store starts with nothing read and refuses every write, with one log line.
 //
 // A float stored as NaN or infinity (a hand-edited or foreign file with a valid checksum)
 // reads as the caller's default, with one log line per key.
@@ -66,6 +73,9 @@ public:
     float GetFloat(std::string_view key, float def) const;
     std::string GetString(std::string_view key, std::string_view def) const;
     bool HasKey(std::string_view key) const;
+    // The value stored under `key` as it is (a NaN included), or null when there is none: for
+    // tools that show the store; the app reads through the typed getters above.
+    const PrefValue* Stored(std::string_view key) const;
 
     void SetInt(std::string_view key, int32_t value);
     void SetFloat(std::string_view key, float value);
@@ -80,6 +90,9 @@ public:
     const std::string& FilePath() const { return _path; }
     // False after a write failed, until a later write succeeds: the file is behind memory.
     bool IsSaved() const { return _saved; }
+    // Non-empty when this store refuses every write although no other copy holds the folder
+    // (its file cannot be read, or the folder cannot be locked): why, as logged at open.
+    const std::string& WriteRefusal() const { return _readOnly; }
     // Non-empty when another running copy holds the folder: what to tell the user, e.g.
     // "Ectometer is already running with the preference folder /home/me/.config/ectometer
     // (process 4242)". Every write of this store is then refused.
@@ -98,6 +111,8 @@ private:
     void Load();
     void MoveAside(const std::string& reason);
     void TakeLock();
+    void TakeFolderLock(const std::string& lockFileProblem);
+    void RefuseWrites();
 
     struct FolderLock;  // the open lock file; released when the store goes
 
@@ -109,6 +124,7 @@ private:
     bool _saved = true;
     std::unique_ptr<FolderLock> _lock;
     std::string _inUse;
+    std::string _readOnly;  // non-empty: why every write is refused (an unreadable file, no lock)
     bool _refusalLogged = false;
     mutable std::set<std::string, std::less<>> _nonFiniteLogged;  // keys already reported
 };

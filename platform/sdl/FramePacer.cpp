@@ -26,8 +26,12 @@ void FramePacer::EndFrame(int targetFps) {
     targetFps = 0;
 #endif
     if (targetFps <= 0) return;
-    const double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - _start) / static_cast<double>(_frequency);
-    const double remaining = 1.0 / targetFps - elapsed;
+    const uint64_t period = _frequency / static_cast<uint64_t>(targetFps);
+    if (_next == 0 || _start > _next + period) _next = _start;
+    _next += period;
+    const uint64_t now = SDL_GetPerformanceCounter();
+    if (now >= _next) return;
+    const double remaining = static_cast<double>(_next - now) / static_cast<double>(_frequency);
     if (remaining > kMinSleep) SDL_Delay(static_cast<Uint32>(remaining * 1000.0));
 }
 

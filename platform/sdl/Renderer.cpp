@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -246,7 +248,10 @@ void Renderer::AddText(const ecto::DrawItem& item) {
     const int boxW = item.size.x > 0 ? static_cast<int>(std::lround(item.size.x / unitsPerTexel)) : 0;
     const int boxH = static_cast<int>(std::lround(std::max(0.0f, item.size.y) / unitsPerTexel));
     const TextLayout::Fitted& fit = t->layout.Fit(t->text, texelPx, t->bold, boxW, boxH, _texts);
-    const TextCache::Rendered& r = _texts.Get(fit.text, fit.pixelSize, t->bold, boxW, t->align);
+    // Drawn as laid out: line breaks only where the layout put them. Wrapping again at the box
+    // width would break lines the layout found fitting (SDL_ttf measures its wrap points its own
+    // way) and leave a word alone on a line.
+    const TextCache::Rendered& r = _texts.Get(fit.text, fit.pixelSize, t->bold, 0, t->align);
     if (!r.texture) return;
     const Vec2 size{r.width * unitsPerTexel, r.height * unitsPerTexel};
     Vec2 min{item.min.x + (item.size.x - size.x) / 2, item.min.y + (item.size.y - size.y) / 2};
@@ -338,7 +343,48 @@ void Renderer::DrawOverlay(const std::vector<std::string>& lines) {
     }
 }
 
-bool Renderer::SavePng(const std::string& path) { return SavePngTo(SDL_RWFromFile(path.c_str(), "wb"), path); }
+namespace {
+// A new file beside `path`, created exclusively and following no link, or -1 (errno set).
+int CreateBeside(const std::string& path, std::string& temp) {
+    static unsigned serial = 0;
+    const size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    for (int tries = 0; tries < 100; ++tries) {
+        temp = folder + "." + name + "." + std::to_string(getpid()) + "-" + std::to_string(++serial) + ".tmp";
+        const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
+}
+}  // namespace
+
+bool Renderer::SavePng(const std::string& path) {
+    // A script names the file: never write through a link or into a device planted at the name.
+    // Anything but a regular file there (a link included) is left alone; otherwise the picture
+    // goes to a fresh file beside it, which then takes the name in one step, so a reader never
+    // sees half a picture and a link swapped in meanwhile is replaced, not followed.
+    struct stat st {};
+    if (lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        _engine.GetLog().Write("Screenshot " + path +
+                               " not written: something other than a file is there (a link, a folder or a device)");
+        return false;
+    }
+    std::string temp;
+    const int fd = CreateBeside(path, temp);
+    if (fd < 0) {
+        _engine.GetLog().Write("Screenshot " + path + " failed: " + std::strerror(errno));
+        return false;
+    }
+    bool ok = SavePngTo(fd, path);
+    ok = close(fd) == 0 && ok;
+    if (ok && rename(temp.c_str(), path.c_str()) != 0) {
+        _engine.GetLog().Write("Screenshot " + path + " failed: " + std::strerror(errno));
+        ok = false;
+    }
+    if (!ok) unlink(temp.c_str());
+    return ok;
+}
 
 bool Renderer::SavePngTo(int fd, const std::string& path) {
     // A duplicate, so that closing the stream leaves the caller's descriptor open.

@@ -15,7 +15,7 @@
 //   - additive blending (glows) and alpha blending; plain colour rectangles (Fill items)
 //   - preserveAspect on UI images
 //   - text at the pixel size it appears on screen (TextCache), aligned in its rectangle and
-//     centred vertically, wrapped at the rectangle's width
+//     centred vertically, in the lines TextLayout fitted to the rectangle (never wrapped again)
 //   - an overlay panel of text lines drawn on top (the window's key help)
 //   - reading the drawn pixels back to a PNG (SDL2_image)
 //   - frames compared with the last one presented (ChangedSinceShown), settled bottom layers
@@ -77,7 +77,9 @@ public:
     const FrameStats& Stats() const { return _stats; }
     // Draws lines of text on a dark panel in the viewport's top-left corner, on top of the frame.
     void DrawOverlay(const std::vector<std::string>& lines);
-    // Reads back what has been drawn since the last present and writes it as a PNG.
+    // Reads back what has been drawn since the last present and writes it as a PNG: into a new
+    // file beside `path` that then replaces it, so a link (or anything but a regular file) at
+    // the name is never written through; such a name is refused with a log line.
     bool SavePng(const std::string& path);
     // The same PNG written through `fd`, a file the caller opened and still owns (it stays open);
     // `path` names it in the log line only.

@@ -133,7 +133,11 @@ void Window::SetFullscreen(bool on) {
     _fullscreen = on;
 }
 
-bool Window::RunFrame() {
+bool Window::RunFrame() { return RunDisplayFrame(-1); }
+
+bool Window::RunStep() { return RunDisplayFrame(1); }
+
+bool Window::RunDisplayFrame(int exactSteps) {
     const double dt = _pacer.BeginFrame();
     bool quit = false;
     SDL_Event e;
@@ -146,10 +150,15 @@ bool Window::RunFrame() {
         _engine.GetInput().SetAcceleration(_accel->Read());
     _wasShaking = shaking;
 
-    _engine.Step(dt);
+    // Events wait in the engine's queues for the next step; a display frame between steps (a
+    // fast display) has nothing new to draw unless the window itself changed.
+    const int steps = exactSteps >= 0 ? exactSteps : _steps.Advance(dt);
+    for (int i = 0; i < steps; ++i) _engine.Step(StepAccumulator::kStep);
+    _logicSteps += steps;
+    ++_displayFrames;
     if (SDL_GetWindowFlags(_window) & SDL_WINDOW_MINIMIZED)
         _mustDraw = true;
-    else
+    else if (steps > 0 || _mustDraw)
         Show();
     // Scanning for controllers takes milliseconds: done once the first frame is on screen.
     _accel->OpenDevices();

@@ -1,12 +1,15 @@
 #pragma once
 // The desktop window: a portrait, resizable, letterboxed view of the engine that turns mouse,
-// touch, keys and sensors into the engine's input, runs one engine frame per RunFrame, draws
-// it and presents it. Opening it also installs SDL2_mixer audio into the engine.
+// touch, keys and sensors into the engine's input, runs the engine's logic steps of 1/60 s that
+// real time holds (StepAccumulator), draws once and presents. Opening it also installs SDL2_mixer
+// audio into the engine.
 //
 // Implemented:
 //   - portrait 540 x 960 by default, resizable, letterboxed; F11 toggles fullscreen (desktop
 //     resolution); title "Ectometer"; icon "<asset root>/art/ui/app_icon.png"
-//   - vsync where the renderer offers it, and a cap at the clock's target frame rate always
+//   - vsync where the renderer offers it, and a cap at the clock's target frame rate always;
+//     the logic steps at 60 Hz whatever the display's rate (a 144 Hz monitor with vsync, a
+//     30 Hz one, a stall: a few catch-up steps, then the rest of the time is dropped)
 //   - input through InputTranslator (pointers, touch, arrows, keys, pause notices) and
 //     Accelerometer (sensor, controller, or the simulated shake on S / right drag); the
 //     devices are looked for after the first frame is shown, so start-up does not wait on them
@@ -23,12 +26,14 @@
 //   - high-DPI output: the window works in its own pixel units (SDL_WINDOW_ALLOW_HIGHDPI off)
 //   - no window position or size remembered between runs
 //   - the clock's mode is the app's choice (EngineDef.realTime); the window does not switch it
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/core/DrawList.h"
 #include "platform/core/ScreenAwake.h"
+#include "platform/core/StepAccumulator.h"
 #include "platform/sdl/FramePacer.h"
 
 struct SDL_Window;
@@ -60,9 +65,17 @@ public:
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
-    // Pumps events into the engine, runs one engine frame, draws, presents and waits for the
-    // next frame. False once the user closed the window (the frame is then not run).
+    // One display frame: pumps events into the engine, runs the logic steps the real time since
+    // the last display frame holds (none, one, or a few), draws and presents unless nothing
+    // changed, and waits for the next frame time. False once the user closed the window (no
+    // step then runs).
     bool RunFrame();
+    // The same with exactly one logic step, whatever the time: the automation driver's frames,
+    // and tests and benchmarks that count frames.
+    bool RunStep();
+    // Logic steps and display frames since the window opened.
+    int64_t LogicSteps() const { return _logicSteps; }
+    int64_t DisplayFrames() const { return _displayFrames; }
     // Draws the current state and writes it to a PNG without presenting it.
     bool Screenshot(const std::string& pngPath);
 
@@ -86,6 +99,7 @@ private:
     void DrawFrame();
     void Handle(const SDL_Event& e, bool& quit);
     void Show();
+    bool RunDisplayFrame(int exactSteps);
 
     Engine& _engine;
     SDL_Window* _window = nullptr;
@@ -95,6 +109,8 @@ private:
     std::unique_ptr<Accelerometer> _accel;
     DrawList::SpriteSizer _sizer;
     FramePacer _pacer;
+    StepAccumulator _steps;
+    int64_t _logicSteps = 0, _displayFrames = 0;
     bool _videoStarted = false;
     bool _fullscreen = false;
     bool _help = false;

@@ -2,18 +2,17 @@
 // browser runs the exchange and checks the server's certificate itself; answers arrive between
 // frames and are finished in the engine's async phase, as on the desktop.
 //
-// The same rules as the desktop's client: https only (checked before anything is sent), the
-// overall time-out, the body cap (a longer announced or received body aborts the request) and
-// the same outcomes and "http" records. Differences the browser imposes: the server must allow
-// the page's origin (CORS), redirects are followed by the browser (which never downgrades an
-// https page's requests to http), and `tls_ca_file` does not apply (the browser's trust store).
+// The same rules as the desktop's client, from the same file (platform/net/HttpClientShared.cpp):
+// https only (checked before anything is sent), the body cap (a longer announced or received
+// body aborts the request), the outcome texts, and the "http" records and log lines with every
+// address shown without its user information; plus the overall time-out. Differences the browser imposes: the server
+// must allow the page's origin (CORS), redirects are followed by the browser (which never downgrades an https page's
+// requests to http), and `tls_ca_file` does not apply (the browser's trust store).
 #include "platform/net/HttpClient.h"
 
 #include <emscripten/fetch.h>
 
-#include <cctype>
 #include <cstring>
-#include <string_view>
 #include <unordered_map>
 #include <utility>
 
@@ -21,18 +20,6 @@
 #include "platform/core/EventRecorder.h"
 
 namespace ecto {
-
-namespace {
-
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-    if (text.size() < prefix.size()) return false;
-    for (std::size_t i = 0; i < prefix.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
-    }
-    return true;
-}
-
-}  // namespace
 
 // One request under way: the fetch, and its outcome once the browser has one.
 struct WebTransfer {
@@ -67,16 +54,7 @@ struct HttpClient::Transfers {
     }
 
     void Finish(WebTransfer& t, std::string error, int status) {
-        engine.Recorder().Record(JsonLine()
-                                     .Str("type", "http")
-                                     .Str("url", t.request->Url())
-                                     .Str("result", error.empty() ? std::string_view("ok") : std::string_view(error))
-                                     .Num("status", status)
-                                     .Done());
-        if (error.empty())
-            t.request->Succeed(status, std::move(t.body));
-        else
-            t.request->Fail(std::move(error), status);
+        HttpClient::Finish(engine, *t.request, std::move(error), status, std::move(t.body));
     }
 
     // In the frame: finishes what the browser has answered and aborts bodies over the cap.
@@ -85,7 +63,7 @@ struct HttpClient::Transfers {
             WebTransfer& t = *it->second;
             if (t.overCap && !t.answered) {
                 Close(t);
-                t.error = "body over " + std::to_string(t.maxBody) + " bytes";
+                t.error = HttpClient::OverCap(t.maxBody);
             }
             if (!t.answered) {
                 ++it;
@@ -104,7 +82,8 @@ WebTransfer* TransferOf(emscripten_fetch_t* f) { return static_cast<WebTransfer*
 
 void OnProgress(emscripten_fetch_t* f) {
     WebTransfer& t = *TransferOf(f);
-    if (f->totalBytes > t.maxBody || f->dataOffset > t.maxBody) t.overCap = true;
+    if (!HttpClient::Fits(0, f->totalBytes, t.maxBody) || !HttpClient::Fits(0, f->dataOffset, t.maxBody))
+        t.overCap = true;
 }
 
 // Success and failure alike: the outcome is read from the status, so both end the same way.
@@ -114,15 +93,15 @@ void OnAnswer(emscripten_fetch_t* f) {
     t.answered = true;
     t.fetch = nullptr;
     t.status = f->status == static_cast<unsigned short>(-1) ? 0 : f->status;
-    if (f->numBytes > t.maxBody || t.overCap) {
-        t.error = "body over " + std::to_string(t.maxBody) + " bytes";
+    if (!HttpClient::Fits(0, f->numBytes, t.maxBody) || t.overCap) {
+        t.error = HttpClient::OverCap(t.maxBody);
     } else if (t.status == 0) {
         // The browser tells a page nothing more: no route, a refused or untrusted server, a
         // CORS refusal or the time-out.
         t.error = "no answer (network error, refused by the browser, or no answer within " +
                   std::to_string(static_cast<int>(t.totalTimeoutSeconds)) + " s)";
-    } else if (t.status < 200 || t.status > 299) {
-        t.error = "HTTP status " + std::to_string(t.status);
+    } else if (std::string refused = HttpClient::StatusError(t.status); !refused.empty()) {
+        t.error = std::move(refused);
     } else {
         t.body.assign(f->data, static_cast<std::size_t>(f->numBytes));
     }
@@ -156,11 +135,7 @@ std::shared_ptr<HttpRequest> HttpClient::Get(const std::string& url) {
     t->maxBody = _options.maxBodyBytes;
     t->totalTimeoutSeconds = _options.totalTimeoutSeconds;
 
-    if (!StartsWithNoCase(url, "https://")) {
-        _engine.GetLog().Write("HttpClient: not fetching " + url + ": only https:// addresses are fetched");
-        _transfers->Finish(*t, "not an https:// address", 0);
-        return request;
-    }
+    if (RefuseAtOnce(_engine, *request)) return request;
     emscripten_fetch_attr_t attr;
     emscripten_fetch_attr_init(&attr);
     std::strcpy(attr.requestMethod, "GET");

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cstring>
 
+#include "platform/config/AddressText.h"
 #include "platform/core/Log.h"
 #include "platform/web/WebPage.h"
 
@@ -27,7 +28,10 @@ std::string MarketAppId(const std::string& url) {
 }
 }  // namespace
 
-bool UrlOpener::Open(const std::string& url, Log& log) {
+bool UrlOpener::Open(const std::string& address, Log& log) {
+    // A page never gets the user name and password an address may carry (the tab's address bar
+    // and history would show them), and no log line shows them either.
+    const std::string url = AddressText::WithoutUserInfo(address);
     std::string page = url;
     if (!StartsWithNoCase(url, "http://") && !StartsWithNoCase(url, "https://")) {
         const std::string app = MarketAppId(url);

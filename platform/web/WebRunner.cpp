@@ -94,12 +94,16 @@ std::string WebRunner::Drive(std::string_view line) {
 
 bool WebRunner::HasPendingAsync() const { return _engine.HasPendingAsync(); }
 
+int64_t WebRunner::LogicSteps() const { return _engine.Frame(); }
+
+int64_t WebRunner::DisplayFrames() const { return _window.DisplayFrames(); }
+
 void WebRunner::SetPageVisible(bool visible) {
     SDL_Event e{};
     e.type = visible ? SDL_APP_DIDENTERFOREGROUND : SDL_APP_WILLENTERBACKGROUND;
     SDL_PushEvent(&e);
     // A hidden page gets no more animation frames: the app hears of the pause now.
-    if (!visible && !_stopped) _window.RunFrame();
+    if (!visible && !_stopped) _window.RunStep();
     FlushPrefsIfWritten();
 }
 
@@ -139,5 +143,18 @@ EMSCRIPTEN_KEEPALIVE void ecto_page_stop() {
 
 EMSCRIPTEN_KEEPALIVE void ecto_page_visible(int visible) {
     if (ecto::WebRunner* runner = ecto::WebRunner::Current()) runner->SetPageVisible(visible != 0);
+}
+
+// Counters for the page's measures (platform/web/README.md): logic steps of 1/60 s the engine
+// has run (the driver's frames included) and animation frames the window has drawn or skipped.
+// Doubles, so JavaScript reads them as plain numbers.
+EMSCRIPTEN_KEEPALIVE double ecto_logic_steps() {
+    ecto::WebRunner* runner = ecto::WebRunner::Current();
+    return runner ? static_cast<double>(runner->LogicSteps()) : 0.0;
+}
+
+EMSCRIPTEN_KEEPALIVE double ecto_display_frames() {
+    ecto::WebRunner* runner = ecto::WebRunner::Current();
+    return runner ? static_cast<double>(runner->DisplayFrames()) : 0.0;
 }
 }

@@ -1,6 +1,8 @@
 #pragma once
-// Runs the app in the browser: one engine frame per animation frame of the page (Emscripten's
-// main loop; nothing blocks and no thread is started), drawn by the SDL window on the canvas.
+// Runs the app in the browser on the page's animation frames (Emscripten's main loop; nothing
+// blocks and no thread is started), drawn by the SDL window on the canvas. Each animation frame
+// runs the logic steps of 1/60 s that real time holds (the window's StepAccumulator), whatever the
+// display's rate, and draws once.
 // Around the desktop window's frame it adds what a page needs:
 //
 // Implemented:
@@ -8,7 +10,7 @@
 //     (S key, right drag) taking over while the user asks for it
 //   - the automation driver for the page's script: Drive(line) answers exactly as the desktop
 //     driver prints, stepping whole frames of 1/60 s (so `wait` counts frame time)
-//   - the page's visibility: hidden sends the pause notice and runs that one frame at once
+//   - the page's visibility: hidden sends the pause notice and runs one step at once
 //     (a hidden page gets no animation frames), visible the resume notice
 //   - the preference file written to the browser's storage after every change of it (checked
 //     after each frame and each driver command)
@@ -19,6 +21,8 @@
 // Missing:
 //   - nothing quits: `quit` stops the frames and the page says the session has ended
 #include <sys/types.h>
+
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -50,6 +54,9 @@ public:
     // For good: another tab of the same site now holds the preference store.
     void Stop();
     void KeepAwake(bool on) override;
+    // The engine's logic steps so far, and the animation frames the window has had.
+    int64_t LogicSteps() const;
+    int64_t DisplayFrames() const;
 
     // The runner the page's exported functions talk to; nullptr before Start.
     static WebRunner* Current();

@@ -8,36 +8,36 @@
 #include <vector>
 
 #include "app/ProductEnum.h"
+#include "app/SkinTable.h"
 #include "platform/prefs/PrefStore.h"
 #include "tests/support/TestEngine.h"
 
 namespace ecto {
 namespace {
 
-TEST(ProductEnumTest, EveryProductIsASkinNamedAfterItsId) {
-    struct Want {
-        AppProduct product;
-        const char* id;
-        const char* skin;
-    };
-    const Want want[] = {{AppProduct::ITEM_DETECTORMAIN, "item_DetectorMain", "DetectorMain"},
-                         {AppProduct::ITEM_DETECTORSOVIET, "item_DetectorSoviet", "DetectorSoviet"},
-                         {AppProduct::ITEM_DETECTORSPE, "item_DetectorSPE", "DetectorSPE"},
-                         {AppProduct::ITEM_DETECTORRADIO, "item_DetectorRadio", "DetectorRadio"}};
+TEST(ProductEnumTest, EveryProductIsASkinNamedAfterItsRowOfTheSkinTable) {
     std::vector<AppProduct> catalogue;
-    for (const Want& w : want) {
-        catalogue.push_back(w.product);
-        const ProductValue* p = ProductEnum::GetProduct(w.product);
-        ASSERT_NE(p, nullptr) << w.id;
-        EXPECT_EQ(p->ProductID(), w.id);
-        EXPECT_EQ(p->ProductName(), w.skin);
+    for (size_t i = 0; i < kSkinCount; ++i) {
+        const std::string skin(kSkins[i].id);
+        const AppProduct product = static_cast<AppProduct>(i);
+        catalogue.push_back(product);
+        const ProductValue* p = ProductEnum::GetProduct(product);
+        ASSERT_NE(p, nullptr) << skin;
+        EXPECT_EQ(p->ProductID(), "item_" + skin);
+        EXPECT_EQ(p->ProductName(), skin);
         EXPECT_EQ(p->ProductDetails(), "");
         EXPECT_EQ(p->ProductType(), 1);
-        EXPECT_EQ(ProductEnum::SkinID(p->ProductID()), w.skin);
+        EXPECT_EQ(ProductEnum::SkinID(p->ProductID()), skin);
+        EXPECT_EQ(ProductEnum::SceneName(skin), kSkins[i].SceneName());
     }
     EXPECT_EQ(ProductEnum::Catalogue(), catalogue) << "every product, in value order";
     EXPECT_EQ(ProductEnum::GetProduct(static_cast<AppProduct>(catalogue.size())), nullptr);
     EXPECT_EQ(ProductEnum::GetProduct(static_cast<AppProduct>(-1)), nullptr);
+    // The four products the enumeration names.
+    EXPECT_EQ(ProductEnum::GetProduct(AppProduct::ITEM_DETECTORMAIN)->ProductID(), "item_DetectorMain");
+    EXPECT_EQ(ProductEnum::GetProduct(AppProduct::ITEM_DETECTORSOVIET)->ProductID(), "item_DetectorSoviet");
+    EXPECT_EQ(ProductEnum::GetProduct(AppProduct::ITEM_DETECTORSPE)->ProductID(), "item_DetectorSPE");
+    EXPECT_EQ(ProductEnum::GetProduct(AppProduct::ITEM_DETECTORRADIO)->ProductID(), "item_DetectorRadio");
 }
 
 TEST(ProductEnumTest, TheSkinIdIsTheSecondNonEmptyPiece) {

@@ -40,6 +40,7 @@ TEST_P(SceneMainSwapTest, TwoChoicesInOneFrameLeaveOneWorkingDetector) {
     EXPECT_EQ(PopUpLoader::Instance()->popUpState, POPUP_STATE::PASSIVE);
 
     // Its requests reach the main controller: "GoToShop" opens the selector.
+    t.Seconds(SceneMain::kSelectorDelaySeconds);
     held->callBackSkin.Invoke("GoToShop");
     t.Frames(3);
     ASSERT_NE(Shop(), nullptr);

@@ -9,6 +9,7 @@
 
 #include "app/ManagerApp.h"
 #include "platform/core/Button.h"
+#include "platform/core/Camera.h"
 #include "platform/prefs/PrefStore.h"
 #include "tests/app/ShellFixture.h"
 #include "ui/PopUpLoader.h"
@@ -83,6 +84,7 @@ TEST_F(ShellTest, SixChoicesRequestTheInterstitialsInACycleAndTheSelectorLoadsOn
     EXPECT_EQ(DetectorScenes(), std::vector<std::string>{"Scene_DetectorMain"});
     EXPECT_EQ(e.Prefs().GetString("CurrentSelectedSkin", ""), "DetectorMain");
 
+    t.Seconds(SceneMain::kSelectorDelaySeconds);
     Detector("DetectorMain")->callBackSkin.Invoke("GoToShop");  // later openings only activate it
     t.Frames(2);
     EXPECT_EQ(shop->activations, 2);
@@ -157,6 +159,42 @@ TEST_F(ShellTest, AMissingSkinSceneLogsAndLeavesTheDetectorRunning) {
     t.Frames(3);
     EXPECT_EQ(Detector("DetectorMain"), d);
     EXPECT_EQ(e.Prefs().GetString("CurrentSelectedSkin", ""), "DetectorMain");
+}
+
+// A skin whose scene loads without its controller cannot be shown: when chosen, the detector on
+// screen and the stored choice stay; stored, the default skin shows at the next start.
+void RegisterSceneWithoutController(Engine& e, const std::string& skin) {
+    e.Scenes().Register("Scene_" + skin, [](SceneBuild& b) { b.Create("Camera").Add<Camera>(); });
+}
+
+TEST_F(ShellTest, AChosenSkinWithoutAControllerLeavesTheShownSkinAndTheStoredChoice) {
+    RegisterSceneWithoutController(e, "DetectorSoviet");
+    Start();
+    test::FakeDetector* d = Detector("DetectorMain");
+    Main().CallBackSelectSkin("DetectorSoviet", false);
+    t.Frames(4);
+    EXPECT_TRUE(
+        Logged("Skin \"DetectorSoviet\" is not shown: its scene has no object \"Scene_DetectorSoviet\" with a "
+               "scene controller"));
+    EXPECT_EQ(Detector("DetectorMain"), d);
+    EXPECT_EQ(Main().sceneSkin.Get(), d);
+    EXPECT_EQ(DetectorScenes(), std::vector<std::string>{"Scene_DetectorMain"});
+    EXPECT_EQ(e.Prefs().GetString("CurrentSelectedSkin", ""), "DetectorMain");
+    EXPECT_EQ(ManagerApp::Instance()->currentSelectedSkin, "DetectorMain");
+    EXPECT_EQ(Loader(), POPUP_STATE::PASSIVE);
+    d->callBackSkin.Invoke("Rate");
+    EXPECT_EQ(Suggest(Main()), POPUP_STATE::ACTIVE) << "its requests still reach the main controller";
+}
+
+TEST_F(ShellTest, AStoredSkinWithoutAControllerGivesTheDefaultSkinAtStart) {
+    RegisterSceneWithoutController(e, "DetectorSoviet");
+    e.Prefs().SetString("CurrentSelectedSkin", "DetectorSoviet");
+    Start();
+    EXPECT_NE(Detector("DetectorMain"), nullptr);
+    EXPECT_EQ(Main().sceneSkin.Get(), Detector("DetectorMain"));
+    EXPECT_EQ(DetectorScenes(), std::vector<std::string>{"Scene_DetectorMain"});
+    EXPECT_EQ(e.Prefs().GetString("CurrentSelectedSkin", ""), "DetectorMain");
+    EXPECT_TRUE(Logged("Showing \"DetectorMain\" instead of \"DetectorSoviet\""));
 }
 
 // The rate button leaves for the store's web page; coming back more than 9 seconds later counts

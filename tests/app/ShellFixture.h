@@ -63,10 +63,12 @@ protected:
         RegisterFakeSkin(e, "DetectorMain");
         RegisterFakeSkin(e, "DetectorRadio");
     }
-    // Loads the main scene and runs until the first detector is in place.
+    // Loads the main scene and runs until the first detector is in place and takes requests
+    // (a "GoToShop" right after a skin appears is the tail of a double tap, and ignored).
     void Start() {
         e.Scenes().LoadNow(kMainSceneName);
         t.Frames(3);
+        t.Seconds(SceneMain::kSelectorDelaySeconds);
     }
     SceneMain& Main() { return *SceneMain::Instance(); }
     FakeDetector* Detector(const std::string& skin) {

@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
 #include "detectors/tuning/DataParamsMainDevice.h"
@@ -46,7 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ecto::DataParamsMainDevice::Init(prefs);
     ecto::Random random(size);
 
-    const ServerSettings::Outcome outcome = ServerSettings::Apply(body, prefs, random);
+    std::string refused;
+    const ServerSettings::Outcome outcome = ServerSettings::Apply(body, prefs, random, &refused);
     switch (outcome) {
         case ServerSettings::Outcome::Empty:
         case ServerSettings::Outcome::Unusable:
@@ -61,5 +63,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             break;
     }
     Check(ecto::DataParamsMainDevice::version() == prefs.GetInt("maindeviceparams_version", installed ? 8 : 0));
+    // Whatever the server sends, the meter never gets a value no tuning means.
+    for (int band = 0; band < ecto::DataParamsMainDevice::kBands; ++band) {
+        Check(ecto::DataParamsMainDevice::BeepDelay(band) >= 0.05f);
+        Check(ecto::DataParamsMainDevice::Gravity(band) >= 0 && ecto::DataParamsMainDevice::Gravity(band) <= 10);
+        Check(ecto::DataParamsMainDevice::Multiplier(band) >= 0 && ecto::DataParamsMainDevice::Multiplier(band) <= 10);
+    }
     return 0;
 }

@@ -6,18 +6,31 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include "app/SkinTable.h"
 #include "platform/core/Canvas.h"
 #include "tests/support/SkinScene.h"
 
 namespace ecto {
 namespace {
 
-TEST(SceneListTest, RegistersTheMainSceneAndTheDefaultSkin) {
+TEST(SceneListTest, RegistersTheMainSceneTheSelectorAndEverySkinOfTheTable) {
     test::TestEngine t;
     RegisterScenes(t.engine);
     EXPECT_TRUE(t.engine.Scenes().IsRegistered(kMainSceneName));
-    EXPECT_TRUE(t.engine.Scenes().IsRegistered("Scene_DetectorMain"));
-    EXPECT_TRUE(t.engine.Scenes().IsRegistered("Scene_DetectorSoviet"));
+    EXPECT_TRUE(t.engine.Scenes().IsRegistered("Scene_Shop"));
+    for (const SkinDef& skin : kSkins) EXPECT_TRUE(t.engine.Scenes().IsRegistered(skin.SceneName())) << skin.id;
+}
+
+// Every skin of the table loads as the app loads it, its controller named like its scene, and
+// its row's power handler reaches a button of that scene.
+TEST(SceneListTest, EverySkinLoadsWithItsControllerAndItsPowerButton) {
+    for (const SkinDef& skin : kSkins) {
+        test::SkinScene s{{.skin = std::string(skin.id)}};
+        ASSERT_NE(s.controller, nullptr) << skin.id;
+        EXPECT_EQ(s.controller->Name(), skin.SceneName());
+        s.Press(std::string(skin.powerHandler));  // fails the test when no button takes it
+        s.Frames(2);
+    }
 }
 
 TEST(SceneListTest, ASkinSceneLoadsAsTheAppLoadsIt) {

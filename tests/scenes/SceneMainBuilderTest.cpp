@@ -10,6 +10,7 @@
 #include "app/Manager.h"
 #include "app/ManagerApp.h"
 #include "app/SceneMain.h"
+#include "platform/automation/ObjectLookup.h"
 #include "platform/config/Config.h"
 #include "platform/core/Canvas.h"
 #include "platform/prefs/PrefStore.h"
@@ -18,8 +19,10 @@
 #include "services/ManagerPlugin.h"
 #include "services/ManagerServer.h"
 #include "services/ManagerSocial.h"
+#include "shop/SceneShop.h"
 #include "sound/ManagerSounds.h"
 #include "sound/SoundTable.h"
+#include "tests/support/RecordedEvents.h"
 #include "tests/support/TestEngine.h"
 #include "ui/LoaderDotsPulse.h"
 #include "ui/ManagerMessage.h"
@@ -213,6 +216,44 @@ TEST_F(MainSceneTest, TheLoaderDotsLightInTurnWhileTheLoaderShows) {
     t.Seconds(pulse.period / 3);
     EXPECT_EQ(brightest(), (first + 1) % 3);
 }
+
+// A double tap on a row's choose button: the second tap lands where every detector has its
+// selector button, on the skin that has just appeared, and opens nothing.
+class DoubleTapOnChoose : public MainSceneTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(DoubleTapOnChoose, ChoosesOnceAndTheSelectorStaysClosed) {
+    Start();
+    t.Seconds(SceneMain::kSelectorDelaySeconds);
+    Tap(Object("Button_GoToShop"));
+    t.Frames(3);
+    t.Seconds(SceneShop::kPressDelaySeconds);
+    SceneShop& shop = *Object("SceneShop").Get<SceneShop>();
+    ASSERT_TRUE(shop.IsShown());
+    shop.Step(1);  // the Soviet meter's row
+    t.Seconds(SceneShop::kScrollSeconds + 0.05);
+    std::string error;
+    SceneObject* choose = ObjectLookup(e).FindOne("arrayRows[1]/buttonAction", error);
+    ASSERT_NE(choose, nullptr) << error;
+    e.Recorder().SetEnabled(true);
+
+    const Vec2 at = BoxOf(*choose).Centre();
+    Tap(*choose);
+    t.Frames(GetParam() - 1);
+    Tap(*choose);
+    t.Seconds(1);
+
+    EXPECT_FALSE(shop.IsShown());
+    SceneObject* soviet = e.Find("Scene_DetectorSoviet");
+    ASSERT_NE(soviet, nullptr);
+    EXPECT_EQ(SceneMain::Instance()->sceneSkin.Get(), soviet->Get<SceneBase>());
+    EXPECT_EQ(e.Ui().TopmostAt(at), e.Find("Button_Shop")) << "the second tap fell on the new selector button";
+    std::vector<std::string> placements;
+    for (auto& ad : test::TakeEvents(e, "ads"))
+        if (ad.value("call", "") == "ShowInterstitial") placements.push_back(ad.value("placement", ""));
+    EXPECT_EQ(placements, std::vector<std::string>{"Interstitial1"});
+}
+
+INSTANTIATE_TEST_SUITE_P(FramesApart, DoubleTapOnChoose, ::testing::Values(1, 4, 16));
 
 }  // namespace
 }  // namespace ecto

@@ -86,7 +86,7 @@ TEST_F(ManagerServerTest, TheDrawnParameterSetSurvivesARestart) {
 struct BadCase {
     const char* name;
     test::HttpsReply reply;
-    enum class Where { Server, Stranger, Refused, PlainHttp } where = Where::Server;
+    enum class Where { Server, Stranger, Refused } where = Where::Server;
 };
 void PrintTo(const BadCase& c, std::ostream* os) { *os << c.name; }
 
@@ -104,7 +104,6 @@ TEST_P(ManagerServerBadTest, NothingIsStoredAndTheEngineRunsOn) {
     std::string base = server.BaseAddress();
     if (c.where == BadCase::Where::Stranger) base = stranger.BaseAddress();
     if (c.where == BadCase::Where::Refused) base = "https://127.0.0.1:" + std::to_string(refused.Port());
-    if (c.where == BadCase::Where::PlainHttp) base = "http://127.0.0.1:" + std::to_string(server.Port());
 
     Engine& e = Start(Trusted(base));
     EXPECT_EQ(e.Prefs().KeyCount(), 0u);
@@ -112,7 +111,7 @@ TEST_P(ManagerServerBadTest, NothingIsStoredAndTheEngineRunsOn) {
     const int64_t frame = e.Frame();
     t->Frames(10);
     EXPECT_EQ(e.Frame(), frame + 10);
-    if (c.where == BadCase::Where::PlainHttp || c.where == BadCase::Where::Stranger) {
+    if (c.where == BadCase::Where::Stranger) {
         EXPECT_TRUE(server.Paths().empty());
         EXPECT_TRUE(stranger.Paths().empty());
     }
@@ -128,8 +127,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{"BodyOverTheCap", {.body = kHuge}}, BadCase{"NotFound", {.status = 404, .body = kGood}},
                       BadCase{"ServerError", {.status = 500, .body = kGood}},
                       BadCase{"UntrustedCertificate", {}, BadCase::Where::Stranger},
-                      BadCase{"RefusedConnection", {}, BadCase::Where::Refused},
-                      BadCase{"PlainHttpBase", {.body = kGood}, BadCase::Where::PlainHttp}),
+                      BadCase{"RefusedConnection", {}, BadCase::Where::Refused}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The app may quit, or drop the manager, while the server still keeps it waiting: the manager,

@@ -236,5 +236,59 @@ TEST_F(ServerSettingsTest, AFreshInstallDrawsOneSetAndKeepsIt) {
     EXPECT_EQ(drawn, (std::set<int>{7, 8, 9})) << "the draw does not reach every set";
 }
 
+// A whole number outside the 32-bit range is refused like a member of the wrong kind, never
+// clamped into a value that passes for real (a version no later one beats, a pause of minus 68
+// years), and a parameter value beyond its sane range is not applied; each is named.
+TEST_F(ServerSettingsTest, NumbersOutOfRangeAreRefusedNotClamped) {
+    struct Case {
+        const char* body;
+        Outcome outcome;
+        Ints after;
+        const char* refused;
+    } cases[] = {
+        {R"({"version":1e308,"data":{"othersState":2}})", Outcome::Unusable, {}, "$.version"},
+        {R"({"version":-3e9,"data":{"othersState":2}})", Outcome::Unusable, {}, "$.version"},
+        {R"({"version":1,"data":{"timeforinterstitial":-1e20}})", Outcome::Failed, {}, "$.data.timeforinterstitial"},
+        {R"({"version":1,"data":{"othersState":4294967296}})", Outcome::Failed, {}, "$.data.othersState"},
+        {R"({"version":1,"data":{"liveparamversion":1e10,"params":[{"version":7}]}})",
+         Outcome::Failed,
+         {},
+         "$.data.liveparamversion"},
+        {R"({"version":1,"data":{"params":[{"version":1e300,"gravity0":0.5}]}})",
+         Outcome::Failed,
+         {},
+         "$.data.params[0].version"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.body);
+        test::TestEngine fresh;
+        PrefStore& store = fresh.engine.Prefs();
+        DataParamsMainDevice::Init(store);
+        std::string refused;
+        EXPECT_EQ(ServerSettings::Apply(c.body, store, random, &refused), c.outcome);
+        EXPECT_NE(refused.find(c.refused), std::string::npos) << refused;
+        Ints stored;
+        for (const char* k : kKeys)
+            if (store.HasKey(k)) stored[k] = store.GetInt(k, 0);
+        EXPECT_EQ(stored, c.after);
+        EXPECT_FALSE(store.HasKey("maindeviceparams_gravity0"));
+    }
+}
+
+TEST_F(ServerSettingsTest, AParameterBeyondItsRangeKeepsItsValueAndTheRestOfTheSetApplies) {
+    std::string refused;
+    EXPECT_EQ(ServerSettings::Apply(R"({"version":1,"data":{"params":[{"version":7,"gravity0":1e39,
+        "gravity1":0.5,"multiplier0":-2}]}})",
+                                    prefs, random, &refused),
+              Outcome::Applied);
+    EXPECT_EQ(refused, "$.data.params[0]: out of range, not applied: gravity0, multiplier0");
+    EXPECT_FLOAT_EQ(DataParamsMainDevice::gravity0(), 0.04f) << "kept, not 3.4e38";
+    EXPECT_FALSE(prefs.HasKey("maindeviceparams_gravity0"));
+    EXPECT_FLOAT_EQ(DataParamsMainDevice::multiplier0(), 0.004f);
+    EXPECT_FLOAT_EQ(DataParamsMainDevice::gravity1(), 0.5f);
+    EXPECT_EQ(prefs.GetInt("maindeviceparams_version", -1), 7);
+    EXPECT_EQ(prefs.GetInt("version", -1), 1);
+}
+
 }  // namespace
 }  // namespace ecto

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/SkinTable.h"
 #include "platform/config/Config.h"
 #include "tests/shop/ShopFixture.h"
 
@@ -16,22 +17,23 @@ namespace {
 
 using test::ShopTest;
 
+constexpr int kLastRow = static_cast<int>(kSkinCount) - 1;
+
 TEST_F(ShopTest, OpensOnTheCurrentSkinsRowWithOneRowPerCatalogueSkin) {
     Open();
     SceneShop& s = *Selector();
-    ASSERT_EQ(s.arrayRows.size(), 4u);
-    const char* skins[] = {"DetectorMain", "DetectorSoviet", "DetectorSPE", "DetectorRadio"};
-    for (size_t i = 0; i < 4; ++i) {
+    ASSERT_EQ(s.arrayRows.size(), kSkinCount);
+    for (size_t i = 0; i < kSkinCount; ++i) {
         ShopRow& row = *s.arrayRows[i];
         EXPECT_EQ(row.Object().Name(), "arrayRows[" + std::to_string(i) + "]");
-        EXPECT_EQ(row.SkinID(), skins[i]);
+        EXPECT_EQ(row.SkinID(), kSkins[i].id);
         EXPECT_EQ(row.Object().transform.AnchoredPosition(), (Vec2{1080 * (static_cast<float>(i) + 0.5f), -1104}));
         // The current skin's row carries the in-use mark, the others the select mark.
         EXPECT_EQ(row.buttonAction->GO_Selected->ActiveSelf(), i == 0) << i;
         EXPECT_EQ(row.buttonAction->GO_Select->ActiveSelf(), i != 0) << i;
         EXPECT_EQ(row.callBackRow.Count(), 1u);
     }
-    EXPECT_EQ(s.Background->transform.SizeDelta().x, 4 * 1080.0f);
+    EXPECT_EQ(s.Background->transform.SizeDelta().x, static_cast<float>(kSkinCount) * 1080.0f);
     EXPECT_EQ(ScrollX(), 0);
     EXPECT_EQ(MessageAlpha(), 1);
     EXPECT_FALSE(e.Find("GO_Camera"));  // the selector's own camera went with the hand-over
@@ -40,8 +42,9 @@ TEST_F(ShopTest, OpensOnTheCurrentSkinsRowWithOneRowPerCatalogueSkin) {
 }
 
 TEST_F(ShopTest, OpeningOnTheThirdRowJumpsThereWithoutAnimation) {
-    test::RegisterFakeSkin(e, "DetectorSPE");
-    e.Prefs().SetString("CurrentSelectedSkin", "DetectorSPE");
+    const std::string third(kSkins[2].id);
+    test::RegisterFakeSkin(e, third);
+    e.Prefs().SetString("CurrentSelectedSkin", third);
     Open();
     EXPECT_EQ(Centre(), 2);
     EXPECT_EQ(ScrollX(), -2 * 1080.0f);
@@ -137,11 +140,11 @@ TEST_F(ShopTest, ADragPastEitherEndSpringsBackAndKeepsTheMessage) {
     EXPECT_TRUE(Selector()->MessageIsOn());
     EXPECT_EQ(MessageAlpha(), 1);
 
-    Selector()->ScrollToItem(Selector()->arrayRows[3].Get(), false);
+    Selector()->ScrollToItem(Selector()->arrayRows[kLastRow].Get(), false);
     Drag(800, 300);  // left on the last row
     Settle();
-    EXPECT_EQ(Centre(), 3);
-    EXPECT_FLOAT_EQ(ScrollX(), -3 * 1080);
+    EXPECT_EQ(Centre(), kLastRow);
+    EXPECT_FLOAT_EQ(ScrollX(), -kLastRow * 1080);
     EXPECT_EQ(MessageAlpha(), 1);
 }
 
@@ -289,10 +292,10 @@ TEST_F(ShopTest, KeysAndTheWheelMoveOneRowAndEnterAndEscapeChooseAndLeave) {
     EXPECT_EQ(Centre(), 2);
     e.onScroll.Invoke({0, 0.5f});
     EXPECT_EQ(Centre(), 1);
-    e.onScroll.Invoke({0, -5});  // five notches: to the last row, then against its end
-    EXPECT_EQ(Centre(), 3);
+    e.onScroll.Invoke({0, -static_cast<float>(kSkinCount + 1)});  // to the last row, then against its end
+    EXPECT_EQ(Centre(), kLastRow);
     Settle();
-    EXPECT_FLOAT_EQ(ScrollX(), -3 * 1080);
+    EXPECT_FLOAT_EQ(ScrollX(), -kLastRow * 1080);
 
     e.onKey.Invoke("Escape");
     EXPECT_FALSE(Selector()->IsShown());

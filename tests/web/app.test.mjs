@@ -126,42 +126,34 @@ test('a link sets only seed and message_log; the rest is ignored with one log li
 });
 
 test('the site\'s config.json: its mistakes stop the app with the reason on screen, in the page\'s words', async () => {
-  // Refused by the settings check: the app does not start. Many mistakes make the message
-  // longer than a phone's screen: it scrolls, and starts with the first reason.
-  const bad = { server_base_address: 'https://example.org/' };
-  for (let i = 0; i < 30; ++i) bad['unknown_' + i] = i;
-  const site = await serve(undefined, { '/config.json': JSON.stringify(bad) });
-  const d = runDesktop(['--frames', '1', '--set', 'server_base_address=https://example.org/']);
-  const page = await open(browser, site.url, phone);
-  const message = await started(page);
-  assert.notEqual(message, null);
-  const reason = d.stderr.split('\n')[0].replace(/^ectometer: --set server_base_address=\S*: value /, '');
-  const first = await page.evaluate(() => {
-    const p = document.querySelector('#message p');
-    const r = p.getBoundingClientRect();
-    const m = document.getElementById('message');
-    return { text: p.innerText, top: r.top, bottom: r.bottom, scrolls: m.scrollHeight > m.clientHeight,
-      overflow: getComputedStyle(m).overflowY };
-  });
-  assert.equal(first.text, 'config.json: key "server_base_address": "https://example.org/" ' + reason);
-  assert.ok(first.top >= 0 && first.bottom <= phone.height, JSON.stringify(first));
-  assert.ok(first.scrolls && first.overflow === 'auto', JSON.stringify(first));
-  assert.ok(!message.includes('--set') && !message.includes('Usage'), message);
-  await page.close();
-  site.close();
-
-  // Refused by the network client: the app runs and logs the refusal as the desktop does.
-  const insecure = await serve(undefined, { '/config.json': JSON.stringify({ server_base_address: 'http://example.org' }) });
-  const dh = runDesktop(['--frames', '1', '--set', 'server_base_address=http://example.org']);
-  const line = withoutStamp(dh.stderr.split('\n').find((l) => l.includes('HttpClient')));
-  const runs = await open(browser, insecure.url);
-  assert.equal(await started(runs), null);
-  await drive(runs, 'sync');
-  const events = await drive(runs, 'events');
-  assert.ok(events.events.some((e) => e.type === 'log' && e.text === line), `${line} not in ${events.line}`);
-  assert.deepEqual(runs.errors, []);
-  await runs.close();
-  insecure.close();
+  // Refused by the settings check (a trailing slash, plain http), as on the desktop. Many
+  // mistakes make the message longer than a phone's screen: it scrolls, and starts with the
+  // first reason.
+  for (const value of ['https://example.org/', 'http://example.org']) {
+    const d = runDesktop(['--frames', '1', '--set', `server_base_address=${value}`]);
+    assert.equal(d.status, 2, value);
+    const reason = d.stderr.split('\n')[0].replace(/^ectometer: --set server_base_address=\S*: value /, '');
+    const bad = { server_base_address: value };
+    for (let i = 0; i < 30; ++i) bad['unknown_' + i] = i;
+    const site = await serve(undefined, { '/config.json': JSON.stringify(bad) });
+    const page = await open(browser, site.url, phone);
+    const message = await started(page);
+    assert.notEqual(message, null, value);
+    const first = await page.evaluate(() => {
+      const p = document.querySelector('#message p');
+      const r = p.getBoundingClientRect();
+      const m = document.getElementById('message');
+      return { text: p.innerText, top: r.top, bottom: r.bottom, scrolls: m.scrollHeight > m.clientHeight,
+        overflow: getComputedStyle(m).overflowY };
+    });
+    assert.equal(first.text, `config.json: key "server_base_address": "${value}" ${reason}`);
+    assert.ok(first.top >= 0 && first.bottom <= phone.height, JSON.stringify(first));
+    assert.ok(first.scrolls && first.overflow === 'auto', JSON.stringify(first));
+    assert.ok(!message.includes('--set') && !message.includes('Usage'), message);
+    assert.deepEqual(page.errors, [], value);
+    await page.close();
+    site.close();
+  }
 });
 
 test('on a phone: the canvas is drawn at the device pixel ratio (at most 2) and touches land where the driver says', async () => {
@@ -202,6 +194,23 @@ test('two tabs: the second says so, "Use it here" takes the store over, and the 
   assert.equal((await drive(second, 'pref EntertainmentNoticeShown')).value, 1);
   assert.deepEqual([...first.errors, ...second.errors], []);
   await context.close();
+});
+
+test('a password in the server address reaches no log line or record in the browser', async () => {
+  const value = 'https://alice:S3cretPW@127.0.0.1:9';
+  const site = await serve(undefined, { '/config.json': JSON.stringify({ server_base_address: value }) });
+  const page = await open(browser, site.url);
+  assert.equal(await started(page), null);
+  await drive(page, 'sync');
+  const events = await drive(page, 'events');
+  assert.ok(!events.line.includes('S3cretPW') && !events.line.includes('alice'), events.line);
+  assert.ok(
+    events.events.some((e) => e.type === 'http' && e.url === 'https://127.0.0.1:9/games/settings/ectometer'),
+    events.line,
+  );
+  assert.deepEqual(page.errors, []);
+  await page.close();
+  site.close();
 });
 
 test('installable: the manifest names the app and its icons, and it starts again offline', async () => {

@@ -415,6 +415,11 @@
     screenAwake: () => ({ wanted: wantAwake, held: !!wakeLock }),
     // Whether preferences are being written to the browser's storage now.
     storageBusy: () => flushing || flushAgain,
+    // Logic steps (always 60 a second while the page is visible) and animation frames so far.
+    frameCounts() {
+      if (!started || !Module._ecto_logic_steps) return { steps: 0, frames: 0 };
+      return { steps: Module._ecto_logic_steps(), frames: Module._ecto_display_frames() };
+    },
   };
 
   // ---- the module -------------------------------------------------------------------------

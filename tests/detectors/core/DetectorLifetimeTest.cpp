@@ -3,12 +3,14 @@
 // a frame or more. Whatever the show left running must then never reach the controller. The
 // sanitizer run of the suite turns a late call into a failure.
 //
-// A new skin adds one row: its scene as the skin test kit loads it, and its power handler.
+// One row per skin of the skin table (its scene as the skin test kit loads it, its power
+// handler), and one more per classic EMF meter that the default skin's scene can carry.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "app/SkinTable.h"
 #include "app/base/SceneBase.h"
 #include "tests/support/SkinScene.h"
 
@@ -21,21 +23,17 @@ struct DetectorRow {
     std::string powerHandler;
 };
 
-const std::vector<DetectorRow> kDetectors = {
-    {"SceneDeviceMainNewNew",
-     {.skin = "DetectorMain", .settings = {"emf_model=SceneDeviceMainNewNew"}},
-     "Trigget_Click_ButtonOnOff"},
-    {"SceneDeviceMain",
-     {.skin = "DetectorMain", .settings = {"emf_model=SceneDeviceMain"}},
-     "Trigget_Click_ButtonOnOff"},
-    {"SceneDeviceMainNew",
-     {.skin = "DetectorMain", .settings = {"emf_model=SceneDeviceMainNew"}},
-     "Trigget_Click_ButtonOnOff"},
-    {"SceneDeviceSoviet", {.skin = "DetectorSoviet"}, "Trigger_ButtonClick_OnOff"},
-    {"SceneDeviceSPE", {.skin = "DetectorSPE"}, "Trigger_ButtonClick_OnOff"},
-    // The radio scanner.
-    {"SceneDeviceRadio", {.skin = "DetectorRadio"}, "Trigget_Click_ButtonOnOff"},
-};
+std::vector<DetectorRow> Detectors() {
+    std::vector<DetectorRow> rows;
+    for (const SkinDef& skin : kSkins)
+        rows.push_back({std::string(skin.id), {.skin = std::string(skin.id)}, std::string(skin.powerHandler)});
+    const SkinDef& emf = kSkins.front();
+    for (const char* model : {"SceneDeviceMain", "SceneDeviceMainNew"})
+        rows.push_back({model,
+                        {.skin = std::string(emf.id), .settings = {std::string("emf_model=") + model}},
+                        std::string(emf.powerHandler)});
+    return rows;
+}
 
 class DetectorLifetimeTest : public ::testing::TestWithParam<DetectorRow> {
 protected:
@@ -66,7 +64,7 @@ TEST_P(DetectorLifetimeTest, DestroyedRightAfterSwitchingOffWhileLive) {
     DeleteControllerAndRun(60);
 }
 
-INSTANTIATE_TEST_SUITE_P(Detectors, DetectorLifetimeTest, ::testing::ValuesIn(kDetectors),
+INSTANTIATE_TEST_SUITE_P(Detectors, DetectorLifetimeTest, ::testing::ValuesIn(Detectors()),
                          [](const auto& info) { return info.param.name; });
 
 }  // namespace

@@ -138,10 +138,11 @@ TEST(SceneDeviceRadioTest, ANoiseNeeds500DegreesLowAnd150High) {
         s.Press("Trigget_Click_ButtonOnOff");
         s.radio.XArrow(c.pointer);
         s.TakeEvents();
-        const int below = static_cast<int>(c.threshold / 10);  // 10 degrees a frame up to the threshold
+        const int below = static_cast<int>(c.threshold / 10) - 1;  // 10 degrees a frame, to 1 short of it
         float at = s.TurnFrom(0, 10, below);
+        s.Move(s.OnWheel(3, at += 9));
         EXPECT_EQ(NoisePlays(s.TakeEvents("sound"), "play"), 0) << c.name;
-        s.Move(s.OnWheel(3, at += 10));
+        s.Move(s.OnWheel(3, at += 2));
         const auto sounds = s.TakeEvents("sound");
         ASSERT_EQ(NoisePlays(sounds, "play"), 1) << c.name;
         EXPECT_TRUE(s.radio._paranormality);
@@ -160,7 +161,8 @@ TEST(SceneDeviceRadioTest, SwitchingOffStopsAPlayingNoise) {
     test::RadioScene s;
     s.Seconds(1);
     s.Press("Trigget_Click_ButtonOnOff");
-    s.TurnFrom(0, 10, 51);
+    const float at = s.TurnFrom(0, 10, 49);
+    s.Move(s.OnWheel(3, at + 11));  // past 500 degrees
     ASSERT_TRUE(s.radio._paranormality);
     const std::string noise = "noise_" + std::to_string(s.radio._paranormalIndex);
     s.TakeEvents();
@@ -203,9 +205,9 @@ TEST(SceneDeviceRadioTest, TheReadingResumesWithin20SecondsAndStartsFreshAfter) 
     }
 }
 
-// Resumed from a full-scale stop, the reading may start above 100: the show then carries the
-// pointer past the end of the scale, and the first live frame brings it back.
-TEST(SceneDeviceRadioTest, AResumedReadingAbove100IsClampedOnTheFirstLiveFrame) {
+// Resumed from a full-scale stop, the reading may start above 100 until the first live frame
+// clamps it; the show's pointer stays on the scale all the while.
+TEST(SceneDeviceRadioTest, AResumedReadingAbove100KeepsThePointerOnTheScale) {
     test::RadioScene s;
     float highest = 0;
     for (int i = 0; i < 40 && highest <= 100; ++i) {
@@ -216,13 +218,31 @@ TEST(SceneDeviceRadioTest, AResumedReadingAbove100IsClampedOnTheFirstLiveFrame) 
     }
     ASSERT_GT(highest, 100);
     EXPECT_LE(highest, 109 + 1e-4f);
-    const float start = s.radio._arrowPosition;
+    EXPECT_FLOAT_EQ(s.radio._arrowPosition, s.radio._lineWidth);
     s.Seconds(2.9);
     ASSERT_EQ(s.radio.deviceState, DeviceState::STARTING);
-    s.Seconds(0.7);  // the pointer's way to its start ends at 3.5 s, after the first live frame
-    EXPECT_GT(start, s.radio._lineWidth);
+    for (int f = 0; f < 42; ++f) {  // the pointer's way to its start ends at 3.5 s, after the first live frame
+        s.Frames(1);
+        ASSERT_LE(s.radio.XArrow(), s.radio._lineWidth + 1e-4f) << "frame " << f;
+    }
     EXPECT_LE(s.radio._percentage, 100);
-    EXPECT_LE(s.radio.XArrow(), s.radio._lineWidth + 1e-4f);
+}
+
+// Turns that cross 9 o'clock, where the finger's angle wraps from +180 to -180 degrees, turn the
+// wheel as far as the finger went, in both directions (once the wrapped frame was dropped and
+// the wheel fell behind the finger every turn).
+TEST(SceneDeviceRadioTest, TheWheelFollowsTheFingerAcrossNineOClock) {
+    const struct {
+        float start, step;
+        int frames;
+    } turns[] = {{170, 4, 5}, {-170, -4, 5}, {178, 3, 3}, {0, 9, 200}, {0, -9, 200}, {150, 13, 60}};
+    for (const auto& turn : turns) {
+        test::RadioScene s;
+        const float end = s.TurnFrom(turn.start, turn.step, turn.frames);
+        s.Up(s.OnWheel(3, end));
+        EXPECT_NEAR(s.radio.TR_Wheel->transform.LocalRotation(), end - turn.start, 0.05f)
+            << "from " << turn.start << " by " << turn.step << " x " << turn.frames;
+    }
 }
 
 TEST(SceneDeviceRadioTest, TheStartUpShowThenLive) {
@@ -352,7 +372,7 @@ TEST(SceneDeviceRadioTest, ASeededRunIsRepeatable) {
         h.Mix(s.radio._beepDelay, 1e4f);
     }
     h.Mix(static_cast<int64_t>(s.TakeEvents("sound").size()));
-    EXPECT_EQ(h.Value(), 0x61c76205683e044cull) << h;
+    EXPECT_EQ(h.Value(), 0x5e65074a5f68da13ull) << h;  // every turn across 9 o'clock counts
 }
 
 }  // namespace

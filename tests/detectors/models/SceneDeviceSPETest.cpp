@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -224,30 +225,87 @@ TEST_F(SpeTest, AModeComesBackWithItsReadingWithinTwentySecondsAndAFreshOneLater
     EXPECT_FALSE(Lit("_spriteModeYellow")) << "switched while off: the lamps stay dark";
 }
 
-TEST_F(SpeTest, SwitchingOffDuringTheShowStopsTheDotWhileTheWingLedsFinishTheirBlinks) {
-    s.Press("Trigger_ButtonClick_OnOff");
-    s.t.Seconds(1.2);
-    ASSERT_GT(DotOpacity(), 0);
-    s.TakeEvents();
-    s.Press("Trigger_ButtonClick_OnOff");
-    auto events = s.TakeEvents();
-    const auto ads = test::EventsOfType(events, "ads");
-    ASSERT_FALSE(ads.empty());
-    EXPECT_EQ(ads[0].value("placement", ""), "StaticInterstitial");
-    EXPECT_EQ(DotOpacity(), 0);
-    float brightest = 0;
-    const double start = s.t.Now();
-    while (s.t.Now() < start + 4) {
-        s.t.Frames(1);
-        ASSERT_EQ(DotOpacity(), 0);
-        brightest = std::max(brightest, m.Item_Wings->ItemWing_Left->arrayDiods[0]->SR_DiodGlow->Alpha());
+// Switching off ends the start-up show at once: the dot stops flashing, the live phase never
+// starts, and every wing LED goes dark and stays dark, however the presses fell on the blinks
+// (once a blink timer that outlived the switch-off lit all twelve again).
+struct PowerPresses {
+    const char* name;
+    std::vector<double> gaps;  // seconds before each press after the first; an even count ends off
+};
+void PrintTo(const PowerPresses& c, std::ostream* os) { *os << c.name; }
+
+class SpePowerPresses : public SpeTest, public ::testing::WithParamInterface<PowerPresses> {
+protected:
+    float BrightestLed() {
+        float brightest = 0;
+        for (ItemWing* wing : {m.Item_Wings->ItemWing_Left.Get(), m.Item_Wings->ItemWing_Right.Get()})
+            for (auto& led : wing->arrayDiods)
+                brightest = std::max({brightest, led->SR_DiodGlow->Alpha(), led->SR_DiodActive->Alpha()});
+        return brightest;
     }
-    EXPECT_GT(brightest, 0.9f) << "the third blink at 2.02 s still came";
+};
+
+TEST_P(SpePowerPresses, EveryWingLedIsDarkFromTheLastSwitchOff) {
+    s.Press("Trigger_ButtonClick_OnOff");
+    for (double gap : GetParam().gaps) {
+        s.t.Seconds(gap);
+        s.Press("Trigger_ButtonClick_OnOff");
+    }
+    ASSERT_FALSE(S::isOnStatic);
+    EXPECT_EQ(DotOpacity(), 0);
+    s.TakeEvents();
+    const double off = s.t.Now();
+    while (s.t.Now() < off + 6) {
+        s.t.Frames(1);
+        ASSERT_EQ(BrightestLed(), 0) << s.t.Now() - off << " s after the switch-off";
+        ASSERT_EQ(DotOpacity(), 0);
+    }
     EXPECT_FALSE(m._updateOn);
     EXPECT_FALSE(S::_startAnimation);
-    EXPECT_EQ(test::SpeTestScene::Plays(s.TakeEvents(), "spe_beep_1"), 0);
+    EXPECT_EQ(test::SpeTestScene::Plays(s.TakeEvents(), "spe_beep_1"), 0) << "nothing beeps once off";
     EXPECT_FLOAT_EQ(s.RightWing(), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Spe, SpePowerPresses,
+                         ::testing::Values(PowerPresses{"OffDuringTheFirstBlink", {0.3}},
+                                           PowerPresses{"OffAtTheSecondBlinksPeak", {1.5}},
+                                           PowerPresses{"OffJustBeforeTheThirdBlink", {2.0}},
+                                           PowerPresses{"OnOffOnOffWithinTheShow", {0.4, 0.3, 0.5}},
+                                           PowerPresses{"OnOffOnOffAFrameApart", {1.0 / 60, 1.0 / 60, 1.0 / 60}},
+                                           PowerPresses{"OnOffOnOffAcrossTheBlinks", {0.9, 0.2, 1.3}},
+                                           PowerPresses{"OffWhileLive", {4.5}},
+                                           PowerPresses{"OffLiveThenOnAndOffInTheShow", {4.5, 0.1, 0.6}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The tracer starts at its scan mode's first point after every switch-on, so from wherever it
+// stood at the switch-off it never steps out onto the bezel (radius 196 around the centre).
+class SpeTracerAfterOffAndOn : public SpeTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(SpeTracerAfterOffAndOn, StaysOnTheRadarFaceWhereverItWasSwitchedOff) {
+    const int mode = GetParam();
+    if (mode == 0) SwipeBy(120);
+    ASSERT_EQ(S::_mode, mode);
+    for (int steps = 0; steps < 7; ++steps) {
+        s.GoLive();
+        for (int i = 0; i < steps; ++i) {  // on to the next tracer step
+            const int c = S::_greenLightCounter;
+            for (int f = 0; f < 200 && S::_greenLightCounter == c; ++f) s.t.Frames(1);
+        }
+        s.Press("Trigger_ButtonClick_OnOff");
+        s.GoLive();
+        for (int f = 0; f < 60 * 4; ++f) {
+            s.t.Frames(1);
+            for (int i = 0; i < ItemDot::kTracerLights; ++i) {
+                const Vec2 at = m.Item_Dot->_arrayGreenLights[static_cast<size_t>(i)]->transform.AnchoredPosition();
+                ASSERT_LE(std::hypot(at.x, at.y), 190) << "light " << i << " at (" << at.x << ", " << at.y
+                                                       << "), switched off after " << steps << " steps";
+            }
+        }
+        s.Press("Trigger_ButtonClick_OnOff");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(ScanModes, SpeTracerAfterOffAndOn, ::testing::Values(0, 1));
 
 TEST_F(SpeTest, SwitchingOffWhileLiveLeavesEveryLedDarkAndTheRestingSpeed) {
     s.GoLive();

@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "app/base/Common.h"
 #include "detectors/models/ItemSovietKnob.h"
+#include "platform/automation/ObjectLookup.h"
+#include "platform/core/Button.h"
 #include "tests/support/SkinScene.h"
 #include "tests/support/StateHash.h"
 
@@ -96,19 +100,25 @@ TEST_F(SceneDeviceSovietTest, TheFirstSwitchOnShowsTheWaveThenSwingsToAReadingUn
 
 struct ResumeCase {
     const char* name;
-    double secondsOff;
-    float low, high;  // where the first reading after switching on again must lie
+    double wallShift;   // the wall clock moved while off, no frame run
+    double secondsRun;  // then frames run for this long
+    float low, high;    // where the first reading after switching on again must lie
 };
+
+void PrintTo(const ResumeCase& c, std::ostream* os) { *os << c.name; }
 
 class SovietMemoryTest : public SceneDeviceSovietTest, public ::testing::WithParamInterface<ResumeCase> {};
 
 // Each mode remembers its reading for 20 whole seconds: within them it resumes near it (-15..+14).
+// A wall clock moved back while off does not stretch the memory.
 TEST_P(SovietMemoryTest, SwitchedOffAt60AndOnAgain) {
     GoLive();
     m._currentPercent = 60;
     s.Press(kPower);  // off, in the same frame: the mode's stamp holds 60
     EXPECT_FLOAT_EQ(m._percent[1], 60);
-    WallClock(GetParam().secondsOff);
+    EXPECT_EQ(m._time[1], Common::TimeCurrent(s.e.GetClock())) << "the stamp stays whole UTC seconds";
+    WallClock(GetParam().wallShift);
+    s.Seconds(GetParam().secondsRun);
     s.Frames(1);
     s.Press(kPower);
     s.Frames(1);
@@ -117,10 +127,13 @@ TEST_P(SovietMemoryTest, SwitchedOffAt60AndOnAgain) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Soviet, SovietMemoryTest,
-                         ::testing::Values(ResumeCase{"TenSecondsLater", 10, 45, 74},
-                                           ResumeCase{"TwentySecondsLater", 20, 45, 74},
-                                           ResumeCase{"TwentyOneSecondsLater", 21, 0, 39},
-                                           ResumeCase{"TwentyFiveSecondsLater", 25, 0, 39}),
+                         ::testing::Values(ResumeCase{"TenSecondsLater", 10, 0, 45, 74},
+                                           ResumeCase{"TwentySecondsLater", 20, 0, 45, 74},
+                                           ResumeCase{"TwentyOneSecondsLater", 21, 0, 0, 39},
+                                           ResumeCase{"TwentyFiveSecondsLater", 25, 0, 0, 39},
+                                           ResumeCase{"TenSecondsRunLater", 0, 10, 45, 74},
+                                           ResumeCase{"ClockBackAMinuteThenTwentyFiveSecondsRun", -60, 25, 0, 39},
+                                           ResumeCase{"ClockBackAMinuteThenTenSecondsRun", -60, 10, 45, 74}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SceneDeviceSovietTest, TheReadingIsHeldAt100AndJumpsOffTheBottomStop) {
@@ -232,25 +245,71 @@ TEST_F(SceneDeviceSovietTest, AModeChangeAt100DegreesDropsInTwoStages) {
     EXPECT_NEAR(Needle(), -120, 1e-3);
 }
 
-// Lower down it drops straight to rest; the show's swing then starts from where it stood.
-TEST_F(SceneDeviceSovietTest, AModeChangeAt60DegreesSwingsUpFromWhereItStood) {
+// After the drop (or the way home) the needle moves smoothly: the show's swing rises from where
+// the needle stands to the new reading, which the live update takes over without a jump. A mode
+// change high on the dial and a switch-on before the needle got home once made it leap
+// (+180 degrees at 1.8 s, -179 at 2.2 s; or frozen mid-dial, then a leap).
+struct SmoothCase {
+    const char* name;
+    bool modeChange;  // else off and on again two frames later
+};
+
+void PrintTo(const SmoothCase& c, std::ostream* os) { *os << c.name; }
+
+class SovietSmoothNeedleTest : public SceneDeviceSovietTest, public ::testing::WithParamInterface<SmoothCase> {};
+
+TEST_P(SovietSmoothNeedleTest, NeverMovesMoreThan30DegreesAFrameThroughTheShow) {
     GoLive();
-    m.Cocos2dArrowRotation(60);
     m._currentPercent = 180 / 2.45f;
-    Slide(2);
     s.Frames(1);
-    const float reading = m._currentPercent;
-    s.Seconds(0.26);
+    m._currentPercent = 180 / 2.45f;
+    m.Cocos2dArrowRotation(60);
+    if (GetParam().modeChange) {
+        Slide(2);
+    } else {
+        s.Press(kPower);
+        s.Frames(2);
+        ASSERT_GT(Needle(), -100) << "on again before the needle got home";
+        s.Press(kPower);
+    }
+    s.Seconds(0.3);  // the drop, or the way home, is over
     EXPECT_NEAR(Needle(), -120, 0.5);
-    s.Seconds(1.75 - 0.26 - 1.0 / 60);
-    EXPECT_NEAR(Needle(), -120, 0.5) << "the drop holds until the swing";
-    s.Seconds(0.07);
-    EXPECT_GE(Needle(), 60) << "at 1.8 s the swing starts from where the needle stood";
-    s.Seconds(0.34);  // 2.16 s: the swing has landed, 2.45 degrees per unit above 60
-    EXPECT_NEAR(Needle(), std::min(60 + reading * 2.45f, 120.0f), 0.01);
-    s.Seconds(0.05);
+    float before = Needle(), highest = before;
+    for (int f = 0; f < 150; ++f) {  // 2.5 s: the swing at 1.8 s and the first live second
+        s.Frames(1);
+        ASSERT_LE(std::abs(Needle() - before), 30) << "frame " << f;
+        before = Needle();
+        highest = std::max(highest, before);
+        if (f == 112) {  // 2.18 s after the show began: the swing has landed on the reading
+            ASSERT_TRUE(m._startAnimationPlaying);
+            EXPECT_NEAR(Needle(), SceneDeviceSoviet::AngleOf(m._currentPercent), 0.01);
+        }
+    }
     EXPECT_FALSE(m._startAnimationPlaying);
-    EXPECT_NEAR(Needle(), SceneDeviceSoviet::AngleOf(m._currentPercent), 0.01) << "live, at the new reading";
+    EXPECT_GT(highest, -100) << "the swing did rise";
+}
+
+INSTANTIATE_TEST_SUITE_P(Soviet, SovietSmoothNeedleTest,
+                         ::testing::Values(SmoothCase{"ModeChangeAt60Degrees", true},
+                                           SmoothCase{"OffAndOnBeforeTheNeedleGotHome", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A finger on the power toggle darkens the picture that shows, whether the meter is off or on.
+TEST_F(SceneDeviceSovietTest, ThePowerToggleDarkensUnderTheFingerOffAndOn) {
+    Button& power = s.Component<Button>("Button_On");
+    const Vec2 at = s.e.GetScreen().WorldToScreen(*ObjectLookup(s.e).TouchPoint(power.Object()));
+    for (bool on : {false, true}) {
+        ASSERT_EQ(m.isOn, on);
+        Image& shown = on ? *m.Button_On->Image_Active : *m.Button_On->Image_Passive;
+        ASSERT_FLOAT_EQ(shown.Alpha(), 1);
+        s.e.Ui().Queue({PointerInput::Type::Down, 0, at});
+        s.Frames(1);
+        EXPECT_EQ(shown.tint, power.pressedTint) << (on ? "on" : "off");
+        s.e.Ui().Queue({PointerInput::Type::Up, 0, at});
+        s.Frames(1);
+        EXPECT_EQ(shown.tint, Color{}) << (on ? "on" : "off");
+    }
+    EXPECT_FALSE(m.isOn) << "two presses: on and off again";
 }
 
 TEST_F(SceneDeviceSovietTest, SwitchingOffAsksForTheAdThenSwingsHomeAndDarkens) {
@@ -376,7 +435,7 @@ TEST_F(SceneDeviceSovietTest, ASeededRunIsRepeatable) {
         h.Mix(m.ArrowAura->transform.Rotation(), 1e2f);
         h.Mix(static_cast<int64_t>(m._onBulbs));
     }
-    EXPECT_EQ(h.Value(), 0x52eaccb687a9f45aull) << h;
+    EXPECT_EQ(h.Value(), 0x16e4b2aa3c5d20ddull) << h;  // the swing after the mode change rises from rest
 }
 
 }  // namespace

@@ -1,11 +1,14 @@
 #include "detectors/tuning/DataParamsMainDevice.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <string>
 
+#include "platform/core/Log.h"
 #include "platform/json/JsonValue.h"
 #include "platform/prefs/PrefStore.h"
 #include "tests/support/TestEngine.h"
@@ -55,8 +58,8 @@ TEST_F(DataParamsTest, AStoredVersionZeroIsAStoredSetAndMissingKeysReadAsZero) {
     EXPECT_EQ(P::version(), 0);
     EXPECT_FLOAT_EQ(P::gravity0(), 0.07f);
     EXPECT_EQ(P::differencelimit(), 90);
-    EXPECT_FLOAT_EQ(P::beepdelay2(), 0) << "a key missing from a stored set reads as 0, not as the default";
-    EXPECT_FLOAT_EQ(P::accelerometerpower2(), 0);
+    EXPECT_FLOAT_EQ(P::accelerometerpower2(), 0) << "a key missing from a stored set reads as 0, not as the default";
+    EXPECT_FLOAT_EQ(P::beepdelay2(), 0.6f) << "but a beep delay of 0 would beep every frame";
 }
 
 TEST_F(DataParamsTest, ASetterStoresAtOnce) {
@@ -132,6 +135,44 @@ TEST_F(DataParamsTest, BandLookupsFollowTheFields) {
     EXPECT_FLOAT_EQ(P::BeepDelay(5), 0.2f);
     EXPECT_FLOAT_EQ(P::Multiplier(2), 0.006f);
     EXPECT_FLOAT_EQ(P::Multiplier(5), 0);
+}
+
+// A delay of 0 or less beeps every frame (hundreds of beeps in seconds): whether it comes from
+// the server, the preferences or is missing, each band keeps its built-in delay.
+TEST_F(DataParamsTest, BeepDelaysThatAreMissingZeroNegativeOrNotFiniteKeepTheBuiltInValue) {
+    P::Init(prefs);
+    auto parsed = JsonValue::Parse(R"({"beepdelay0": 0, "beepdelay1": -1, "beepdelay3": 1e39,
+        "beepdelay4": "soon", "beepdelay5": 0.3})");
+    ASSERT_TRUE(parsed.Ok()) << parsed.error;
+    EXPECT_EQ(P::SetServerData(parsed.value).find("beepdelay0, beepdelay1, beepdelay3"), 0u);
+    const float builtIn[] = {1, 0.8f, 0.6f, 0.6f, 0.4f};
+    for (int band = 0; band < 5; ++band) {
+        EXPECT_FLOAT_EQ(P::BeepDelay(band), builtIn[band]) << "band " << band;
+        EXPECT_FLOAT_EQ(prefs.GetFloat("maindeviceparams_beepdelay" + std::to_string(band), -1), builtIn[band]);
+    }
+    EXPECT_FLOAT_EQ(P::BeepDelay(5), 0.3f);
+
+    // The same values stored by an older build, read at the next start.
+    prefs.SetInt("maindeviceparams_version", 3);
+    prefs.SetFloat("maindeviceparams_beepdelay0", 0);
+    prefs.SetFloat("maindeviceparams_beepdelay1", -1);
+    prefs.SetFloat("maindeviceparams_beepdelay2", NAN);
+    prefs.DeleteKey("maindeviceparams_beepdelay3");
+    prefs.SetFloat("maindeviceparams_gravity0", -5);
+    prefs.SetInt("maindeviceparams_differencelimit", -7);
+    Log& log = t.engine.GetLog();
+    log.TakeLines();
+    P::Init(prefs, &log);
+    for (int band = 0; band < 4; ++band) EXPECT_FLOAT_EQ(P::BeepDelay(band), builtIn[band]) << "band " << band;
+    EXPECT_FLOAT_EQ(P::gravity0(), 0.04f);
+    EXPECT_EQ(P::differencelimit(), 150);
+    EXPECT_THAT(log.Lines(), ::testing::Contains("Tuning values out of range in the preferences, their defaults used "
+                                                 "instead: gravity0, beepdelay0, beepdelay1, beepdelay2, "
+                                                 "differencelimit"));
+
+    // Set by hand, a delay of 0 still never reaches the meter.
+    P::beepdelay4(0);
+    EXPECT_FLOAT_EQ(P::BeepDelay(4), 0.4f);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <chrono>
 
 #include <nlohmann/json.hpp>
@@ -254,6 +256,20 @@ TEST_F(ScriptDriverTest, PrefReadsTheStoredValueAndItsType) {
         EXPECT_EQ(j["key"], c.key);
         EXPECT_EQ(j["value"], c.value) << c.key;
         EXPECT_EQ(j["type"], c.type) << c.key;
+    }
+}
+
+// A float stored as NaN or an infinity is still a float: it reads as its caller's default,
+// which the answer says, rather than passing for an empty string.
+TEST_F(ScriptDriverTest, PrefOfANonFiniteFloatReportsAFloatReadAsItsDefault) {
+    e.Prefs().SetFloat("Gain", NAN);
+    e.Prefs().SetFloat("Far", -INFINITY);
+    for (const auto& [key, stored] : {std::pair{"Gain", "nan"}, std::pair{"Far", "-inf"}}) {
+        Json j = Ok(std::string("pref ") + key);
+        EXPECT_EQ(j["type"], "float") << key;
+        EXPECT_EQ(j["value"], nullptr) << key;
+        EXPECT_EQ(j["stored"], stored) << key;
+        EXPECT_EQ(j["reads_as_default"], true) << key;
     }
 }
 

@@ -30,6 +30,8 @@ TEST(HeadlessShareCardTest, TheCardLandsBesideThePreferencesAndNotInThePictures)
     EXPECT_TRUE(fs::is_empty(pictures)) << "a headless run wrote into the pictures folder";
     const fs::path own = root / "prefs" / "share-cards";
     ASSERT_TRUE(fs::is_directory(own)) << app.Stderr();
+    // Inside the private preference folder, as private as it.
+    EXPECT_EQ(fs::status(own).permissions() & fs::perms::all, fs::perms::owner_all);
     int cards = 0;
     for (const auto& f : fs::directory_iterator(own)) {
         ++cards;

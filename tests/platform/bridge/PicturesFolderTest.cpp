@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -70,6 +72,27 @@ TEST(PicturesFolderTest, ReservesATimeStampedNameInANewFolderAndNeverReusesOne) 
     { std::ofstream(root / "file") << "x"; }
     EXPECT_EQ(Reserve((root / "file" / "sub").string(), utc, &error), "");
     EXPECT_NE(error.find("cannot create the folder"), std::string::npos) << error;
+    fs::remove_all(root);
+}
+
+// A named pipe where user-dirs.dirs should be would block a plain open until a writer comes,
+// freezing the app at the share button: it is skipped, and the default folder used.
+TEST(PicturesFolderTest, ANamedPipeAtUserDirsIsNotWaitedFor) {
+    std::string pattern = (fs::temp_directory_path() / "ecto-userdirs-XXXXXX").string();
+    const fs::path root = mkdtemp(pattern.data());
+    ASSERT_EQ(mkfifo((root / "user-dirs.dirs").c_str(), 0600), 0);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        alarm(20);  // a blocked open ends the child with SIGALRM
+        setenv("XDG_CONFIG_HOME", root.c_str(), 1);
+        setenv("HOME", "/home/u", 1);
+        unsetenv("XDG_PICTURES_DIR");
+        _exit(PicturesFolder::Find() == "/home/u/Pictures" ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status)) << "Find() blocked on the pipe";
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0);
     fs::remove_all(root);
 }
 

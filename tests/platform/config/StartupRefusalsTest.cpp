@@ -43,8 +43,10 @@ TEST_F(StartupRefusalsTest, AMistypedSecretKeyIsRefusedWithoutEchoingItsValue) {
 
 TEST_F(StartupRefusalsTest, ARefusedServerAddressIsLoggedWithoutItsUserInformation) {
     auto [status, err] = Run({"--set", "server_base_address=http://me:hunter2@127.0.0.1:9"});
-    EXPECT_EQ(status, 0) << err;
-    EXPECT_NE(err.find("not fetching http://127.0.0.1:9/games/settings/"), std::string::npos) << err;
+    EXPECT_EQ(status, 2) << err;
+    EXPECT_NE(err.find("--set server_base_address=http://127.0.0.1:9: value is not an https:// address"),
+              std::string::npos)
+        << err;
     EXPECT_EQ(err.find("hunter2"), std::string::npos) << err;
 }
 

@@ -95,6 +95,29 @@ TEST_F(EngineTest, DestroyDuringAnotherUpdateIsDeferredToFrameEnd) {
     e.Step();  // nothing left to touch
 }
 
+// A base that leaves OnFrame alone, and a component whose override calls that base's version
+// (which is Component's): its per-frame work is its own, so it runs every frame, not once.
+class FramelessBase : public Component {};
+class CallsItsBase : public FramelessBase {
+public:
+    int frames = 0;
+    void OnFrame() override {
+        FramelessBase::OnFrame();
+        ++frames;
+    }
+};
+static_assert(!Component::HasOwnFrame<FramelessBase>());
+static_assert(Component::HasOwnFrame<CallsItsBase>());
+
+TEST_F(EngineTest, AnOnFrameThatCallsItsBaseRunsEveryFrame) {
+    CallsItsBase& c = e.CreateObject("C").Add<CallsItsBase>();
+    e.Step();
+    const int first = c.frames;
+    EXPECT_GE(first, 1);
+    t.Frames(10);
+    EXPECT_EQ(c.frames, first + 10);
+}
+
 TEST_F(EngineTest, UnloadKeepsObjectsMarkedToSurvive) {
     e.Scenes().Register("Scene_Main", [&](SceneBuild& b) {
         b.Create("Manager").KeepAcrossScenes();

@@ -331,12 +331,12 @@ TEST(PrefFileFormat, RejectsEveryMalformedFileAndLeavesTheOutputAlone) {
 
 // Damaged files on open -------------------------------------------------------------------------
 
-enum class DamageKind { Bytes, Folder, Fifo, NoReadPermission };
+enum class DamageKind { Bytes, Folder, Fifo };
 
 struct DamagedCase {
     const char* name;
     DamageKind kind;
-    std::string bytes;  // for Bytes and NoReadPermission
+    std::string bytes;  // for Bytes
 };
 void PrintTo(const DamagedCase& c, std::ostream* out) { *out << c.name; }
 
@@ -358,7 +358,6 @@ std::vector<DamagedCase> DamagedCases() {
         {"OverSizeLimit", DamageKind::Bytes, huge},
         {"FolderNamedPrefs", DamageKind::Folder, ""},
         {"FifoNamedPrefs", DamageKind::Fifo, ""},
-        {"NoReadPermission", DamageKind::NoReadPermission, good},
     };
 }
 
@@ -366,15 +365,10 @@ class PrefStoreDamagedFileTest : public PrefStoreFileTest, public ::testing::Wit
 
 TEST_P(PrefStoreDamagedFileTest, IsMovedAsideLoggedOnceAndTheStoreStartsEmptyAndUsable) {
     const DamagedCase& c = GetParam();
-    if (c.kind == DamageKind::NoReadPermission && geteuid() == 0) GTEST_SKIP() << "root reads mode 000 files";
     fs::create_directories(dir);
     switch (c.kind) {
         case DamageKind::Bytes:
             WriteBytes(PrefsFile(), c.bytes);
-            break;
-        case DamageKind::NoReadPermission:
-            WriteBytes(PrefsFile(), c.bytes);
-            fs::permissions(PrefsFile(), fs::perms::none);
             break;
         case DamageKind::Folder:
             fs::create_directory(PrefsFile());
@@ -399,10 +393,6 @@ TEST_P(PrefStoreDamagedFileTest, IsMovedAsideLoggedOnceAndTheStoreStartsEmptyAnd
     switch (c.kind) {
         case DamageKind::Bytes:
             EXPECT_TRUE(ReadBytes(aside) == c.bytes) << "the aside file must keep the bytes";
-            break;
-        case DamageKind::NoReadPermission:
-            fs::permissions(aside, fs::perms::owner_read);
-            EXPECT_TRUE(ReadBytes(aside) == c.bytes);
             break;
         case DamageKind::Folder:
             EXPECT_EQ(ReadBytes(aside / "inside"), "kept");

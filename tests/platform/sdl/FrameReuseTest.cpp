@@ -228,24 +228,24 @@ TEST_F(MeterFixture, WindowPresentsOnlyChangedFramesAndRebuildsTheCacheAfterARes
     ASSERT_NE(w, nullptr) << error;
     e.GetClock().SetTargetFrameRate(100000);  // no pacing: the test needs no real time
     const FrameStats& stats = w->GetRenderer().Stats();
-    for (int i = 0; i < 3; ++i) ASSERT_TRUE(w->RunFrame());
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(w->RunStep());
     const int64_t shown = stats.presented;
-    for (int i = 0; i < 5; ++i) ASSERT_TRUE(w->RunFrame());
+    for (int i = 0; i < 5; ++i) ASSERT_TRUE(w->RunStep());
     EXPECT_EQ(stats.presented, shown) << "still frames present nothing";
     for (int i = 0; i < 4; ++i) {
         needle->transform.SetLocalRotation(50.0f + i);
-        ASSERT_TRUE(w->RunFrame());
+        ASSERT_TRUE(w->RunStep());
     }
     EXPECT_EQ(stats.presented, shown + 4);
     EXPECT_EQ(stats.cachedCommands, 2u);
     const int64_t builds = stats.cacheBuilds;
 
     SDL_SetWindowSize(w->Handle(), 400, 900);
-    ASSERT_TRUE(w->RunFrame());
+    ASSERT_TRUE(w->RunStep());
     EXPECT_EQ(stats.presented, shown + 5) << "a resized window is drawn although nothing moved";
     for (int i = 0; i < 3; ++i) {
         needle->transform.SetLocalRotation(60.0f + i);
-        ASSERT_TRUE(w->RunFrame());
+        ASSERT_TRUE(w->RunStep());
     }
     EXPECT_GT(stats.cacheBuilds, builds);
     EXPECT_EQ(stats.cachedCommands, 2u);
@@ -345,7 +345,7 @@ TEST(GpuFramesTest, ChangedRectanglesEqualAWholeRedraw) {
     e.Ui().SetSpriteSizer(w->Sizer());
     RegisterScenes(e);
     e.Scenes().LoadNow(kMainSceneName);
-    ScriptDriver driver(e, {.stepFrame = [&] { w->RunFrame(); }});
+    ScriptDriver driver(e, {.stepFrame = [&] { w->RunStep(); }});
     std::string pattern = (fs::temp_directory_path() / "ecto-gpu-XXXXXX").string();
     const fs::path dir = mkdtemp(pattern.data());
     for (const auto& [line, check] : kAppSteps) {

@@ -10,6 +10,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -213,6 +215,97 @@ TEST_F(RendererTest, DeferredPicturesAreSizedFromTheirHeaderAndLoadedWhenDrawnOr
     for (const std::string& line : e.GetLog().Lines()) missing += line.find("art/test/nope.png") != std::string::npos;
     EXPECT_EQ(missing, 1);
 }
+
+// ---- text drawn in the lines the layout fitted -----------------------------------------------
+
+struct TextLinesCase {
+    const char* what;
+    std::string text;
+    float boxWidth, fontSize;  // reference units
+    bool bold;
+    int screenW, screenH;
+};
+
+std::ostream& operator<<(std::ostream& os, const TextLinesCase& c) {
+    return os << c.what << " at " << c.screenW << "x" << c.screenH;
+}
+
+// White text on black, alone on the screen: every drawn line is a band of lit pixel rows.
+struct TextLinesTest : ::testing::TestWithParam<TextLinesCase> {
+    test::TestEngine t;
+    Engine& e = t.engine;
+    fs::path root;
+    Text* label = nullptr;
+
+    TextLinesTest() {
+        std::string pattern = (fs::temp_directory_path() / "ecto-lines-XXXXXX").string();
+        root = mkdtemp(pattern.data());
+        e.SetAssetRoot(ECTO_TEST_ASSET_DIR);
+        const TextLinesCase& c = GetParam();
+        e.Scenes().Register("Scene_Lines", [this, &c](SceneBuild& b) {
+            b.Create("Camera").Add<Camera>().background = {0, 0, 0, 1};
+            SceneObject& canvas = b.Create("Canvas");
+            canvas.Add<Canvas>();
+            canvas.transform.MakeRect({});
+            canvas.transform.SetRootSize({1080, 1920});
+            SceneObject& box = b.Create("Text_Message", &canvas);
+            box.transform.MakeRect({.anchoredPosition = {0, 0}, .sizeDelta = {c.boxWidth, 900}});
+            label = &box.Add<Text>(c.text, c.fontSize);
+            label->bold = c.bold;
+            label->color = {1, 1, 1, 1};
+        });
+        e.Scenes().LoadNow("Scene_Lines");
+        e.Step();
+    }
+    ~TextLinesTest() override { fs::remove_all(root); }
+};
+
+int LitBands(const Shot& s) {
+    int bands = 0;
+    bool inBand = false;
+    for (int y = 0; y < s.Height(); ++y) {
+        bool lit = false;
+        for (int x = 0; x < s.Width() && !lit; ++x) lit = s.At(x, y).r > 96;
+        bands += lit && !inBand;
+        inBand = lit;
+    }
+    return bands;
+}
+
+TEST_P(TextLinesTest, DrawsTheLinesTheLayoutFitted) {
+    const TextLinesCase& c = GetParam();
+    OffscreenRenderer off(e, c.screenW, c.screenH);
+    const std::string png = (root / "lines.png").string();
+    ASSERT_TRUE(off.Screenshot(png));
+    const std::string& fitted = label->layout.Last().text;
+    const int laid = 1 + static_cast<int>(std::count(fitted.begin(), fitted.end(), '\n'));
+    Shot s(png);
+    ASSERT_TRUE(s.Valid());
+    EXPECT_EQ(LitBands(s), laid) << "laid out as:\n" << fitted;
+    EXPECT_GE(laid, 2) << "each case wraps";
+}
+
+const std::string kNotice =
+    "Just for fun! Ectometer simulates its readings and detects nothing: no ghosts, no "
+    "spirits, no fields. Enjoy the show.";
+
+INSTANTIATE_TEST_SUITE_P(
+    Widths, TextLinesTest,
+    ::testing::Values(
+        TextLinesCase{"first-start notice", kNotice, 740, 46, false, 390, 844},
+        TextLinesCase{"first-start notice", kNotice, 740, 46, false, 430, 932},
+        TextLinesCase{"first-start notice", kNotice, 740, 46, false, 540, 960},
+        TextLinesCase{"first-start notice", kNotice, 740, 46, false, 1080, 1920},
+        TextLinesCase{"bold caption", "Choose your detector and switch it on", 520, 60, true, 390, 844},
+        TextLinesCase{"bold caption", "Choose your detector and switch it on", 520, 60, true, 430, 932},
+        TextLinesCase{"narrow column", "A reading of fifty one point seven milligauss", 300, 44, false, 390, 844},
+        TextLinesCase{"narrow column", "A reading of fifty one point seven milligauss", 300, 44, false, 430, 932}),
+    [](const ::testing::TestParamInfo<TextLinesCase>& info) {
+        std::string name = std::string(info.param.what) + "_" + std::to_string(info.param.screenW);
+        for (char& ch : name)
+            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+        return name;
+    });
 
 }  // namespace
 }  // namespace ecto
