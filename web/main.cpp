@@ -10,8 +10,8 @@
 
 #include "app/start/Startup.h"
 #include "platform/config/CommandLine.h"
-#include "platform/config/PageSettings.h"
 #include "platform/config/Config.h"
+#include "platform/config/PageSettings.h"
 #include "platform/core/Engine.h"
 #include "platform/prefs/PrefStore.h"
 #include "platform/sdl/Window.h"

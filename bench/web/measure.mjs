@@ -9,7 +9,8 @@
 //     the bare page: the mean time of the main loop's callback, and the page's main thread busy
 //     time per frame (DevTools' TaskDuration: the callback plus the browser's own frame work)
 //   - pace: logic steps per second with the animation frame forced to 30 and 120 Hz (the
-//     page's requestAnimationFrame replaced by a timer at that rate), goal 60 +- 3 at both
+//     page's requestAnimationFrame replaced by a timer at that rate: harness.mjs
+//     forceFrameRate), goal 60 +- 3 at both
 //   - a phone: the live EMF meter at 390 x 844 CSS pixels, device pixel ratio 3, the CPU slowed
 //     6x (DevTools' throttling of the page's main thread): frames per second (goal >= 58) and
 //     main thread busy time per frame, against the bare page in the same conditions
@@ -17,7 +18,7 @@
 import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
-import { drive, launch, phone, serve, site, started, until } from '../../tests/web/harness.mjs';
+import { drive, forceFrameRate, launch, paceOver, phone, serve, site, started, until } from '../../tests/web/harness.mjs';
 
 const runs = Number(process.argv[2] || 5);
 const pageFiles = ['index.html', 'page.js', 'page.css', 'manifest.webmanifest', 'sw.js', 'ectometer.js',
@@ -88,47 +89,26 @@ async function frameCost(browser, url, live) {
 }
 
 // ---- pace: logic steps per second whatever the display's rate --------------------------------
-// The page's animation frames come from a timer at `hz` (drift-corrected), installed before any
-// of its scripts runs. Logic steps are the engine's own count where the build exposes it
-// (window.ectometer.frameCounts), else one per main-loop callback.
 async function stepsPerSecond(browser, url, hz, seconds = 4) {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
   await page.setViewport({ width: 540, height: 960 });
-  await page.evaluateOnNewDocument((interval) => {
-    let next = 0;
-    window.requestAnimationFrame = (callback) => {
-      const now = performance.now();
-      next = Math.max(next + interval, now);
-      return setTimeout(() => callback(performance.now()), next - now);
-    };
-    window.cancelAnimationFrame = (id) => clearTimeout(id);
-  }, 1000 / hz);
+  await forceFrameRate(page, hz);
   await page.goto(url);
   const message = await started(page);
   if (message) throw new Error(message);
   await switchMeterOn(page);
   await new Promise((r) => setTimeout(r, 1000));
-  const counts = () => page.evaluate(() => {
-    const e = window.ectometer;
-    const c = e.frameCounts ? e.frameCounts() : null;
-    return { at: performance.now(), frames: e.timing.frames, steps: c ? c.steps : null };
-  });
-  const a = await counts();
-  await new Promise((r) => setTimeout(r, seconds * 1000));
-  const b = await counts();
+  const pace = await paceOver(page, seconds);
   await context.close();
-  const s = (b.at - a.at) / 1000;
-  const frames = (b.frames - a.frames) / s;
-  return { frames, steps: a.steps === null ? frames : (b.steps - a.steps) / s, counted: a.steps !== null };
+  return pace;
 }
 
 async function paceRows(browser, server) {
   console.log('pace, live EMF meter (goal 60 +- 3 logic steps a second at both rates):');
   for (const hz of [30, 120]) {
     const r = await stepsPerSecond(browser, server.url, hz);
-    console.log(`  animation frame forced to ${hz} Hz: ${r.frames.toFixed(1)} frames/s, ${r.steps.toFixed(1)} logic steps/s` +
-      (r.counted ? '' : ' (this build has no step counter: one step per frame)'));
+    console.log(`  animation frame forced to ${hz} Hz: ${r.frames.toFixed(1)} frames/s, ${r.steps.toFixed(1)} logic steps/s`);
   }
 }
 

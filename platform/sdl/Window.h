@@ -23,7 +23,8 @@
 //     (unless the window was exposed, resized, restored or moved to another display); the
 //     loop then sleeps to the next frame time, and the app's frames keep their pace
 // Missing:
-//   - high-DPI output: the window works in its own pixel units (SDL_WINDOW_ALLOW_HIGHDPI off)
+//   - high-DPI output only when asked (WindowOptions::highDpi: the browser's canvas); the desktop
+//     window works in its own pixel units
 //   - no window position or size remembered between runs
 //   - the clock's mode is the app's choice (EngineDef.realTime); the window does not switch it
 #include <cstdint>

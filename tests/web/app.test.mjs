@@ -8,7 +8,7 @@ import { execFileSync, spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { comparePngs, drive, launch, open, phone, repo, screenshot, serve, started, until } from './harness.mjs';
+import { comparePngs, drive, forceFrameRate, launch, open, paceOver, phone, repo, screenshot, serve, started, until } from './harness.mjs';
 
 const desktop = process.env.ECTO_DESKTOP || path.join(repo, 'build/ectometer');
 const notice = 'PopUpOk/GO_Content';
@@ -173,6 +173,22 @@ test('on a phone: the canvas is drawn at the device pixel ratio (at most 2) and 
   assert.ok(events.events.some((e) => e.type === 'screen_awake' && e.on === false), events.line);
   assert.deepEqual(page.errors, []);
   await page.close();
+});
+
+test('the logic keeps 60 steps a second whether the display runs at 30 or at 120 Hz', async () => {
+  for (const hz of [30, 120]) {
+    const page = await browser.newPage();
+    await page.setViewport({ width: 540, height: 960 });
+    await forceFrameRate(page, hz);
+    await page.goto(server.url);
+    assert.equal(await started(page), null);
+    const pace = await paceOver(page, 2);
+    // Wide bounds: a loaded machine delays timers, which the steps make up for; the figures
+    // that count are the measure's (bench/web/measure.mjs).
+    assert.ok(pace.steps > 54 && pace.steps < 66, `${hz} Hz: ${JSON.stringify(pace)}`);
+    assert.ok(hz === 30 ? pace.frames < 40 : pace.frames > 66, `${hz} Hz: ${JSON.stringify(pace)}`);
+    await page.close();
+  }
 });
 
 test('two tabs: the second says so, "Use it here" takes the store over, and the first tab\'s choice survives', async () => {
