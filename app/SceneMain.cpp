@@ -115,6 +115,21 @@ void SceneMain::HideLoader() {
 
 // ---- detector scenes -------------------------------------------------------------------------
 
+// While a skin's files are still on their way (a browser fetches them when the skin is first
+// needed): the loading pop-up, shown even at the start, with how far they are.
+Routine SceneMain::ShowFilesArriving(std::shared_ptr<SceneLoadOp> op, uint32_t load) {
+    bool shown = false;
+    while (!op->IsDone() && load == _skinLoads) {
+        if (op->progress >= 0) {
+            PopUpLoader::Message("Loading", true);
+            PopUpLoader::Progress(op->progress);
+            shown = true;
+        }
+        co_await WaitEndOfFrame{};
+    }
+    if (shown) PopUpLoader::Progress(-1);
+}
+
 // The new skin's scene is loaded and checked before anything of the old one goes: a scene
 // without its controller is unloaded again and the detector on screen stays (or, with none on
 // screen yet, the default skin is shown). Only a skin that shows becomes the stored choice.
@@ -131,6 +146,7 @@ Routine SceneMain::LoadSkin(std::string skinName) {
     // if the new skin cannot be shown).
     if (SceneBase* old = sceneSkin.Get()) old->callBackSkin.Unsubscribe(static_cast<const Slotted*>(this));
     auto op = engine.Scenes().LoadAdditive(sceneName);
+    if (engine.Scenes().HasContentGate()) engine.StartRoutine(*this, ShowFilesArriving(op, load));
     co_await WaitFor{op};
     if (load != _skinLoads) {
         // Another skin was chosen while this one loaded: that load replaces this one.

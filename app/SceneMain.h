@@ -16,6 +16,7 @@
 // unloading (two choices in one frame) is never the one taken.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,8 @@ public:
 
     // Replaces the current detector scene by the scene of `skinName`.
     Routine LoadSkin(std::string skinName);
+    // The loading pop-up with the load's progress while its files arrive (see LoadSkin).
+    Routine ShowFilesArriving(std::shared_ptr<SceneLoadOp> op, uint32_t load);
     void CallBackSkin(const std::string& action);
     void OpenShop();
     Routine LoadShop();

@@ -260,6 +260,16 @@ void BuildLoader(SceneBuild& b, SceneObject& canvas) {
                                                  .at = {static_cast<float>(i - 1) * 70, 0},
                                                  .size = {40, 40}}));
     loader.LoaderDots = &dots;
+    // The bar of a load that reports its progress (a skin's files arriving over the network).
+    Image& track = kit::MakeImage(
+        b, fade,
+        {.name = "GO_Progress", .sprite = "ui/white", .at = {0, -140}, .size = {420, 14}, .color = {1, 1, 1, 0.25f}});
+    Image& fill =
+        kit::MakeImage(b, track.Object(), {.name = "RT_ProgressFill", .sprite = "ui/white", .color = kTextLight});
+    fill.Object().transform.SetAnchors({0, 0}, {0, 1});
+    track.Object().SetActive(false);
+    loader.GO_Progress = &track.Object();
+    loader.RT_ProgressFill = &fill.Object();
 }
 
 // ---- message log -----------------------------------------------------------------------------

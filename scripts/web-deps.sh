@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the browser build's libraries (SDL2, FreeType, SDL2_image, SDL2_ttf, SDL2_mixer) from
+# Builds the browser build's libraries (SDL2, FreeType, libwebp, SDL2_image, SDL2_ttf, SDL2_mixer) from
 # Debian's own source packages with Debian's Emscripten, into a prefix cached outside the clone:
 #   ${XDG_CACHE_HOME:-~/.cache}/ectometer/web-deps-<key>/
 # The key hashes the source versions, the options below and the emcc version, so the prefix is
@@ -15,14 +15,23 @@ sudo_cmd=()
 log() { echo "web-deps: $*" >&2; }
 
 # The smallest options that serve the app: no threads (so no cross-origin isolation headers are
-# needed), PNG through SDL2_image's built-in loader, WAV and OGG in SDL2_mixer, no HarfBuzz.
+# needed), PNG through SDL2_image's built-in loader and WebP through libwebp's decoder (the web's
+# pictures are WebP: a third of the bytes of PNG), WAV and OGG in SDL2_mixer, no HarfBuzz.
 # -O2, not -Os: the page decodes every picture and sound at start-up with these libraries.
 common=(-G Ninja -DCMAKE_BUILD_TYPE=Release "-DCMAKE_C_FLAGS_RELEASE=-O2 -DNDEBUG" -DBUILD_SHARED_LIBS=OFF)
 opts_sdl2=(-DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=OFF)
 opts_freetype=(-DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON
                -DFT_DISABLE_BROTLI=ON)
-opts_image=(-DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_VENDORED=ON -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_TESTS=OFF
-            -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF
+# Only the decoder is used (SDL2_image links libwebp's decoding half); no threads, no SIMD (the
+# page is built without either).
+opts_webp=(-DWEBP_BUILD_ANIM_UTILS=OFF -DWEBP_BUILD_CWEBP=OFF -DWEBP_BUILD_DWEBP=OFF -DWEBP_BUILD_GIF2WEBP=OFF
+           -DWEBP_BUILD_IMG2WEBP=OFF -DWEBP_BUILD_VWEBP=OFF -DWEBP_BUILD_WEBPINFO=OFF -DWEBP_BUILD_WEBPMUX=OFF
+           -DWEBP_BUILD_EXTRAS=OFF -DWEBP_BUILD_LIBWEBPMUX=OFF -DWEBP_USE_THREAD=OFF -DWEBP_ENABLE_SIMD=OFF)
+# VENDORED=OFF so that it takes the libwebp above (Debian's source has no vendored copies); PNG
+# still goes through the built-in loader, so its installed config's call for libpng is answered
+# in web/web.cmake.
+opts_image=(-DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_TESTS=OFF
+            -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=ON -DSDL2IMAGE_WEBP_SHARED=OFF
             -DSDL2IMAGE_JPG=OFF -DSDL2IMAGE_BMP=OFF -DSDL2IMAGE_GIF=OFF -DSDL2IMAGE_LBM=OFF -DSDL2IMAGE_PCX=OFF
             -DSDL2IMAGE_PNM=OFF -DSDL2IMAGE_QOI=OFF -DSDL2IMAGE_SVG=OFF -DSDL2IMAGE_TGA=OFF -DSDL2IMAGE_XCF=OFF
             -DSDL2IMAGE_XPM=OFF -DSDL2IMAGE_XV=OFF)
@@ -30,7 +39,7 @@ opts_ttf=(-DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_SAMPLES=OFF)
 opts_mixer=(-DSDL2MIXER_VORBIS=STB -DSDL2MIXER_WAVE=ON -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF
             -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MP3=OFF -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF
             -DSDL2MIXER_SAMPLES=OFF)
-sources=(libsdl2 freetype libsdl2-image libsdl2-ttf libsdl2-mixer)
+sources=(libsdl2 freetype libwebp libsdl2-image libsdl2-ttf libsdl2-mixer)
 
 # apt-get source needs deb-src entries for the system's suites: add them beside each deb entry.
 ensure_deb_src() {
@@ -63,13 +72,14 @@ for s in "${sources[@]}"; do
     [ -n "$v" ] || { log "error: apt-get source cannot find the source package $s"; exit 1; }
     versions+="$s=$v "
 done
-emcc_version=$(emcc --version | head -1)
-key_text="$versions|$emcc_version|${common[*]}|${opts_sdl2[*]}|${opts_freetype[*]}|${opts_image[*]}|${opts_ttf[*]}|${opts_mixer[*]}"
+emcc_version=$(emcc --version | sed -n 1p)  # sed reads it all: head may break the pipe
+key_text="$versions|$emcc_version|${common[*]}|${opts_sdl2[*]}|${opts_freetype[*]}|${opts_webp[*]}|${opts_image[*]}|${opts_ttf[*]}|${opts_mixer[*]}"
 key=$(printf '%s' "$key_text" | sha256sum | cut -c1-16)
 cache="${XDG_CACHE_HOME:-$HOME/.cache}/ectometer"
 prefix="$cache/web-deps-$key"
 if [ -f "$prefix/.complete" ]; then
     log "cached libraries: $prefix"
+    touch "$prefix/.complete"
     echo "$prefix"
     exit 0
 fi
@@ -99,13 +109,20 @@ build_one() {  # build_one SOURCE_PACKAGE OPTIONS...
 
 build_one libsdl2 "${opts_sdl2[@]}"
 build_one freetype "${opts_freetype[@]}"
+build_one libwebp "${opts_webp[@]}"
 build_one libsdl2-image "${opts_image[@]}"
 build_one libsdl2-ttf "${opts_ttf[@]}"
 build_one libsdl2-mixer "${opts_mixer[@]}"
 printf '%s\n' "$key_text" >"$prefix/.key"
 touch "$prefix/.complete"
 rm -rf "$work"
-# Prefixes of earlier versions or options are not used again.
-find "$cache" -maxdepth 1 -name 'web-deps-*' ! -name "web-deps-$key" -exec rm -rf {} +
+# Prefixes of earlier versions or options go once unused for a week (each use touches its
+# .complete), not at once: other clones sharing this cache may still build with them.
+for old in "$cache"/web-deps-*; do
+    [ "$old" = "$prefix" ] || [ ! -d "$old" ] && continue
+    marker=$old/.complete
+    [ -f "$marker" ] || marker=$old  # unfinished, or another build's work folder
+    [ -n "$(find "$marker" -maxdepth 0 -mtime +7)" ] && rm -rf "$old"
+done
 log "libraries ready: $prefix"
 echo "$prefix"

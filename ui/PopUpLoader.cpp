@@ -1,5 +1,7 @@
 #include "ui/PopUpLoader.h"
 
+#include <algorithm>
+
 #include "platform/core/Engine.h"
 #include "platform/core/Singleton.h"
 
@@ -36,6 +38,16 @@ void PopUpLoader::HideS(bool anim) {
     PopUpLoader* p = Instance();
     if (!p || p->popUpState == POPUP_STATE::ACTIVE) return;
     p->Hide(anim);
+}
+
+void PopUpLoader::Progress(float fraction) {
+    PopUpLoader* p = Instance();
+    if (!p) return;
+    SceneObject* track = p->GO_Progress.Get();
+    if (!track) return;
+    track->SetActive(fraction >= 0);
+    if (SceneObject* fill = p->RT_ProgressFill.Get())
+        fill->transform.SetAnchors({0, 0}, {std::clamp(fraction, 0.0f, 1.0f), 1});
 }
 
 void PopUpLoader::DelayHide(float time, bool animate) { GetEngine().StartRoutine(*this, AnimateOut(time, animate)); }

@@ -1,13 +1,14 @@
 # The browser build, configured by scripts/web.sh with emcmake (never by hand): the desktop's
 # source lists, platform/web in place of the desktop's halves of two seams (the libcurl client
-# and the xdg-open launcher), linked against the libraries that
-# scripts/web-deps.sh builds from Debian's sources, with the built assets packed into the page.
+# and the xdg-open launcher), linked against the libraries that scripts/web-deps.sh builds from
+# Debian's sources. The assets are not linked in: scripts/web.sh packs them into packages of
+# their own that the page fetches (web/site.py), so a changed picture leaves the module, and
+# its cached copy, as they were.
 # Every folder is globbed, so a new skin (scenes, art, sounds) needs no edit here.
 
 set(ECTO_WEB_DEPS "" CACHE PATH "Prefix of the browser build's libraries (scripts/web-deps.sh)")
-set(ECTO_WEB_ASSETS "" CACHE PATH "The staged runtime assets packed into the page (scripts/web.sh)")
-if(NOT ECTO_WEB_DEPS OR NOT ECTO_WEB_ASSETS)
-  message(FATAL_ERROR "The browser build is configured by scripts/web.sh (ECTO_WEB_DEPS and ECTO_WEB_ASSETS unset)")
+if(NOT ECTO_WEB_DEPS)
+  message(FATAL_ERROR "The browser build is configured by scripts/web.sh (ECTO_WEB_DEPS unset)")
 endif()
 
 # Optimised for speed without the size of -O3: the page downloads every byte.
@@ -15,6 +16,11 @@ set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG")
 # Named one by one: Emscripten's sysroot holds an SDL2 config of its own that would switch on its
 # downloading SDL port.
 list(PREPEND CMAKE_FIND_ROOT_PATH ${ECTO_WEB_DEPS})
+# SDL2_image decodes PNG with its built-in loader, yet its installed config asks for libpng all the
+# same: an empty stand-in answers that call (nothing links it).
+if(NOT TARGET PNG::PNG)
+  add_library(PNG::PNG INTERFACE IMPORTED)
+endif()
 foreach(lib SDL2 SDL2_image SDL2_ttf SDL2_mixer)
   set(${lib}_DIR ${ECTO_WEB_DEPS}/lib/cmake/${lib} CACHE PATH "" FORCE)
   find_package(${lib} CONFIG REQUIRED)
@@ -55,11 +61,10 @@ target_compile_options(ectometer_web PRIVATE ${ECTO_WARNINGS} -fno-exceptions -W
 target_compile_definitions(ectometer_web PRIVATE ECTO_VERSION="${PROJECT_VERSION}")
 target_link_libraries(ectometer_web PRIVATE SDL2_image::SDL2_image-static SDL2_ttf::SDL2_ttf-static
                       SDL2_mixer::SDL2_mixer-static SDL2::SDL2-static)
-target_link_options(ectometer_web PRIVATE ${ECTO_WEB_LINK} "--preload-file=${ECTO_WEB_ASSETS}@/assets"
+target_link_options(ectometer_web PRIVATE ${ECTO_WEB_LINK}
                     "-sEXPORTED_FUNCTIONS=_main,_ecto_drive,_ecto_pending,_ecto_page_visible,_ecto_logic_steps,_ecto_display_frames,_ecto_page_stop")
 set_target_properties(ectometer_web PROPERTIES OUTPUT_NAME ectometer SUFFIX ".js"
-                      RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/site
-                      LINK_DEPENDS ${ECTO_WEB_ASSETS}/.stamp)
+                      RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/site)
 
 # The baseline of the page's measures: a bare SDL2 page that only clears and presents, built
 # with the same libraries and options.

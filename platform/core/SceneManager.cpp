@@ -81,6 +81,14 @@ void SceneManager::CompleteDue(int64_t frame) {
     std::vector<PendingLoad> loads;
     std::erase_if(_pendingLoads, [&](PendingLoad& l) {
         if (l.frame >= frame) return false;
+        if (_contentGate && IsRegistered(l.op->name)) {
+            const float arrived = _contentGate(l.op->name);
+            if (arrived >= 0 && arrived < 1) {
+                l.op->progress = arrived;
+                return false;
+            }
+            if (arrived >= 1) l.op->progress = 1;
+        }
         loads.push_back(std::move(l));
         return true;
     });

@@ -39,7 +39,15 @@ class SceneLoadOp : public AsyncOperation {
 public:
     std::string name;
     SceneHandle scene;  // empty when the name was unknown
+    // While the scene waits for its files (see SetContentGate): how much of them is there, 0 to
+    // 1; -1 when there is nothing to wait for.
+    float progress = -1;
 };
+
+// Whether a scene's files are there (a browser fetches a skin's pictures and sounds only when
+// it is first needed): how much of them has arrived, 0 to 1, 1 once the scene can be built, or
+// -1 when the scene has no files of its own to wait for. Asked once a frame while a load waits.
+using SceneContentFn = std::function<float(const std::string& sceneName)>;
 
 class SceneManager {
 public:
@@ -72,8 +80,13 @@ public:
         for (const Record& r : _scenes) fn(r);
     }
 
-    // The engine's async phase: loads and unloads requested before this frame complete.
+    // The engine's async phase: loads and unloads requested before this frame complete (a load
+    // whose files are still on their way, later).
     void CompleteDue(int64_t frame);
+    // Loads wait for their scene's files from now on (none is set on the desktop: its files are
+    // all there).
+    void SetContentGate(SceneContentFn gate) { _contentGate = std::move(gate); }
+    bool HasContentGate() const { return static_cast<bool>(_contentGate); }
 
     // Where objects made outside any scene go: the first loaded scene.
     SceneId DefaultScene() const;
@@ -101,6 +114,7 @@ private:
     std::vector<Record> _scenes;  // index 0: the scene of objects kept across scenes
     std::vector<PendingLoad> _pendingLoads;
     std::vector<PendingUnload> _pendingUnloads;
+    SceneContentFn _contentGate;
     SceneId _nextId = kKeptScene + 1;
 };
 

@@ -79,6 +79,9 @@ std::shared_ptr<AudioClip> SdlAudio::LoadClip(std::string_view name) {
         SDL_RWclose(rw);
         _pending.push_back(clip);
         ok = true;
+    } else if (StillToArrive(*clip)) {
+        _pending.push_back(clip);
+        ok = true;
     } else {
         _log.Write("Audio: cannot load " + clip->file + " (" + SDL_GetError() + ")");
     }
@@ -88,8 +91,11 @@ std::shared_ptr<AudioClip> SdlAudio::LoadClip(std::string_view name) {
     return result;
 }
 
+bool SdlAudio::StillToArrive(const Clip& clip) const { return _arrivesLater && _arrivesLater(clip.file); }
+
 bool SdlAudio::Decode(Clip& clip) {
     if (clip.decoded) return clip.chunk != nullptr;
+    if (StillToArrive(clip)) return false;  // tried again once its file is there
     clip.decoded = true;
     clip.chunk = Mix_LoadWAV(clip.file.c_str());
     if (!clip.chunk) {
@@ -105,14 +111,21 @@ bool SdlAudio::DecodePending(double budgetMs) {
     if (_pending.empty()) return false;
     const Uint64 start = SDL_GetPerformanceCounter();
     const double ticksPerMs = static_cast<double>(SDL_GetPerformanceFrequency()) / 1000.0;
-    while (!_pending.empty()) {
+    // Each queued clip is looked at once at most: one still to arrive goes to the back.
+    size_t waiting = 0;
+    for (size_t n = _pending.size(); n > 0 && waiting < _pending.size(); --n) {
         std::shared_ptr<Clip> clip = _pending.front().lock();
         _pending.pop_front();
         if (!clip || clip->decoded) continue;
+        if (StillToArrive(*clip)) {
+            _pending.push_back(clip);
+            ++waiting;
+            continue;
+        }
         Decode(*clip);
         if (static_cast<double>(SDL_GetPerformanceCounter() - start) >= budgetMs * ticksPerMs) break;
     }
-    return !_pending.empty();
+    return _pending.size() > waiting;
 }
 
 int SdlAudio::OpenVoice() {

@@ -11,11 +11,14 @@
 //     frame): LoadClip only checks that the file is there and queues the clip; DecodePending
 //     decodes the queue a few at a time once frames are on screen, and a clip asked to play
 //     before its turn is decoded there and then, so no sound is lost. A deferred clip's
-//     seconds stay 0 until it is decoded.
+//     seconds stay 0 until it is decoded. A clip whose file is still to arrive (the browser's
+//     later asset packages) waits in the queue, unlogged, until it is there; played before
+//     that, it is silent.
 // Missing:
 //   - no pause of all sound on its own: the app decides what a pause notice silences
 //   - no streaming music (every clip is decoded into memory), no panning or effects
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -45,15 +48,21 @@ public:
     void SetAssetRoot(const std::string& root) override;
 
     int ChannelCount() const { return _channels; }
-    // From now on LoadClip queues clips instead of decoding them (see above).
-    void DeferDecoding() { _defer = true; }
-    // Decodes queued clips for about budgetMs (at least one, if any wait); false once none wait.
+    // From now on LoadClip queues clips instead of decoding them (see above); `arrivesLater`
+    // says whether a missing file is still to come.
+    void DeferDecoding(std::function<bool(const std::string& file)> arrivesLater = {}) {
+        _defer = true;
+        _arrivesLater = std::move(arrivesLater);
+    }
+    // Decodes queued clips for about budgetMs (at least one, if any can be); false once none
+    // wait that could be decoded now.
     bool DecodePending(double budgetMs);
 
 private:
     SdlAudio(Log& log, std::string assetRoot, int frequency, int bytesPerSecondFrame);
     struct Clip;
     bool Decode(Clip& clip);
+    bool StillToArrive(const Clip& clip) const;
     bool Valid(int voice) const { return voice >= 0 && voice < static_cast<int>(_open.size()) && _open[voice]; }
 
     Log& _log;
@@ -63,6 +72,7 @@ private:
     int _channels = 0;   // allocated mixer channels
     bool _playFailed = false;
     bool _defer = false;
+    std::function<bool(const std::string& file)> _arrivesLater;
     std::deque<std::weak_ptr<Clip>> _pending;  // deferred clips in the order they were asked for
     std::vector<bool> _open;
     std::map<std::string, std::shared_ptr<AudioClip>, std::less<>> _clips;

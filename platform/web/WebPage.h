@@ -8,6 +8,8 @@
 //     else the text and a download of the card), vibration
 //   - writing the in-memory preference folder to the browser's storage (IndexedDB)
 //   - the screen wake lock
+//   - the asset packages that arrive after the start: how much of a scene's has arrived (the
+//     page fetches it on this first question), whether a file is still to come
 // Missing:
 //   - no answer from the share sheet: the page cannot tell whether the user shared
 #include <string>
@@ -18,7 +20,7 @@ class WebPage {
 public:
     // The folder the page mounts on the browser's persistent storage before main() runs.
     static constexpr const char* kPrefsDir = "/prefs";
-    // Where the page puts the assets package.
+    // Where the page puts the files of the asset packages.
     static constexpr const char* kAssetRoot = "/assets";
 
     // Shows `text` on the page in place of the app (one paragraph per line).
@@ -37,6 +39,11 @@ public:
     // Keeps the screen on (a screen wake lock, taken again whenever the page becomes visible,
     // since the browser drops it when the page is hidden) or lets it dim.
     static void KeepScreenAwake(bool on);
+    // How much of the package of scene `sceneName` is in kAssetRoot, 0 to 1 (the page starts
+    // fetching it now if it had not); -1 when the scene has no package of its own.
+    static float SceneContent(const std::string& sceneName);
+    // Whether `path` (under kAssetRoot) is in a package that has not arrived yet.
+    static bool ArrivesLater(const std::string& path);
 };
 
 }  // namespace ecto

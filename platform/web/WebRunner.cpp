@@ -38,9 +38,13 @@ WebRunner::WebRunner(Engine& engine, Window& window)
     // Before the main scene is built, so its sounds and hidden pictures do not hold back the first
     // frame.
     _audio = dynamic_cast<SdlAudio*>(&engine.Audio());
-    if (_audio) _audio->DeferDecoding();
+    // A skin's sounds come with its package, after the start: the main scene's library asks for
+    // them all the same, and they are decoded once they are there.
+    if (_audio) _audio->DeferDecoding([](const std::string& file) { return WebPage::ArrivesLater(file); });
     _window.GetRenderer().Textures().DeferLoads();
     _engine.SetScreenAwake(this);  // in place of the SDL window's screen saver switch
+    // A skin's scene is built once its package is there (the page fetches it on the first ask).
+    engine.Scenes().SetContentGate([](const std::string& scene) { return WebPage::SceneContent(scene); });
 }
 
 WebRunner::~WebRunner() {

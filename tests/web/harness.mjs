@@ -4,7 +4,6 @@
 import http from 'node:http';
 import fs from 'node:fs';
 import path from 'node:path';
-import zlib from 'node:zlib';
 import { fileURLToPath } from 'node:url';
 import puppeteer from 'puppeteer-core';
 
@@ -17,37 +16,52 @@ const types = {
   '.png': 'image/png', '.json': 'application/json', '.webmanifest': 'application/manifest+json',
   '.data': 'application/octet-stream',
 };
+// As web/serve.py (and docs/deployment.md): names with a content hash are kept for good, the
+// rest is asked for again each time.
+const hashed = /\.[0-9a-f]{10}\.[a-z0-9]+$/;
 
-// Serves `root` on 127.0.0.1 (gzip when asked, as a web server would); `extra` maps a path to a
-// body served in place of a file (a config.json for one test).
+// Serves `root` on 127.0.0.1 as a host should: a file's .br or .gz beside it when the browser
+// takes that encoding, the caching headers by name. `extra` maps a path to a body served in
+// place of a file (a config.json for one test); both can be changed while it runs
+// (`server.root`, `server.extra`), as a site that deploys a new build.
 export async function serve(root = site, extra = {}) {
-  const packed = new Map();  // compressed once, as a server with precompressed files would
-  const gzip = (key, body) => {
-    if (!packed.has(key)) packed.set(key, zlib.gzipSync(body));
-    return packed.get(key);
-  };
+  const state = { root, extra };
   const server = http.createServer((req, res) => {
     let p = decodeURIComponent(new URL(req.url, 'http://x').pathname);
     if (p.endsWith('/')) p += 'index.html';
-    const send = (body, key) => {
-      const headers = { 'Content-Type': types[path.extname(p)] || 'application/octet-stream', 'Cache-Control': 'no-cache' };
-      if (/\bgzip\b/.test(req.headers['accept-encoding'] || '')) {
-        body = key ? gzip(key, body) : zlib.gzipSync(body);
-        headers['Content-Encoding'] = 'gzip';
-      }
-      res.writeHead(200, headers);
-      res.end(body);
+    const headers = {
+      'Content-Type': types[path.extname(p)] || 'application/octet-stream',
+      'Cache-Control': hashed.test(p) ? 'public, max-age=31536000, immutable' : 'no-cache',
     };
-    if (p in extra) return send(Buffer.from(extra[p]));
-    const file = path.join(root, path.normalize(p));
-    if (!file.startsWith(root)) return res.writeHead(403).end();
-    fs.stat(file, (err, st) => {
-      if (err || !st.isFile()) return res.writeHead(404).end();
-      fs.readFile(file, (e, body) => (e ? res.writeHead(404).end() : send(body, `${file}:${st.mtimeMs}`)));
+    if (p in state.extra) {
+      res.writeHead(200, headers);
+      return res.end(Buffer.from(state.extra[p]));
+    }
+    const base = path.resolve(state.root);
+    const file = path.join(base, path.normalize(p));
+    if (!file.startsWith(base + path.sep)) return res.writeHead(403).end();
+    const accepted = req.headers['accept-encoding'] || '';
+    let body = file;
+    for (const [enc, ext] of [['br', '.br'], ['gzip', '.gz']]) {
+      if (new RegExp(`\\b${enc}\\b`).test(accepted) && fs.existsSync(file + ext)) {
+        body = file + ext;
+        headers['Content-Encoding'] = enc;
+        break;
+      }
+    }
+    fs.readFile(body, (e, bytes) => {
+      if (e) return res.writeHead(404).end();
+      res.writeHead(200, headers);
+      res.end(bytes);
     });
   });
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-  return { url: `http://127.0.0.1:${server.address().port}/`, close: () => server.close() };
+  return {
+    url: `http://127.0.0.1:${server.address().port}/`,
+    close: () => server.close(),
+    set root(dir) { state.root = dir; },
+    set extra(map) { state.extra = map; },
+  };
 }
 
 // A fresh profile each time, so nothing carries over from an earlier run.

@@ -1,8 +1,11 @@
 // The page around Ectometer's WebAssembly build (and around the bare baseline page).
 //
 //   - checks for WebAssembly and WebGL, and says so plainly when either is missing
-//   - the loading view: a progress bar over the .wasm and the assets package, gone at the
-//     app's first frame; a plain message when loading fails
+//   - the loading view: a progress bar over the .wasm and the asset packages the first frame
+//     needs, gone at the app's first frame; a plain message when loading fails
+//   - the asset packages (their index is in index.html, written by web/site.py): the base and the
+//     current skin's before the app starts, any other skin's when the app first asks for its
+//     scene, and the rest in idle time after the first frame
 //   - the settings: the site's config.json beside the page (every key) and the address query
 //     (?key=value), handed to the app as they are (--site, --address): the app checks them
 //     with the desktop's rules and takes only seed and message_log from the address
@@ -18,7 +21,8 @@
 //   - the page's visibility passed to the app (pause and resume), sound suspended while hidden
 //   - new tabs, sharing, vibration for the app (Module.ectoPage)
 //   - window.ectometer.drive(line): one automation command, a Promise of its one-line answer
-//   - the service worker that keeps the app for offline starts
+//   - the service worker that keeps the app for offline starts, registered after the first frame;
+//     a new build's worker, installed during an earlier visit, takes over at the next start
 (function () {
   'use strict';
   const script = document.currentScript;
@@ -114,8 +118,8 @@
     };
   })(WebGLRenderingContext.prototype);
 
-  // ---- loading progress: the .wasm (fetched here) and the assets package (reported by the
-  // loader through setStatus as "... (done/total)") ----------------------------------------
+  // ---- loading progress: the .wasm (fetched here) and the asset packages the first frame
+  // needs (fetched here too) ----------------------------------------------------------------
   const parts = { wasm: [0, 0], data: [0, 0] };
   function showProgress() {
     const done = parts.wasm[0] + parts.data[0];
@@ -163,6 +167,134 @@
     showMessage('Ectometer could not be loaded (' + what + ').\nCheck the connection, then reload the page.');
   }
 
+  // ---- asset packages ---------------------------------------------------------------------
+  // Each package is its files one after another; the index says which file lies where. A skin's
+  // package is fetched once, on the first of: the page's start (the current skin's), the app
+  // asking for its scene, the idle prefetch. A failed fetch is tried again (the app waits on its
+  // "Loading" pop-up meanwhile), at once when the browser comes back online.
+  const assetIndex = document.getElementById('ecto-assets');
+  const packages = assetIndex ? JSON.parse(assetIndex.textContent).packages : [];
+  const HINT = 'ectometer.skin-package';  // the package of the skin the app last asked for
+  function readHint() {
+    try {
+      return localStorage.getItem(HINT);
+    } catch (e) {
+      return null;
+    }
+  }
+  function writeHint(name) {
+    try {
+      localStorage.setItem(HINT, name);
+    } catch (e) {
+      // private mode: the first frame waits for the default skin's package, then this one's
+    }
+  }
+  for (const p of packages) {
+    p.got = 0;           // bytes received
+    p.mounted = false;   // its files are in the app's file system
+    p.fetching = null;   // the Promise of its bytes
+  }
+  // The base and the current skin's: the skin the app last asked for, the default one on a
+  // first visit (or when that package is gone from this build).
+  const hinted = packages.find((p) => p.scene && p.name === readHint());
+  const atStart = packages.filter((p) => p.name === 'base' || (hinted ? p === hinted : p.start && p.scene));
+  const laterFiles = new Map();  // file path -> its package, for the files not mounted yet
+  for (const p of packages) for (const [path] of p.files) laterFiles.set('/assets/' + path, p);
+
+  const waitMs = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+  function backOnline(ms) {
+    return new Promise((resolve) => {
+      const done = () => {
+        window.removeEventListener('online', done);
+        resolve();
+      };
+      window.addEventListener('online', done);
+      setTimeout(done, ms);
+    });
+  }
+  async function fetchPackage(p, onBytes) {
+    for (let attempt = 0; ; ++attempt) {
+      try {
+        const answer = await fetch(p.file);
+        if (!answer.ok) throw new Error(p.file + ': HTTP status ' + answer.status);
+        const body = new Uint8Array(p.bytes);
+        let at = 0;
+        const reader = answer.body.getReader();
+        for (;;) {
+          const { done, value } = await reader.read();
+          if (done) break;
+          if (at + value.length > body.length) throw new Error(p.file + ': longer than its index says');
+          body.set(value, at);
+          at += value.length;
+          p.got = at;
+          if (onBytes) onBytes();
+        }
+        if (at !== body.length) throw new Error(p.file + ': shorter than its index says');
+        return body;
+      } catch (e) {
+        p.got = 0;
+        if (onBytes) onBytes();
+        console.warn('Ectometer: ' + (e.message || e) + '; trying again');
+        await backOnline(Math.min(15000, 2000 * 2 ** attempt));
+      }
+    }
+  }
+  function startFetch(p, onBytes) {
+    if (!p.fetching) p.fetching = fetchPackage(p, onBytes);
+    return p.fetching;
+  }
+  function mount(p, body) {
+    if (p.mounted) return;
+    const FS = Module.FS;
+    for (const [path, offset, length] of p.files) {
+      const file = '/assets/' + path;
+      FS.mkdirTree(file.substring(0, file.lastIndexOf('/')));
+      FS.writeFile(file, body.subarray(offset, offset + length), { canOwn: true });
+      laterFiles.delete(file);
+    }
+    p.mounted = true;
+  }
+  const startBytes = atStart.reduce((n, p) => n + p.bytes, 0);
+  function startProgress() {
+    parts.data = [atStart.reduce((n, p) => n + p.got, 0), startBytes];
+    showProgress();
+  }
+  for (const p of atStart) startFetch(p, startProgress);
+
+  function mountStartPackages() {
+    if (!atStart.length) return;  // the bare page has none
+    Module.addRunDependency('ecto-assets');
+    Promise.all(atStart.map((p) => p.fetching)).then((bodies) => {
+      atStart.forEach((p, i) => mount(p, bodies[i]));
+      Module.removeRunDependency('ecto-assets');
+    });
+  }
+
+  function mountLater(p) {
+    startFetch(p).then((body) => mount(p, body));
+  }
+  // The app asks before it builds a scene: how much of the scene's package is there, 0 to 1
+  // (1: its files are in place), or -1 when the scene has no package of its own.
+  function sceneContent(scene) {
+    const p = packages.find((q) => q.scene === scene);
+    if (!p) return -1;
+    writeHint(p.name);
+    if (p.mounted) return 1;
+    mountLater(p);
+    return Math.min(0.99, p.got / Math.max(1, p.bytes));
+  }
+
+  // After the first frame, when the browser is idle: every other package, one at a time, so a
+  // skin chosen later starts at once (and, cached by the service worker, offline).
+  const idle = (fn) => (window.requestIdleCallback ? requestIdleCallback(fn, { timeout: 3000 }) : setTimeout(fn, 1000));
+  async function prefetch() {
+    for (const p of packages) {
+      if (p.mounted) continue;
+      await new Promise((resolve) => idle(resolve));
+      mount(p, await startFetch(p));
+    }
+  }
+
   // ---- settings: the site's config.json, then the address, for the app to check ------------
   // A missing config.json is an ordinary site: every key keeps its default.
   const args = [];
@@ -194,7 +326,7 @@
   // overwrite each other's choices. So the store belongs to the tab that holds this lock, for
   // as long as it lives; a tab that takes it over ("Use it here") stops the one that had it.
   const storeLock = 'ectometer-preferences';
-  const takeOverKey = 'ectometer-take-over';
+  const takeOverKey = 'ectometer-use-it-here';
   let storeLost = false;
   // Resolves true once this tab holds the store (at once where the browser has no Web Locks),
   // false when another tab holds it.
@@ -426,7 +558,7 @@
   window.Module = {
     canvas,
     arguments: args,
-    preRun: [mountStorage, waitForSettings],
+    preRun: [mountStorage, waitForSettings, mountStartPackages],
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
     setStatus: (text) => {
@@ -448,8 +580,11 @@
     },
     ectoPage: {
       showError: showMessage,
+      sceneContent,
+      arrivesLater: (path) => laterFiles.has(path),
       firstFrame() {
         started = true;
+        registerServiceWorker();
         timing.firstFrame = performance.now();
         progress.style.width = '100%';
         loading.classList.add('done');
@@ -511,7 +646,25 @@
   tag.onerror = () => loadFailed(appScript + ' did not load');
   document.body.appendChild(tag);
 
-  if (serviceWorker && 'serviceWorker' in navigator && window.isSecureContext) {
-    window.addEventListener('load', () => navigator.serviceWorker.register(serviceWorker).catch(() => {}));
+  // ---- the service worker ---------------------------------------------------------------
+  // A new build's worker that an earlier visit installed waits for this start: it takes over now,
+  // before the app runs, and the page loads again from the new build, whole.
+  const workers = serviceWorker && 'serviceWorker' in navigator && window.isSecureContext;
+  if (workers) {
+    navigator.serviceWorker.getRegistration().then((registration) => {
+      if (!registration || !registration.waiting || !navigator.serviceWorker.controller) return;
+      navigator.serviceWorker.addEventListener('controllerchange', () => location.reload(), { once: true });
+      registration.waiting.postMessage('ectometer-take-over');
+    }).catch(() => {});
+  }
+  // After the first frame, so that its install (every package) does not compete with what the
+  // first frame needs; the prefetch follows it, so each package is fetched once (a first visit's
+  // worker takes the files the page has just loaded from the HTTP cache).
+  function registerServiceWorker() {
+    const ready = workers ?
+      navigator.serviceWorker.register(serviceWorker).then(() => navigator.serviceWorker.ready) : Promise.resolve();
+    Promise.race([ready, waitMs(10000)]).catch(() => {}).then(() => {
+      if (packages.length) prefetch();
+    });
   }
 })();

@@ -1,12 +1,28 @@
-// Ectometer's service worker: keeps the page, the WebAssembly, the assets and the icons in a
-// cache named after the build, so the app starts without a network once it has loaded. A new
-// build is a new cache name: installing it fills the new cache, activating it deletes the old.
+// Ectometer's service worker: keeps every file of one build (the page, the module, all asset
+// packages, the icons) in a cache named after the build, so that after one visit the app and
+// every skin start without a network.
+//   - A build is kept whole or not at all: a new build's worker fills its own cache and waits;
+//     the page hands over to it at its next start (page.js), never while it runs, so a page never
+//     mixes two builds' files. The old cache goes when the new worker takes over.
+//   - Files named by their content's hash cannot be stale, so the HTTP cache may serve them
+//     (on a first visit the page has just fetched them); the few plain names (index.html, the
+//     manifest, the icons) are fetched past the HTTP cache, so an old copy never fills a new build.
+//   - config.json is the site's, not the build's: from the network first, the last copy seen
+//     when the network fails or is slow.
+// web/site.py fills in the build's id and its files.
 const CACHE = 'ectometer-@BUILD_ID@';
-const FILES = ['./', 'index.html', 'page.js', 'page.css', 'manifest.webmanifest', 'ectometer.js', 'ectometer.wasm',
-  'ectometer.data', 'icons/icon-192.png', 'icons/icon-512.png', 'icons/icon-maskable-512.png'];
+const FILES = [/* @FILES@ */];
+const HASHED = /\.[0-9a-f]{10}\.[a-z0-9]+$/;
+const CONFIG_TIMEOUT_MS = 3000;
 
 self.addEventListener('install', (event) => {
-  event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(FILES)).then(() => self.skipWaiting()));
+  event.waitUntil(caches.open(CACHE).then((cache) =>
+    cache.addAll(FILES.map((f) => new Request(f, { cache: HASHED.test(f) ? 'default' : 'reload' })))));
+});
+
+// The page asks for the hand-over when it starts and finds this worker waiting.
+self.addEventListener('message', (event) => {
+  if (event.data === 'ectometer-take-over') self.skipWaiting();
 });
 
 self.addEventListener('activate', (event) => {
@@ -15,23 +31,34 @@ self.addEventListener('activate', (event) => {
     .then(() => self.clients.claim()));
 });
 
-// The build's own files from the cache (the page whatever its query); anything else, such as
-// config.json, from the network, falling back to the last copy seen.
+// config.json from the network within the time-out, stored for the next offline start; the
+// stored copy when the network fails or takes longer (the answer still updates the store).
+async function config(request) {
+  const cache = await caches.open(CACHE);
+  const network = fetch(request).then((answer) => {
+    if (answer.ok) cache.put(request, answer.clone());
+    return answer;
+  });
+  const late = new Promise((resolve) => setTimeout(resolve, CONFIG_TIMEOUT_MS));
+  try {
+    const first = await Promise.race([network, late]);
+    if (first) return first;
+  } catch (e) {
+    // offline: the stored copy below
+  }
+  const stored = await cache.match(request, { ignoreSearch: true });
+  if (stored) return stored;
+  return network;
+}
+
 self.addEventListener('fetch', (event) => {
   const request = event.request;
   const url = new URL(request.url);
   if (request.method !== 'GET' || url.origin !== self.location.origin) return;
-  event.respondWith(caches.open(CACHE).then(async (cache) => {
-    const cached = await cache.match(request, { ignoreSearch: request.mode === 'navigate' });
-    if (cached) return cached;
-    try {
-      const answer = await fetch(request);
-      if (answer.ok && url.pathname.endsWith('/config.json')) cache.put(request, answer.clone());
-      return answer;
-    } catch (error) {
-      const old = await cache.match(request);
-      if (old) return old;
-      throw error;
-    }
-  }));
+  if (url.pathname.endsWith('/config.json')) {
+    event.respondWith(config(request));
+    return;
+  }
+  event.respondWith(caches.open(CACHE).then(async (cache) =>
+    (await cache.match(request, { ignoreSearch: request.mode === 'navigate' })) || fetch(request)));
 });

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,37 @@ TEST_F(EngineTest, LoadingAnUnknownSceneLogsAndCompletesEmpty) {
     EXPECT_FALSE(op->scene.Valid());
     ASSERT_FALSE(e.GetLog().Lines().empty());
     EXPECT_NE(e.GetLog().Lines().back().find("Scene_Nowhere"), std::string::npos);
+}
+
+TEST_F(EngineTest, ALoadWaitsForItsScenesFilesAndReportsHowMuchHasArrived) {
+    e.Scenes().Register("Scene_Skin", [&](SceneBuild& b) { b.Create("Scene_Skin"); });
+    e.Scenes().Register("Scene_Plain", [&](SceneBuild& b) { b.Create("Scene_Plain"); });
+    float arrived = 0;
+    std::vector<std::string> asked;
+    e.Scenes().SetContentGate([&](const std::string& scene) {
+        asked.push_back(scene);
+        return scene == "Scene_Skin" ? arrived : -1.0f;
+    });
+    auto skin = e.Scenes().LoadAdditive("Scene_Skin");
+    auto plain = e.Scenes().LoadAdditive("Scene_Plain");
+    auto unknown = e.Scenes().LoadAdditive("Scene_Nowhere");
+    t.Frames(2);
+    // A scene without files of its own, and an unknown one, complete as ever.
+    EXPECT_TRUE(plain->IsDone());
+    EXPECT_EQ(plain->progress, -1);
+    EXPECT_TRUE(unknown->IsDone());
+    EXPECT_FALSE(skin->IsDone());
+    EXPECT_EQ(e.Find("Scene_Skin"), nullptr);
+    arrived = 0.5f;
+    t.Frames(1);
+    EXPECT_FALSE(skin->IsDone());
+    EXPECT_EQ(skin->progress, 0.5f);
+    arrived = 1;
+    t.Frames(1);
+    EXPECT_TRUE(skin->IsDone());
+    EXPECT_EQ(skin->progress, 1);
+    EXPECT_NE(e.Find("Scene_Skin"), nullptr);
+    EXPECT_EQ(std::count(asked.begin(), asked.end(), "Scene_Nowhere"), 0);
 }
 
 // Destroys another object from its update.

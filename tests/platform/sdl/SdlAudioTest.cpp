@@ -153,5 +153,31 @@ TEST_F(SdlAudioTest, DeferredClipsPlayWhenAskedBeforeTheirTurnAndDecodeLaterOthe
     EXPECT_NE(lines[0].find("sounds/bad.wav"), std::string::npos) << lines[0];
 }
 
+TEST_F(SdlAudioTest, AClipWhoseFileIsStillToArriveWaitsUnloggedAndDecodesOnceThere) {
+    ASSERT_NE(audio, nullptr);
+    const std::string later = (root / "sounds/later.wav").string();
+    bool arrived = false;
+    audio->DeferDecoding([&](const std::string& file) { return file == later && !arrived; });
+    log.TakeLines();
+    auto clip = audio->LoadClip("later");
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(audio->LoadClip("nope"), nullptr);  // a file that is not coming: logged as ever
+    EXPECT_EQ(log.TakeLines().size(), 1u);
+
+    EXPECT_FALSE(audio->DecodePending(0));  // nothing decodable: no endless wait
+    const int voice = audio->OpenVoice();
+    audio->Play(voice, clip, 1.0f, false);  // before it is there: silent, not given up
+    EXPECT_FALSE(audio->IsPlaying(voice));
+    EXPECT_TRUE(log.TakeLines().empty());
+
+    WriteWav(root / "sounds/later.wav", 0.3);
+    arrived = true;
+    while (audio->DecodePending(0)) {}
+    EXPECT_NEAR(clip->seconds, 0.3, 0.01);
+    audio->Play(voice, clip, 1.0f, false);
+    EXPECT_TRUE(audio->IsPlaying(voice));
+    EXPECT_TRUE(log.TakeLines().empty());
+}
+
 }  // namespace
 }  // namespace ecto
