@@ -121,7 +121,7 @@ int RunHeadless(Engine& engine, const CommandLineOptions& o) {
     // No one watches a headless run: pages count as opened, but no browser starts.
     DesktopOpener().SetShowsPages(false);
     JavaBridge::Of(engine).Opener().SetShowsPages(false);
-    OffscreenRenderer renderer(engine);
+    OffscreenRenderer renderer(engine, o.width, o.height);
     engine.Ui().SetSpriteSizer(renderer.Sizer());
     // The Java bridge's desktop stand-ins draw the share card with it; nothing else to feel.
     auto bridgeHost = SdlBridgeHost::ForOffscreen(engine, renderer);
@@ -194,7 +194,7 @@ int main(int argc, char** argv) {
     auto engine = MakeEngine(o, *assetRoot, std::move(config), true);
     if (FolderInUse(*engine)) return 1;
     std::string error;
-    std::unique_ptr<Window> window = Window::Open(*engine, {}, &error);
+    std::unique_ptr<Window> window = Window::Open(*engine, {.width = o.width, .height = o.height}, &error);
     if (window) return RunWindow(*engine, o, *window);
     std::fprintf(stderr, "ectometer: no window could be opened (%s); running headless instead\n", error.c_str());
     engine.reset();

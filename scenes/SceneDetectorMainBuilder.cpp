@@ -83,7 +83,8 @@ using kit::Named;
 // ---- the art ---------------------------------------------------------------------------------
 
 void BuildDial(SceneBuild& b, SceneObject& meter, EmfMeterArt& art) {
-    kit::MakeSprite(b, &meter, {.name = "Background", .sprite = "emf/background", .order = kBackdrop});
+    kit::MakeSprite(b, &meter,
+                    {.name = "Background", .sprite = "emf/background", .order = kBackdrop, .coversScreen = true});
     kit::MakeSprite(b, &meter, {.name = "Body", .sprite = "emf/body", .at = {0, 100}, .order = kBody});
     kit::MakeSprite(b, &meter, {.name = "Dial", .sprite = "emf/dial", .at = {0, 450}, .order = kDial});
     art.arrowPivot = &kit::MakeGroup(b, &meter, "ArrowPivot", {0, 226});

@@ -79,7 +79,8 @@ void BuildLibrary(SceneBuild& b, SceneObject& controller, SceneDeviceRadio& radi
 }
 
 void BuildCabinet(SceneBuild& b, SceneObject& radioRoot) {
-    kit::MakeSprite(b, &radioRoot, {.name = "Background", .sprite = "radio/background", .order = kBackdrop});
+    kit::MakeSprite(b, &radioRoot,
+                    {.name = "Background", .sprite = "radio/background", .order = kBackdrop, .coversScreen = true});
     kit::MakeSprite(b, &radioRoot, {.name = "Cabinet", .sprite = "radio/cabinet", .at = {0, 5}, .order = kCabinet});
     kit::MakeSprite(b, &radioRoot,
                     {.name = "BadgePlate", .sprite = "radio/badge", .at = {0, 752}, .order = kBadgePlate});

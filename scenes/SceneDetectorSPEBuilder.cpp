@@ -28,7 +28,8 @@ namespace {
 
 constexpr int kWingLeds = 6;
 constexpr float kHingeX = 262, kHingeY = 700;
-constexpr float kFirstLedBelowHinge = 62, kLedPitch = 42;
+// Short enough that the tips and the outer LEDs' glow stay on screen at the widest opening.
+constexpr float kFirstLedBelowHinge = 50, kLedPitch = 34;
 constexpr Vec2 kRadarAt{0, 500};
 constexpr Vec2 kRadarSize{400, 400};
 constexpr Vec2 kTracerSize{56, 56};
@@ -175,7 +176,8 @@ void BuildSceneDetectorSPE(SceneBuild& b) {
     Camera* camera = s.GO_Camera->Get<Camera>();
 
     SceneObject& scanner = kit::MakeGroup(b, nullptr, "Scanner");
-    kit::MakeSprite(b, &scanner, {.name = "Background", .sprite = "spe/background", .order = kBackdrop});
+    kit::MakeSprite(b, &scanner,
+                    {.name = "Background", .sprite = "spe/background", .order = kBackdrop, .coversScreen = true});
     kit::MakeSprite(b, &scanner, {.name = "Body", .sprite = "spe/body", .at = {0, 80}, .order = kBody});
     s.Item_Wings = &BuildWings(b, scanner);
 

@@ -52,7 +52,8 @@ const char* LampColour(int i) {
 }
 
 void BuildDial(SceneBuild& b, SceneObject& panel, SceneDeviceSoviet& meter) {
-    kit::MakeSprite(b, &panel, {.name = "Background", .sprite = "soviet/background", .order = kBackdrop});
+    kit::MakeSprite(b, &panel,
+                    {.name = "Background", .sprite = "soviet/background", .order = kBackdrop, .coversScreen = true});
     kit::MakeSprite(b, &panel, {.name = "Body", .sprite = "soviet/body", .at = {0, 105}, .order = kBody});
     kit::MakeSprite(b, &panel, {.name = "Dial", .sprite = "soviet/dial", .at = kDialCentre, .order = kDial});
     SceneObject& arrow =

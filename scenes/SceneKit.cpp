@@ -59,6 +59,7 @@ SpriteRenderer& MakeSprite(SceneBuild& b, SceneObject* parent, SpriteDef def) {
     sr.sortingOrder = def.order;
     sr.color = def.color;
     sr.blend = def.blend;
+    sr.coversScreen = def.coversScreen;
     return sr;
 }
 

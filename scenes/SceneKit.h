@@ -128,6 +128,7 @@ struct SpriteDef {
     int order = 0;
     Color color{};
     BlendMode blend = BlendMode::Alpha;
+    bool coversScreen = false;  // a backdrop: reaches every edge of a screen of any shape
 };
 SpriteRenderer& MakeSprite(SceneBuild& b, SceneObject* parent, SpriteDef def);
 

@@ -101,6 +101,7 @@ OpacityGroup& MakePopUpContent(SceneBuild& b, PopUpBase& popUp, SceneObject& roo
     Image& back = kit::MakeImage(b, fade, {.name = "Image_Back", .color = {kDim.r, kDim.g, kDim.b, popUp.backOpacity}});
     back.Object().transform.SetAnchors({0, 0}, {1, 1});
     back.catchesTouches = true;
+    back.coversScreen = true;
     if (frame)
         kit::MakeImage(b, fade,
                        {.name = "Image_Frame", .sprite = "ui/popup_frame", .at = kFrameAt, .size = kFrameSize});

@@ -177,6 +177,7 @@ void BuildSceneShop(SceneBuild& b) {
     backdrop.Object().transform.SetAnchors({0, 0}, {1, 1});
     backdrop.Object().transform.SetSizeDelta({0, 0});
     backdrop.catchesTouches = true;
+    backdrop.coversScreen = true;
     BuildStrip(b, content, shop);
     BuildHeader(b, content, shop);
     shop.GO_Camera = &camera;

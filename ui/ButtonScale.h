@@ -12,6 +12,7 @@
 
 #include "platform/core/Action.h"
 #include "platform/core/Component.h"
+#include "platform/core/HandlerControl.h"
 #include "platform/core/Image.h"
 #include "platform/core/PointerHandler.h"
 #include "platform/core/Routine.h"
@@ -20,7 +21,7 @@ namespace ecto {
 
 class Transform;
 
-class ButtonScale : public Component, public PointerHandler {
+class ButtonScale : public Component, public PointerHandler, public HandlerControl {
 public:
     float scaleTotal = 0.2f;
     float scaleTime = 0.1f;
@@ -43,6 +44,17 @@ public:
     void OnPointerExit(const PointerEvent&) override { Release(); }
     void OnPointerClick(const PointerEvent&) override;
     bool TakesDrag() const override { return true; }
+
+    std::vector<std::string> HandlerNames() const override {
+        std::vector<std::string> out;
+        AddNames(onClick, out);
+        return out;
+    }
+    bool TakesTouches() const override { return buttonEnabled && IsActiveAndEnabled(); }
+    void Watch(std::string_view name, const void* key, std::function<void()> fired) override {
+        WatchIfBound(onClick, name, key, fired);
+    }
+    void Unwatch(const void* key) override { onClick.Unsubscribe(key); }
 
 private:
     void Release();

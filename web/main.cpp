@@ -59,8 +59,7 @@ int main(int argc, char** argv) {
     Engine& engine = *app.engine;
 
     std::string error;
-    // The canvas's backing store at the device pixel ratio: sharp text and metal on a phone.
-    app.window = Window::Open(engine, {.highDpi = true}, &error);
+    app.window = Window::Open(engine, {}, &error);
     if (!app.window)
         return Fail("Ectometer needs WebGL, which this browser lacks or has switched off.\n(" + error + ")\n", 1);
     app.runner = std::make_unique<WebRunner>(engine, *app.window);

@@ -210,6 +210,7 @@ void DesktopAds::BuildInterstitial(SceneObject& canvas) {
     Image& backdrop = back.Add<Image>();
     backdrop.color = kBackdrop;
     backdrop.catchesTouches = true;
+    backdrop.coversScreen = true;
 
     Image& card = AddImage(_engine, root, "Image_Card", "ads/interstitial", {0, 0}, {900, 1300});
     SceneObject& c = card.Object();

@@ -4,6 +4,7 @@
 #include "platform/core/Camera.h"
 #include "platform/core/Canvas.h"
 #include "platform/core/Engine.h"
+#include "platform/core/HandlerControl.h"
 #include "platform/core/Image.h"
 #include "platform/core/OpacityGroup.h"
 #include "platform/core/SpriteRenderer.h"
@@ -78,6 +79,45 @@ Button* ObjectLookup::FindButton(std::string_view handler, std::string& error) c
     return nullptr;
 }
 
+ObjectLookup::Control ObjectLookup::FindControl(std::string_view pathAndHandler, std::string& error) const {
+    const size_t slash = pathAndHandler.rfind('/');
+    const std::string_view handler =
+        slash == std::string_view::npos ? pathAndHandler : pathAndHandler.substr(slash + 1);
+    const std::string_view path =
+        slash == std::string_view::npos ? std::string_view() : pathAndHandler.substr(0, slash);
+    if (handler.empty() || (slash != std::string_view::npos && (path.empty() || path.front() == '/'))) {
+        error = "a handler is a name, optionally after the path of its object: Button_Other/Button_Click";
+        return {};
+    }
+    std::vector<const SceneObject*> usable, unusable;
+    Control found;
+    _engine.ForEachObject([&](SceneObject& o) {
+        if (o.DestroyQueued() || (!path.empty() && !PathEndsWith(o.Path(), path))) return;
+        for (auto& c : o.Components()) {
+            auto* control = dynamic_cast<HandlerControl*>(c.get());
+            if (!control || !control->HasHandler(handler)) continue;
+            if (control->TakesTouches()) {
+                if (usable.empty() || usable.back() != &o) usable.push_back(&o);
+                found = {control, &o};
+            } else {
+                unusable.push_back(&o);
+            }
+        }
+    });
+    if (usable.size() == 1) return found;
+    const std::string what = path.empty() ? std::string(handler) : std::string(pathAndHandler);
+    if (usable.empty()) {
+        error = "no active, interactable button is bound to " + what;
+        // The usual cause in a test is a control that is there but hidden or disabled: say so.
+        if (!unusable.empty()) error += " (inactive or not interactable: " + ListPaths(unusable) + ")";
+    } else {
+        error = std::to_string(usable.size()) + " active, interactable buttons are bound to " + what + ": " +
+                ListPaths(usable) + "; put the object's path in front to pick one (" + usable.front()->Path() + "/" +
+                std::string(handler) + ")";
+    }
+    return {};
+}
+
 Affine ObjectLookup::ViewOf(const SceneObject& object) const {
     const Camera* camera = nullptr;
     bool onCanvas = false;
@@ -98,10 +138,12 @@ Affine ObjectLookup::ViewOf(const SceneObject& object) const {
     return camera ? camera->Object().transform.WorldMatrix().Inverse() : Affine{};
 }
 
-std::optional<Vec2> ObjectLookup::TouchPoint(const SceneObject& object) const {
+std::optional<Vec2> ObjectLookup::TouchPoint(const SceneObject& object, std::optional<Vec2> at) const {
     const Transform& t = object.transform;
     Vec2 local;
-    if (t.IsRect()) {
+    if (at && (t.IsRect() || object.Get<SpriteRenderer>())) {
+        local = *at;
+    } else if (t.IsRect()) {
         local = t.RectMin() + t.RectSize() * 0.5f;
     } else if (auto* sr = object.Get<SpriteRenderer>()) {
         // Without an explicit size the picture's size is known only to the drawing backend;
@@ -132,10 +174,11 @@ ObjectState ObjectLookup::StateOf(const SceneObject& o) {
     else if (auto* group = o.Get<OpacityGroup>())
         s.opacity = group->alpha;
     if (auto* txt = o.Get<Text>()) s.text = txt->text;
-    if (auto* b = o.Get<Button>()) {
-        s.interactable = b->IsInteractable();
-        for (const auto& binding : b->onClick.Bindings())
-            if (!binding.name.empty()) s.handlers.push_back(binding.name);
+    for (auto& c : o.Components()) {
+        auto* control = dynamic_cast<HandlerControl*>(c.get());
+        if (!control) continue;
+        if (!s.interactable) s.interactable = control->TakesTouches();
+        for (std::string& name : control->HandlerNames()) s.handlers.push_back(std::move(name));
     }
     return s;
 }

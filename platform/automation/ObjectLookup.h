@@ -14,6 +14,7 @@ namespace ecto {
 class Engine;
 class SceneObject;
 class Button;
+class HandlerControl;
 
 // What `get` reports about one object.
 struct ObjectState {
@@ -27,8 +28,8 @@ struct ObjectState {
     Vec2 scale{1, 1};              // local
     std::optional<float> opacity;
     std::optional<std::string> text;
-    std::optional<bool> interactable;   // objects with a button
-    std::vector<std::string> handlers;  // the names bound to its button's click, in order
+    std::optional<bool> interactable;   // objects with a control (button, touch area, slider)
+    std::vector<std::string> handlers;  // the names bound to its controls' events, in order
 };
 
 class ObjectLookup {
@@ -43,9 +44,20 @@ public:
     // The one active, interactable button bound to `handler`, or nullptr and a message.
     Button* FindButton(std::string_view handler, std::string& error) const;
 
-    // Where to touch `object`: the centre of its UI rectangle or of its sprite, in the view
-    // units the event system hit-tests in (reference units, y up). Nothing when it has neither.
-    std::optional<Vec2> TouchPoint(const SceneObject& object) const;
+    // The one control that takes touches and has a handler named `handler` (a button, a
+    // press-scale button, a touch area, a slider), or a null control and a message. A path in
+    // front ("Button_Other/Button_Click") picks among several: only a control whose object's
+    // path ends with it counts, matched as names are.
+    struct Control {
+        HandlerControl* control = nullptr;
+        SceneObject* object = nullptr;
+    };
+    Control FindControl(std::string_view pathAndHandler, std::string& error) const;
+
+    // Where to touch `object`: the centre of its UI rectangle or of its sprite, or `local` (its
+    // own units) when given, in the view units the event system hit-tests in (reference units,
+    // y up). Nothing when it has neither rectangle nor sprite.
+    std::optional<Vec2> TouchPoint(const SceneObject& object, std::optional<Vec2> local = std::nullopt) const;
 
     static ObjectState StateOf(const SceneObject& object);
 

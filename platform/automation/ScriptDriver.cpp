@@ -28,6 +28,7 @@
 #include "platform/automation/ScriptLine.h"
 #include "platform/core/Button.h"
 #include "platform/core/Engine.h"
+#include "platform/core/HandlerControl.h"
 #include "platform/prefs/PrefStore.h"
 
 namespace ecto {
@@ -330,20 +331,25 @@ void ScriptDriver::Press(const ScriptLine& line, Reply& r) {
     r.body["handler"] = handler;
     std::string error;
     ObjectLookup lookup(_engine);
-    Button* button = lookup.FindButton(handler, error);
-    if (!button) return r.Fail(error);
-    SceneObject& object = button->Object();
+    const ObjectLookup::Control found = lookup.FindControl(handler, error);
+    if (!found.control) return r.Fail(error);
+    SceneObject& object = *found.object;
     r.body["object"] = object.Name();
     r.body["path"] = object.Path();
-    auto point = lookup.TouchPoint(object);
+    auto point = lookup.TouchPoint(object, found.control->PressPoint());
     if (!point) return r.Fail(object.Path() + " has no rectangle or sprite to touch");
-    // Listen on the button for this one frame, to tell a click from a touch that something
-    // covering the button took. The button may be destroyed by its own handler: hold it weakly.
+    // Listen on the control for this one frame, to tell a press that reached its handler from a
+    // touch that something covering it took. The handler may destroy the control's object:
+    // hold the object weakly, and stop listening only while it lives.
     bool clicked = false;
-    Ref<Button> held(button);
-    button->onClick.Subscribe(static_cast<const void*>(this), [&clicked] { clicked = true; });
+    Ref<SceneObject> held(&object);
+    const size_t slash = handler.rfind('/');
+    found.control->Watch(
+        slash == std::string::npos ? std::string_view(handler) : std::string_view(handler).substr(slash + 1), this,
+        [&clicked] { clicked = true; });
+    HandlerControl* control = found.control;
     TouchAt(_engine.GetScreen().WorldToScreen(*point), r);
-    if (Button* still = held.Get()) still->onClick.Unsubscribe(this);
+    if (held.Get() && !held->DestroyQueued()) control->Unwatch(this);
     r.body["clicked"] = clicked;
     if (!clicked) {
         const Json& hit = r.body["hit"];

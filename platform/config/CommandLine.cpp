@@ -39,6 +39,8 @@ std::string NeedPath(std::string& field, std::string_view value) {
     return {};
 }
 
+constexpr std::uint64_t kMinScreenSide = 64, kMaxScreenSide = 8192;
+
 bool EndsWithPng(std::string_view s) {
     if (s.size() < 4) return false;
     std::string_view ext = s.substr(s.size() - 4);
@@ -104,6 +106,18 @@ const OptionSpec kOptions[] = {
      [](CommandLineOptions& o, std::string_view v) {
          if (!EndsWithPng(v)) return std::string("expects a file name ending in .png");
          o.screenshot = v;
+         return std::string();
+     }},
+    {"size", "WxH", "screen size in pixels: the window's at start, a headless run's (default 540x960)",
+     [](CommandLineOptions& o, std::string_view v) {
+         const std::size_t x = v.find('x');
+         const auto w = x == std::string_view::npos ? std::nullopt : ParseUnsigned(v.substr(0, x));
+         const auto h = x == std::string_view::npos ? std::nullopt : ParseUnsigned(v.substr(x + 1));
+         if (!w || !h || *w < kMinScreenSide || *h < kMinScreenSide || *w > kMaxScreenSide || *h > kMaxScreenSide)
+             return "expects WIDTHxHEIGHT, each from " + std::to_string(kMinScreenSide) + " to " +
+                    std::to_string(kMaxScreenSide) + " (as 390x844)";
+         o.width = static_cast<int>(*w);
+         o.height = static_cast<int>(*h);
          return std::string();
      }},
     {"fixed-dt", "SECONDS", "frame time of headless runs, 0.0001 to 1 (default 1/60)",

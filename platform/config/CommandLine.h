@@ -27,6 +27,7 @@ struct CommandLineOptions {
     std::string script;                   // automation script; "-" is standard input
     std::string screenshot;               // a .png written after the run
     double fixedDt = 1.0 / 60.0;          // frame time of headless runs, seconds
+    int width = 540, height = 960;        // screen size: the window's at start, a headless run's
 };
 
 struct CommandLineResult {

@@ -17,6 +17,12 @@ void Button::OnFrame() {
         g->tint = !IsInteractable() ? disabledTint : (_pressed ? pressedTint : Color{});
 }
 
+std::vector<std::string> Button::HandlerNames() const {
+    std::vector<std::string> out;
+    AddNames(onClick, out);
+    return out;
+}
+
 void Button::OnPointerClick(const PointerEvent&) {
     if (IsInteractable()) onClick.Invoke();
 }

@@ -9,11 +9,12 @@
 #include "platform/core/Action.h"
 #include "platform/core/Component.h"
 #include "platform/core/Graphic.h"
+#include "platform/core/HandlerControl.h"
 #include "platform/core/PointerHandler.h"
 
 namespace ecto {
 
-class Button : public Component, public PointerHandler {
+class Button : public Component, public PointerHandler, public HandlerControl {
 public:
     bool interactable = true;
     Action<> onClick;
@@ -33,6 +34,13 @@ public:
     void OnPointerUp(const PointerEvent&) override { _pressed = false; }
     void OnPointerExit(const PointerEvent&) override { _pressed = false; }
     void OnPointerClick(const PointerEvent&) override;
+
+    std::vector<std::string> HandlerNames() const override;
+    bool TakesTouches() const override { return IsInteractable(); }
+    void Watch(std::string_view name, const void* key, std::function<void()> fired) override {
+        WatchIfBound(onClick, name, key, fired);
+    }
+    void Unwatch(const void* key) override { onClick.Unsubscribe(key); }
 
 private:
     bool _pressed = false;

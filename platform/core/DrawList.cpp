@@ -70,6 +70,7 @@ void DrawList::Build(Engine& engine, const SpriteSizer& sizer) {
         item.min = {-sr->pivot.x * size.x, -sr->pivot.y * size.y};
         item.size = size;
         item.color = Multiply(sr->color, sr->tint, alpha);
+        item.coversScreen = sr->coversScreen;
         _items.push_back(item);
     }
 
@@ -112,6 +113,7 @@ void DrawList::AddUi(SceneObject& o, const Affine& view, float alpha, bool touch
             item.blend = img->blend;
             item.color = Multiply(img->color, img->tint, alpha);
             item.catchesTouches = touchable && img->catchesTouches && Touchable(o);
+            item.coversScreen = img->coversScreen;
         } else {
             item.kind = DrawItem::Kind::Text;
             item.text = txt;
@@ -127,6 +129,8 @@ void DrawList::AddUi(SceneObject& o, const Affine& view, float alpha, bool touch
 const DrawItem* DrawList::HitTest(Vec2 point) const {
     for (auto it = _items.rbegin(); it != _items.rend(); ++it) {
         if (!it->catchesTouches) continue;
+        // Drawn over the whole screen, so touched anywhere, outside the layout too.
+        if (it->coversScreen) return &*it;
         Vec2 local = it->matrix.Inverse().Apply(point);
         if (local.x >= it->min.x && local.x <= it->min.x + it->size.x && local.y >= it->min.y &&
             local.y <= it->min.y + it->size.y)

@@ -24,6 +24,7 @@ struct DrawItem {
     Kind kind = Kind::Sprite;
     BlendMode blend = BlendMode::Alpha;
     bool catchesTouches = false;
+    bool coversScreen = false;            // reaches every edge of the screen (Image / SpriteRenderer)
     const std::string* sprite = nullptr;  // art path, for Sprite
     const Text* text = nullptr;           // for Text
     SceneObject* object = nullptr;

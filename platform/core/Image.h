@@ -14,6 +14,10 @@ public:
     std::string sprite;
     bool catchesTouches = true;
     bool preserveAspect = false;
+    // Drawn scaled up with the layout, about its centre, until the layout covers the whole screen:
+    // a backdrop or a dimmer that reaches every edge of a screen of any shape, while the
+    // controls keep their place in the portrait layout. It catches touches anywhere.
+    bool coversScreen = false;
 };
 
 }  // namespace ecto

@@ -38,6 +38,26 @@ void Slider::OnMove(MoveDirection d) {
         SetValue(_value + step);
 }
 
+std::vector<std::string> Slider::HandlerNames() const {
+    std::vector<std::string> out;
+    AddNames(onValueChanged, out);
+    return out;
+}
+
+std::optional<Vec2> Slider::PressPoint() const {
+    if (maxValue == minValue) return std::nullopt;
+    const float lo = std::min(minValue, maxValue), hi = std::max(minValue, maxValue);
+    float next;
+    if (wholeNumbers)
+        next = _value + 1 > hi ? lo : _value + 1;
+    else
+        next = _value < (lo + hi) / 2 ? hi : lo;
+    const Transform& t = Object().transform;
+    // A hair inside either end, so the touch lands on the rectangle; rounding takes it home.
+    const float f = std::clamp((next - minValue) / (maxValue - minValue), 0.001f, 0.999f);
+    return Vec2{t.RectMin().x + f * t.RectSize().x, t.RectMin().y + t.RectSize().y / 2};
+}
+
 void Slider::OnFrame() {
     SceneObject* h = handle.Get();
     if (!h || maxValue == minValue) return;

@@ -3,11 +3,12 @@
 // onValueChanged with the new value. With wholeNumbers every value is a whole step.
 #include "platform/core/Action.h"
 #include "platform/core/Component.h"
+#include "platform/core/HandlerControl.h"
 #include "platform/core/PointerHandler.h"
 
 namespace ecto {
 
-class Slider : public Component, public PointerHandler {
+class Slider : public Component, public PointerHandler, public HandlerControl {
 public:
     float minValue = 0, maxValue = 1;
     bool wholeNumbers = false;
@@ -26,6 +27,16 @@ public:
     void OnDrag(const PointerEvent& e) override { SetFromPointer(e); }
     bool TakesMove() const override { return interactable; }
     void OnMove(MoveDirection d) override;
+
+    std::vector<std::string> HandlerNames() const override;
+    bool TakesTouches() const override { return interactable && IsActiveAndEnabled(); }
+    void Watch(std::string_view name, const void* key, std::function<void()> fired) override {
+        WatchIfBound(onValueChanged, name, key, fired);
+    }
+    void Unwatch(const void* key) override { onValueChanged.Unsubscribe(key); }
+    // A press moves it one step: to the next whole value (from the top back to the lowest), or
+    // for a free slider to the far end from where it stands.
+    std::optional<Vec2> PressPoint() const override;
 
 private:
     float Clamp(float v) const;

@@ -15,6 +15,9 @@ public:
     std::string sprite;  // art path without extension, e.g. "emf/needle"
     Vec2 pivot{0.5f, 0.5f};
     Vec2 size{};  // zero: the picture's own size
+    // Drawn scaled up with the layout until the layout covers the whole screen (a skin's
+    // backdrop), as Image::coversScreen.
+    bool coversScreen = false;
 };
 
 }  // namespace ecto

@@ -8,11 +8,12 @@
 
 #include "platform/core/Action.h"
 #include "platform/core/Component.h"
+#include "platform/core/HandlerControl.h"
 #include "platform/core/PointerHandler.h"
 
 namespace ecto {
 
-class TouchArea : public Component, public PointerHandler {
+class TouchArea : public Component, public PointerHandler, public HandlerControl {
 public:
     Action<> onDown;
     Action<> onUp;
@@ -27,6 +28,22 @@ public:
     bool WantsPointer() const override { return IsActiveAndEnabled(); }
     void OnPointerDown(const PointerEvent&) override { onDown.Invoke(); }
     void OnPointerUp(const PointerEvent&) override { onUp.Invoke(); }
+
+    std::vector<std::string> HandlerNames() const override {
+        std::vector<std::string> out;
+        AddNames(onDown, out);
+        AddNames(onUp, out);
+        return out;
+    }
+    bool TakesTouches() const override { return IsActiveAndEnabled(); }
+    void Watch(std::string_view name, const void* key, std::function<void()> fired) override {
+        WatchIfBound(onDown, name, key, fired);
+        WatchIfBound(onUp, name, key, fired);
+    }
+    void Unwatch(const void* key) override {
+        onDown.Unsubscribe(key);
+        onUp.Unsubscribe(key);
+    }
 };
 
 }  // namespace ecto

@@ -73,12 +73,27 @@ void DrawCommand::Issue(SDL_Renderer* sdl) const {
 void FrameSetup::Issue(SDL_Renderer* sdl) const {
     SDL_RenderSetClipRect(sdl, nullptr);
     SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
+    SDL_SetRenderDrawColor(sdl, bgR, bgG, bgB, 255);
     SDL_RenderClear(sdl);
     const SDL_Rect view{viewX, viewY, viewW, viewH};
-    SDL_SetRenderDrawColor(sdl, bgR, bgG, bgB, 255);
-    SDL_RenderFillRect(sdl, &view);
     SDL_RenderSetClipRect(sdl, &view);
+}
+
+CommandClip::CommandClip(SDL_Renderer* sdl, const FrameSetup& setup, const PixelRect* area) : _sdl(sdl) {
+    _whole = {0, 0, setup.width, setup.height};
+    if (area) _whole = _whole.Intersection(*area);
+    _layout = _whole.Intersection({setup.viewX, setup.viewY, setup.viewW, setup.viewH});
+}
+
+void CommandClip::Issue(const DrawCommand& c) {
+    const int wanted = c.wholeScreen ? 1 : 0;
+    if (wanted != _current) {
+        const PixelRect& r = c.wholeScreen ? _whole : _layout;
+        const SDL_Rect rect{r.x, r.y, r.w, r.h};
+        SDL_RenderSetClipRect(_sdl, &rect);
+        _current = wanted;
+    }
+    c.Issue(_sdl);
 }
 
 }  // namespace ecto

@@ -30,6 +30,7 @@ struct DrawCommand {
     Blend blend = Blend::Alpha;
     bool turned = false;  // drawn through the rotating copy (angle or mirror)
     bool mirrored = false;
+    bool wholeScreen = false;  // covers the screen: clipped to the output, not to the viewport
 
     bool operator==(const DrawCommand&) const = default;
     // Output pixels it may touch, for judging how much of the screen a run of commands covers.
@@ -44,13 +45,27 @@ struct DrawCommand {
 // reloaded picture may come back at the address of the one it replaced.
 struct FrameSetup {
     int width = 0, height = 0;                       // output pixels
-    int viewX = 0, viewY = 0, viewW = 0, viewH = 0;  // the letterboxed viewport
-    uint8_t bgR = 0, bgG = 0, bgB = 0;               // the camera's background inside it
+    int viewX = 0, viewY = 0, viewW = 0, viewH = 0;  // the layout's viewport
+    uint8_t bgR = 0, bgG = 0, bgB = 0;               // the camera's background, edge to edge
     uint64_t pictures = 0;                           // picture generation of the texture caches
 
     bool operator==(const FrameSetup&) const = default;
-    // Black letterbox bars and the background; leaves the clip on the viewport.
+    // The background over the whole output; leaves the clip on the viewport.
     void Issue(SDL_Renderer* sdl) const;
+};
+
+// Issues commands with the clip each needs: the layout's viewport for the layout's, the whole
+// output for those that cover the screen; both within `area` when one is given (a redrawn
+// rectangle). The clip is set only when it changes.
+class CommandClip {
+public:
+    CommandClip(SDL_Renderer* sdl, const FrameSetup& setup, const PixelRect* area = nullptr);
+    void Issue(const DrawCommand& c);
+
+private:
+    SDL_Renderer* _sdl;
+    PixelRect _layout, _whole;
+    int _current = -1;  // 0: the layout's clip is set, 1: the whole screen's
 };
 
 }  // namespace ecto

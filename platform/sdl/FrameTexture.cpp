@@ -22,10 +22,11 @@ FrameTexture::Plan FrameTexture::Choose(const FrameSetup& setup, const std::vect
         Add(commands[i].Bounds());
         Add(_held[i].Bounds());
     }
-    const PixelRect view{setup.viewX, setup.viewY, setup.viewW, setup.viewH};
+    // What covers the screen changes pixels outside the layout's viewport too.
+    const PixelRect output{0, 0, setup.width, setup.height};
     int64_t area = 0;
-    for (PixelRect& r : _damage) area += (r = r.Intersection(view)).Area();
-    if (static_cast<float>(area) > kMaxDamage * static_cast<float>(view.Area())) return Plan::Direct;
+    for (PixelRect& r : _damage) area += (r = r.Intersection(output)).Area();
+    if (static_cast<float>(area) > kMaxDamage * static_cast<float>(output.Area())) return Plan::Direct;
     return _valid ? Plan::Pieces : Plan::Whole;
 }
 

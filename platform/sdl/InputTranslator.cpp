@@ -58,15 +58,16 @@ InputTranslator::Command InputTranslator::Handle(const SDL_Event& e) {
             const bool down = e.type == SDL_MOUSEBUTTONDOWN;
             if (down == _mouseDown) return Command::None;
             _mouseDown = down;
-            const Vec2 at{static_cast<float>(e.button.x), static_cast<float>(e.button.y)};
+            const Vec2 at{static_cast<float>(e.button.x) * _scaleX, static_cast<float>(e.button.y) * _scaleY};
             ui.Queue({down ? PointerInput::Type::Down : PointerInput::Type::Up, 0, at});
             return Command::None;
         }
         case SDL_MOUSEMOTION:
             // Moves matter only to a pressed pointer; hover is not an event here.
             if (_mouseDown && e.motion.which != SDL_TOUCH_MOUSEID)
-                ui.Queue(
-                    {PointerInput::Type::Move, 0, {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)}});
+                ui.Queue({PointerInput::Type::Move,
+                          0,
+                          {static_cast<float>(e.motion.x) * _scaleX, static_cast<float>(e.motion.y) * _scaleY}});
             return Command::None;
         case SDL_MOUSEWHEEL: {
             // Precise amounts: a mouse notch is 1, a touchpad reports fractions of one.
@@ -87,7 +88,8 @@ InputTranslator::Command InputTranslator::Handle(const SDL_Event& e) {
 void InputTranslator::HandleWindow(const SDL_WindowEvent& w) {
     switch (w.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
-            _engine.GetScreen().SetSize(w.data1, w.data2);
+            _engine.GetScreen().SetSize(static_cast<int>(static_cast<float>(w.data1) * _scaleX + 0.5f),
+                                        static_cast<int>(static_cast<float>(w.data2) * _scaleY + 0.5f));
             break;
         case SDL_WINDOWEVENT_MINIMIZED:
             SetPause(true, _unfocused, _background);

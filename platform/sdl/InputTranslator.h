@@ -4,7 +4,8 @@
 // every event; tests feed it hand-made SDL_Event values, no display needed.
 //
 // Implemented:
-//   - mouse (left button) as pointer 0, in window pixels
+//   - mouse (left button) as pointer 0, in the screen's drawn pixels (window units times the
+//     pixel scale the window sets: 2 on a high-DPI display that draws twice as many)
 //   - touch screens: each finger its own pointer (1, 2, ...) while it is down; trackpad
 //     fingers and touches SDL made up from the mouse are left out
 //   - arrow keys (with key repeat) as navigation moves
@@ -35,6 +36,11 @@ public:
     explicit InputTranslator(Engine& engine) : _engine(engine) {}
     Command Handle(const SDL_Event& e);
     bool Paused() const { return _minimised || _unfocused || _background; }
+    // Drawn pixels per window unit, across and down (the window sets it from its output size).
+    void SetPixelScale(float x, float y) {
+        _scaleX = x > 0 ? x : 1;
+        _scaleY = y > 0 ? y : 1;
+    }
 
 private:
     void HandleWindow(const SDL_WindowEvent& w);
@@ -52,6 +58,7 @@ private:
     };
     Finger _fingers[kMaxFingers];
     bool _minimised = false, _unfocused = false, _background = false;
+    float _scaleX = 1, _scaleY = 1;
 };
 
 }  // namespace ecto

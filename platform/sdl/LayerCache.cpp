@@ -64,7 +64,8 @@ bool LayerCache::Build(const FrameSetup& setup, const std::vector<DrawCommand>& 
         return false;
     }
     setup.Issue(_sdl);
-    for (size_t i = 0; i < count; ++i) commands[i].Issue(_sdl);
+    CommandClip clip(_sdl, setup);
+    for (size_t i = 0; i < count; ++i) clip.Issue(commands[i]);
     SDL_SetRenderTarget(_sdl, nullptr);
     _setup = setup;
     _run.assign(commands.begin(), commands.begin() + static_cast<std::ptrdiff_t>(count));

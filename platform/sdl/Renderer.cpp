@@ -104,6 +104,12 @@ void Renderer::SetUpFrame() {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(_sdl, &w, &h);
     _target.SetSize(w, h);
+    // The safe area as the backend gave it to the engine's screen, in these pixels.
+    const Screen& screen = _engine.GetScreen();
+    const float sx = static_cast<float>(_target.Width()) / static_cast<float>(screen.Width());
+    const float sy = static_cast<float>(_target.Height()) / static_cast<float>(screen.Height());
+    const ScreenInsets& in = screen.SafeArea();
+    _target.SetSafeArea({in.left * sx, in.top * sy, in.right * sx, in.bottom * sy});
     SettleScale();
     _setup.width = w;
     _setup.height = h;
@@ -153,7 +159,8 @@ void Renderer::DrawWhole(size_t cached) {
         _layers.Draw();
     else
         _setup.Issue(_sdl);
-    for (size_t i = cached; i < _commands.size(); ++i) _commands[i].Issue(_sdl);
+    CommandClip clip(_sdl, _setup);
+    for (size_t i = cached; i < _commands.size(); ++i) clip.Issue(_commands[i]);
 }
 
 // Inside each changed rectangle: the background (or the cached layers), then every command
@@ -170,8 +177,9 @@ void Renderer::DrawDamage(size_t cached) {
             SDL_SetRenderDrawColor(_sdl, _setup.bgR, _setup.bgG, _setup.bgB, 255);
             SDL_RenderFillRect(_sdl, &rect);
         }
+        CommandClip clip(_sdl, _setup, &r);
         for (size_t i = cached; i < _commands.size(); ++i)
-            if (_commands[i].Bounds().Meets(r)) _commands[i].Issue(_sdl);
+            if (_commands[i].Bounds().Meets(r)) clip.Issue(_commands[i]);
     }
 }
 
@@ -192,7 +200,8 @@ void Renderer::AddItem(const ecto::DrawItem& item) {
     if (item.color.a <= 0) return;
     switch (item.kind) {
         case ecto::DrawItem::Kind::Fill:
-            AddQuad(_white, {item.matrix, item.min, item.size, item.color, item.blend});
+            if (AddQuad(_white, {item.matrix, item.min, item.size, item.color, item.blend}) && item.coversScreen)
+                CoverScreen(_commands.back());
             return;
         case ecto::DrawItem::Kind::Text:
             AddText(item);
@@ -218,10 +227,28 @@ void Renderer::AddSprite(const ecto::DrawItem& item) {
     }
     if (!AddQuad(pic.texture, {item.matrix, min, size, item.color, item.blend})) return;
     DrawCommand& c = _commands.back();
+    if (item.coversScreen) CoverScreen(c);
     if (UseShown(pic, c)) c.texture = pic.shown;
     // An opaque picture at full opacity covers what is below whatever the blending: skip it.
     if (pic.opaque && c.a == 255 && c.blend == DrawCommand::Blend::Alpha && !c.turned)
         c.blend = DrawCommand::Blend::None;
+}
+
+// What covers the screen is drawn as if the whole layout were scaled up about the viewport's
+// centre until it reaches every edge: a backdrop keeps its shape and its place under the
+// controls, a dimmer or an overlay reaches the corners, and one sliding in slides in from the
+// screen's edge.
+void Renderer::CoverScreen(DrawCommand& c) const {
+    c.wholeScreen = true;
+    const float k = _target.CoverScale();
+    if (k <= 1) return;
+    const float cx = _target.ViewportX() + _target.ViewportW() / 2, cy = _target.ViewportY() + _target.ViewportH() / 2;
+    c.x = cx + (c.x - cx) * k;
+    c.y = cy + (c.y - cy) * k;
+    c.w *= k;
+    c.h *= k;
+    c.cx *= k;  // the turning point, relative to (x, y)
+    c.cy *= k;
 }
 
 // Whether the shrunk copy stands in for the picture: while it has about as many pixels as the

@@ -8,8 +8,10 @@
 // the settled bottom layers in one texture. Render then draws the resolved frame.
 //
 // Implemented:
-//   - letterboxing: black outside the viewport, the main camera's background inside, every
-//     item clipped to the viewport
+//   - any screen shape: the layout fitted into the screen's safe area and every item clipped to
+//     that viewport, except what covers the screen (Image / SpriteRenderer coversScreen:
+//     backdrops, dimmers, overlays), drawn scaled up with the layout to reach every edge; the
+//     main camera's background edge to edge beneath
 //   - sprites and UI images with colour and opacity (texture colour and alpha mod), the item's
 //     matrix taken apart into position, rotation about the pivot, scale and mirroring
 //   - additive blending (glows) and alpha blending; plain colour rectangles (Fill items)
@@ -106,6 +108,7 @@ private:
     void AddSprite(const ecto::DrawItem& item);
     void AddText(const ecto::DrawItem& item);
     bool AddQuad(SDL_Texture* texture, const Quad& q);
+    void CoverScreen(DrawCommand& c) const;
     static bool UseShown(const TextureCache::Picture& pic, const DrawCommand& c);
     void SyncAssetRoot();
     void SetUpFrame();

@@ -61,8 +61,10 @@ bool Window::Create(const WindowOptions& opts, std::string& error) {
     // SDL holds the screen saver off for as long as video runs; the app asks for that only
     // while a detector is on (KeepAwake).
     SDL_EnableScreenSaver();
-    Uint32 flags = SDL_WINDOW_RESIZABLE | (opts.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) |
-                   (opts.highDpi ? SDL_WINDOW_ALLOW_HIGHDPI : 0);
+    // High-DPI: the renderer draws every pixel the display has, and pointer positions (in window
+    // units) are scaled to those pixels.
+    Uint32 flags =
+        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (opts.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     _window = SDL_CreateWindow(opts.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, opts.width,
                                opts.height, flags);
     if (!_window) {
@@ -81,11 +83,11 @@ bool Window::Create(const WindowOptions& opts, std::string& error) {
 
     int w = opts.width, h = opts.height;
     SDL_GetWindowSize(_window, &w, &h);
-    _engine.GetScreen().SetSize(w, h);
+    _input = std::make_unique<InputTranslator>(_engine);
+    SyncScreen();
     _renderer = std::make_unique<Renderer>(_engine, _sdl);
     _sizer = [this](const std::string& sprite) { return _renderer->Sizer()(sprite); };
     _engine.Ui().SetSpriteSizer(_sizer);
-    _input = std::make_unique<InputTranslator>(_engine);
     _accel = std::make_unique<Accelerometer>(_engine.GetLog(), false);
     _accel->SetWindowSize(w, h);
     _engine.SetScreenAwake(this);
@@ -137,12 +139,33 @@ bool Window::RunFrame() { return RunDisplayFrame(-1); }
 
 bool Window::RunStep() { return RunDisplayFrame(1); }
 
+void Window::SetSafeArea(ScreenInsets windowUnits) {
+    _safeArea = windowUnits;
+    SyncScreen();
+}
+
+// The engine's screen is the drawn pixels (the renderer's output), which a high-DPI display has
+// more of than the window has units; pointer positions and the safe area come in window units.
+void Window::SyncScreen() {
+    int ww = 0, wh = 0, ow = 0, oh = 0;
+    SDL_GetWindowSize(_window, &ww, &wh);
+    if (!_sdl || SDL_GetRendererOutputSize(_sdl, &ow, &oh) != 0 || ow <= 0 || oh <= 0) ow = ww, oh = wh;
+    const float sx = ww > 0 ? static_cast<float>(ow) / static_cast<float>(ww) : 1.0f;
+    const float sy = wh > 0 ? static_cast<float>(oh) / static_cast<float>(wh) : 1.0f;
+    Screen& screen = _engine.GetScreen();
+    if (screen.Width() != ow || screen.Height() != oh) screen.SetSize(ow, oh);
+    const ScreenInsets scaled{_safeArea.left * sx, _safeArea.top * sy, _safeArea.right * sx, _safeArea.bottom * sy};
+    if (!(screen.SafeArea() == scaled)) screen.SetSafeArea(scaled);
+    _input->SetPixelScale(sx, sy);
+}
+
 bool Window::RunDisplayFrame(int exactSteps) {
     const double dt = _pacer.BeginFrame();
     bool quit = false;
     SDL_Event e;
     while (SDL_PollEvent(&e)) Handle(e, quit);
     if (quit) return false;
+    SyncScreen();
     // A simulated accelerometer at rest is written once, so a value the automation driver set
     // stands until the user shakes.
     const bool shaking = _accel->Shaking();

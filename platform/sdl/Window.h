@@ -1,11 +1,12 @@
 #pragma once
-// The desktop window: a portrait, resizable, letterboxed view of the engine that turns mouse,
+// The desktop window: a portrait, resizable view of the engine that turns mouse,
 // touch, keys and sensors into the engine's input, runs the engine's logic steps of 1/60 s that
 // real time holds (StepAccumulator), draws once and presents. Opening it also installs SDL2_mixer
 // audio into the engine.
 //
 // Implemented:
-//   - portrait 540 x 960 by default, resizable, letterboxed; F11 toggles fullscreen (desktop
+//   - portrait 540 x 960 by default, resizable, any shape (the layout centred, backdrops to the edges); F11 toggles
+//   fullscreen (desktop
 //     resolution); title "Ectometer"; icon "<asset root>/art/ui/app_icon.png"
 //   - vsync where the renderer offers it, and a cap at the clock's target frame rate always;
 //     the logic steps at 60 Hz whatever the display's rate (a 144 Hz monitor with vsync, a
@@ -22,9 +23,12 @@
 //   - a frame that would show exactly what the screen shows is neither drawn nor presented
 //     (unless the window was exposed, resized, restored or moved to another display); the
 //     loop then sleeps to the next frame time, and the app's frames keep their pace
+//   - high-DPI drawing (SDL_WINDOW_ALLOW_HIGHDPI): the engine's screen is the renderer's output
+//     pixels; mouse positions and the safe area, in window units, are scaled to them, so touches,
+//     the driver's pixels and screenshots all count the same pixels
+//   - a safe area (SetSafeArea, in window units) that the layout keeps its controls inside;
+//     none on the desktop, the page's CSS safe-area insets in the browser
 // Missing:
-//   - high-DPI output only when asked (WindowOptions::highDpi: the browser's canvas); the desktop
-//     window works in its own pixel units
 //   - no window position or size remembered between runs
 //   - the clock's mode is the app's choice (EngineDef.realTime); the window does not switch it
 #include <cstdint>
@@ -33,6 +37,7 @@
 #include <vector>
 
 #include "platform/core/DrawList.h"
+#include "platform/core/Screen.h"
 #include "platform/core/ScreenAwake.h"
 #include "platform/core/StepAccumulator.h"
 #include "platform/sdl/FramePacer.h"
@@ -53,9 +58,6 @@ struct WindowOptions {
     bool fullscreen = false;
     std::string title = "Ectometer";
     bool vsync = true;  // benchmarks turn it off to measure frames back to back
-    // Drawing in the screen's own pixels where they are finer than the window's units (the
-    // browser's canvas at the device pixel ratio); input stays in window units.
-    bool highDpi = false;
 };
 
 class Window : public ScreenAwake {
@@ -87,6 +89,10 @@ public:
     // The key help, one line each, as the F1 panel shows it.
     static const std::vector<std::string>& HelpLines();
 
+    // The screen's safe area in window units (the browser's CSS pixels): the controls stay
+    // inside it; backdrops still reach the edges.
+    void SetSafeArea(ScreenInsets windowUnits);
+
     const DrawList::SpriteSizer& Sizer() const { return _sizer; }
     Renderer& GetRenderer() { return *_renderer; }
     SDL_Window* Handle() { return _window; }
@@ -101,6 +107,7 @@ private:
     void Handle(const SDL_Event& e, bool& quit);
     void Show();
     bool RunDisplayFrame(int exactSteps);
+    void SyncScreen();
 
     Engine& _engine;
     SDL_Window* _window = nullptr;
@@ -111,6 +118,7 @@ private:
     DrawList::SpriteSizer _sizer;
     FramePacer _pacer;
     StepAccumulator _steps;
+    ScreenInsets _safeArea;
     int64_t _logicSteps = 0, _displayFrames = 0;
     bool _videoStarted = false;
     bool _fullscreen = false;

@@ -166,8 +166,8 @@ constexpr ArtCase kArt[] = {
     // The wing scanner (assets/art/spe/LAYOUT.md).
     {"spe/background.png", 1080, 1920},
     {"spe/body.png", 660, 1420},
-    {"spe/wing_left.png", 110, 320},
-    {"spe/wing_right.png", 110, 320},
+    {"spe/wing_left.png", 110, 300},
+    {"spe/wing_right.png", 110, 300},
     {"spe/hinge.png", 70, 70},
     {"spe/wing_led_socket.png", 40, 40},
     {"spe/wing_led_on.png", 40, 40},

@@ -3,6 +3,7 @@
 // scene or its art) and are read back where the LEDs, the wings, the dot and the lamps show.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -29,7 +30,7 @@ Vec2 OnRightWing(float a, float d) {
     const float r = a * kDegToRad;
     return {262 + d * std::sin(r), 700 - d * std::cos(r)};
 }
-Vec2 Led(float a, int i) { return OnRightWing(a, 62 + 42 * static_cast<float>(i)); }
+Vec2 Led(float a, int i) { return OnRightWing(a, 50 + 34 * static_cast<float>(i)); }
 
 TEST(SceneDetectorSPEScreenshotTest, OffStartingAndLiveShowWhatTheScannerDoes) {
     test::SpeTestScene s;
@@ -64,6 +65,40 @@ TEST(SceneDetectorSPEScreenshotTest, OffStartingAndLiveShowWhatTheScannerDoes) {
     EXPECT_GT(Brightness(live, OnRightWing(35, 200)), Brightness(off, OnRightWing(35, 200)) + 40);
     EXPECT_GT(Brightness(live, {-262 - 115, 536}), Brightness(off, {-262 - 115, 536}) + 40) << "the left wing too";
     EXPECT_GT(Brightness(live, {0, 210}), Brightness(off, {0, 210}) + 100) << "the power lamp burns";
+}
+
+// At the widest opening (90 degrees: wide wings with a ghost detected) both wings, their LEDs
+// and the LEDs' glows stay inside the screen's 1080 units (once a tip reached x = 556 and the
+// outer glow 589).
+TEST(SceneDetectorSPEScreenshotTest, AtTheWidestOpeningTheWholeWingStaysOnScreen) {
+    test::SpeTestScene s;
+    s.e.SetAssetRoot(ECTO_TEST_ASSET_DIR);
+    OffscreenRenderer renderer(s.e);
+    ASSERT_TRUE(renderer.IsValid());
+    s.scanner->Item_Wings->RotateTo(0.1f, 90);
+    s.t.Seconds(0.2);
+    ASSERT_NEAR(s.RightWing(), 90, 1e-3);
+    // The farthest x of a sprite's picture, its corners taken through its object's transform.
+    auto reach = [&](const SceneObject& o) {
+        const SpriteRenderer* sr = o.Get<SpriteRenderer>();
+        const Vec2 size = sr->size.x > 0 ? sr->size : renderer.Sizer()(sr->sprite);
+        EXPECT_GT(size.x, 0) << sr->sprite << " has no picture";
+        float far = 0;
+        for (Vec2 corner : {Vec2{0, 0}, Vec2{1, 0}, Vec2{0, 1}, Vec2{1, 1}})
+            far = std::max(far, std::abs(o.transform.WorldMatrix().Apply((corner - sr->pivot) * size).x));
+        return far;
+    };
+    for (const char* side : {"ItemWing_Left", "ItemWing_Right"}) {
+        SceneObject& wing = s.Object(side);
+        EXPECT_LE(reach(*wing.FindChild("Wing")), 540) << side;
+        for (const Ref<ItemDiod>& led : wing.Get<ItemWing>()->arrayDiods) {
+            EXPECT_LE(reach(led->Object()), 540) << led->Object().Path();
+            EXPECT_LE(reach(led->SR_DiodGlow->Object()), 540) << led->Object().Path() << "'s glow";
+        }
+    }
+    const std::string file = (fs::path(ECTO_TEST_BINARY_DIR) / "screenshots" / "spe_scanner_widest.png").string();
+    fs::create_directories(fs::path(file).parent_path());
+    EXPECT_TRUE(renderer.Screenshot(file));
 }
 
 }  // namespace

@@ -163,11 +163,12 @@ test('on a phone: the canvas is drawn at the device pixel ratio (at most 2) and 
   assert.deepEqual(canvas, [2 * phone.width, 2 * phone.height, phone.width, phone.height]);
   await until(page, `get ${notice}/CG_Content`, (a) => a.opacity === 1);
   await drive(page, 'press Button_Close');
-  // The driver switches the meter on at its window pixel; a real touch at that pixel switches it off.
+  // The driver switches the meter on at its pixel (the canvas's, 2 to a CSS pixel here); a real
+  // touch at the same place switches it off.
   const on = await drive(page, 'press Trigget_Click_ButtonOnOff');
   assert.equal(on.clicked, true, on.line);
   await drive(page, 'events');
-  await page.touchscreen.tap(on.x, on.y);
+  await page.touchscreen.tap(on.x / 2, on.y / 2);
   await until(page, 'get Button_OnOff/Image_Active', (a) => a.opacity === 0);
   const events = await drive(page, 'events');
   assert.ok(events.events.some((e) => e.type === 'screen_awake' && e.on === false), events.line);

@@ -18,8 +18,10 @@
 #include "platform/core/EventRecorder.h"
 #include "platform/core/Image.h"
 #include "platform/core/OpacityGroup.h"
+#include "platform/core/Slider.h"
 #include "platform/core/SpriteRenderer.h"
 #include "platform/core/Text.h"
+#include "platform/core/TouchArea.h"
 #include "platform/prefs/PrefStore.h"
 #include "tests/support/TestEngine.h"
 
@@ -174,12 +176,68 @@ TEST_F(ScriptDriverTest, PressFindsExactlyOneUsableButton) {
         {"press Click_Grouped",
          "no active, interactable button is bound to Click_Grouped (inactive or not interactable: "
          "Canvas/PopUp_Suggest)"},
-        {"press Click_Twin", "2 active, interactable buttons are bound to Click_Twin: Canvas/Twin_A, Canvas/Twin_B"},
+        {"press Click_Twin",
+         "2 active, interactable buttons are bound to Click_Twin: Canvas/Twin_A, Canvas/Twin_B; put the object's path "
+         "in front to pick one (Canvas/Twin_A/Click_Twin)"},
+        {"press Twin/Click_Twin", "no active, interactable button is bound to Twin/Click_Twin"},
+        {"press Twin_B/", "a handler is a name, optionally after the path of its object: Button_Other/Button_Click"},
+        {"press /Click_Twin",
+         "a handler is a name, optionally after the path of its object: Button_Other/Button_Click"},
     };
     const int64_t frame = e.Frame();
     for (const Case& c : cases) EXPECT_EQ(ErrorOf(c.line), c.error);
     EXPECT_EQ(e.Frame(), frame) << "a press that finds no button runs no frame";
     EXPECT_EQ(twinClicks, 0);
+}
+
+// A path in front of the handler picks one of several controls bound to the same name.
+TEST_F(ScriptDriverTest, APathPicksOneOfSeveralButtonsWithOneHandler) {
+    Json j = Ok("press Twin_B/Click_Twin");
+    EXPECT_EQ(j["path"], "Canvas/Twin_B");
+    EXPECT_EQ(j["hit"], "Twin_B");
+    EXPECT_EQ(Ok("press Canvas/Twin_A/Click_Twin")["path"], "Canvas/Twin_A");
+    EXPECT_EQ(twinClicks, 2);
+}
+
+// Every kind of control with named handlers is pressed through the touch path and lists its
+// names in `get`: a touch area (its down and up), a slider (one step on, back to the lowest from
+// the top).
+TEST_F(ScriptDriverTest, PressAndGetReachTouchAreasAndSliders) {
+    int downs = 0, ups = 0;
+    std::vector<float> values;
+    SceneObject& canvas = *e.Find("Canvas");
+    SceneObject& area = e.CreateObject("Swipe", &canvas);
+    area.transform.MakeRect({.anchoredPosition = {0, -850}, .sizeDelta = {400, 100}});
+    area.Add<Image>();
+    TouchArea& touch = area.Add<TouchArea>();
+    touch.BindDown("Trigger_Down", [&downs] { ++downs; });
+    touch.BindUp("Trigger_Up", [&ups] { ++ups; });
+    SceneObject& track = e.CreateObject("Mode", &canvas);
+    track.transform.MakeRect({.anchoredPosition = {0, -450}, .sizeDelta = {440, 100}});
+    track.Add<Image>();
+    Slider& slider = track.Add<Slider>();
+    slider.maxValue = 2;
+    slider.wholeNumbers = true;
+    slider.SetValueWithoutNotify(1);
+    slider.onValueChanged.Subscribe(
+        this, [&values](float v) { values.push_back(v); }, "Trigger_SliderChange");
+    e.Step();
+
+    EXPECT_EQ(Ok("get Swipe")["handlers"], Json::array({"Trigger_Down", "Trigger_Up"}));
+    EXPECT_EQ(Ok("get Mode")["handlers"], Json::array({"Trigger_SliderChange"}));
+    EXPECT_EQ(Ok("get Mode")["interactable"], true);
+    Json j = Ok("press Trigger_Up");
+    EXPECT_EQ(j["object"], "Swipe");
+    EXPECT_EQ(j["clicked"], true);
+    Ok("press Trigger_Down");
+    EXPECT_EQ(downs, 2);
+    EXPECT_EQ(ups, 2);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(Ok("press Trigger_SliderChange")["path"], "Canvas/Mode");
+    EXPECT_EQ(values, (std::vector<float>{2, 0, 1}));
+    slider.interactable = false;
+    EXPECT_EQ(ErrorOf("press Trigger_SliderChange"),
+              "no active, interactable button is bound to Trigger_SliderChange (inactive or not interactable: "
+              "Canvas/Mode)");
 }
 
 TEST_F(ScriptDriverTest, GetReportsAnObjectsState) {

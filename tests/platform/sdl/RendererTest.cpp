@@ -17,6 +17,7 @@
 #include <functional>
 #include <ostream>
 #include <string>
+#include <utility>
 
 #include "platform/core/Camera.h"
 #include "platform/core/Canvas.h"
@@ -39,7 +40,6 @@ using test::Rgb;
 using Shot = test::PngImage;  // a screenshot read back from its PNG
 
 constexpr Rgb kBackground{0, 0, 128};
-constexpr Rgb kBlack{0, 0, 0};
 constexpr Rgb kRed{255, 0, 0};
 constexpr Rgb kBlue{0, 0, 255};
 constexpr Rgb kYellow{255, 255, 0};
@@ -160,14 +160,14 @@ TEST_F(RendererTest, DrawsTheListWithItsPlacementColourAndBlending) {
     EXPECT_TRUE(Near(s, 40, 680, kBackground));
 }
 
-TEST_F(RendererTest, LetterboxesAWideOutputAndKeepsTheMappingCentred) {
-    OffscreenRenderer off(e, 640, 960);  // 100 px wider than the layout: 50 px bars each side
+TEST_F(RendererTest, AWideOutputShowsTheBackgroundToItsEdgesAndKeepsTheMappingCentred) {
+    OffscreenRenderer off(e, 640, 960);  // 100 px wider than the layout: 50 px beside it each side
     ASSERT_TRUE(off.Screenshot(ShotPath("wide.png")));
     Shot s(ShotPath("wide.png"));
     ASSERT_TRUE(s.Valid());
     EXPECT_EQ(s.Width(), 640);
-    EXPECT_TRUE(Near(s, 20, 480, kBlack));
-    EXPECT_TRUE(Near(s, 620, 480, kBlack));
+    EXPECT_TRUE(Near(s, 20, 480, kBackground));  // no black bars
+    EXPECT_TRUE(Near(s, 620, 480, kBackground));
     EXPECT_TRUE(Near(s, 60, 480, kBackground));
     EXPECT_TRUE(Near(s, 170, 480, {128, 128, 191}));  // the faded square, 50 px further right
     // The engine's screen follows, so pointer pixels map the way the picture shows.
@@ -215,6 +215,99 @@ TEST_F(RendererTest, DeferredPicturesAreSizedFromTheirHeaderAndLoadedWhenDrawnOr
     for (const std::string& line : e.GetLog().Lines()) missing += line.find("art/test/nope.png") != std::string::npos;
     EXPECT_EQ(missing, 1);
 }
+
+// ---- any screen shape ---------------------------------------------------------------------------
+
+struct ShapeCase {
+    int w, h;
+    ScreenInsets safe;  // screen pixels
+};
+
+std::ostream& operator<<(std::ostream& os, const ShapeCase& c) {
+    return os << c.w << "x" << c.h << " safe " << c.safe.left << "," << c.safe.top << "," << c.safe.right << ","
+              << c.safe.bottom;
+}
+
+// A backdrop that covers the screen (red, a world sprite of the layout's size), a square of the
+// layout that pokes out past its right edge (green), and a half-dimmed touch-catching cover
+// over a canvas, as a pop-up has.
+struct AnyShapeTest : ::testing::TestWithParam<ShapeCase> {
+    test::TestEngine t;
+    Engine& e = t.engine;
+    fs::path root;
+
+    AnyShapeTest() {
+        std::string pattern = (fs::temp_directory_path() / "ecto-shape-XXXXXX").string();
+        root = mkdtemp(pattern.data());
+        e.SetAssetRoot(root.string());
+        test::WritePng(root / "art/test/red.png", 54, 96, [](int, int) { return 0xFFFF0000u; });
+        test::WritePng(root / "art/test/green.png", 60, 60, [](int, int) { return 0xFF00FF00u; });
+        e.Scenes().Register("Scene_Shape", [](SceneBuild& b) {
+            b.Create("Camera").Add<Camera>().background = {0, 0, 128 / 255.0f, 1};
+            SpriteRenderer& back = b.Create("Background").Add<SpriteRenderer>("test/red");
+            back.size = {1080, 1920};
+            back.coversScreen = true;
+            SceneObject& poke = b.Create("Poke");
+            poke.Add<SpriteRenderer>("test/green").size = {200, 200};
+            poke.transform.SetLocalPosition({540, 0});
+            SceneObject& canvas = b.Create("Canvas");
+            canvas.Add<Canvas>();
+            canvas.transform.MakeRect({});
+            canvas.transform.SetRootSize({1080, 1920});
+            SceneObject& dim = b.Create("Image_Back", &canvas);
+            dim.transform.MakeRect({.anchorMin = {0, 0}, .anchorMax = {1, 1}, .sizeDelta = {0, 0}});
+            Image& cover = dim.Add<Image>();
+            cover.color = {0, 0, 0, 0.5f};
+            cover.coversScreen = true;
+        });
+        e.Scenes().LoadNow("Scene_Shape");
+        e.Step();
+    }
+    ~AnyShapeTest() override { fs::remove_all(root); }
+};
+
+TEST_P(AnyShapeTest, BackdropsAndDimmersReachEveryEdgeAndTheLayoutStaysInTheSafeArea) {
+    const ShapeCase& c = GetParam();
+    OffscreenRenderer off(e, c.w, c.h);
+    e.GetScreen().SetSafeArea(c.safe);
+    const std::string png = (root / "shape.png").string();
+    ASSERT_TRUE(off.Screenshot(png));
+    Shot s(png);
+    ASSERT_TRUE(s.Valid());
+    const Rgb dimmedRed{128, 0, 0};
+    for (auto [x, y] : {std::pair{0, 0}, {c.w - 1, 0}, {0, c.h - 1}, {c.w - 1, c.h - 1}, {c.w / 2, 0}, {0, c.h / 2}})
+        EXPECT_TRUE(Near(s, x, y, dimmedRed, 2)) << "the backdrop and the dimmer reach the edges";
+
+    // The layout fits in the safe area, centred in it.
+    const Screen& screen = e.GetScreen();
+    const float left = screen.ViewportX(), top = screen.ViewportY();
+    const float right = left + screen.ViewportW(), bottom = top + screen.ViewportH();
+    EXPECT_GE(left, c.safe.left - 0.5f);
+    EXPECT_GE(top, c.safe.top - 0.5f);
+    EXPECT_LE(right, static_cast<float>(c.w) - c.safe.right + 0.5f);
+    EXPECT_LE(bottom, static_cast<float>(c.h) - c.safe.bottom + 0.5f);
+    EXPECT_NEAR(screen.ViewportW() / screen.ViewportH(), 1080.0 / 1920.0, 0.01);
+    EXPECT_TRUE(std::abs(left - c.safe.left - (static_cast<float>(c.w) - c.safe.right - right)) < 1 ||
+                std::abs(top - c.safe.top - (static_cast<float>(c.h) - c.safe.bottom - bottom)) < 1);
+
+    // What belongs to the layout is cut at its edge: the square shows inside, not past it.
+    const int midY = static_cast<int>(top + screen.ViewportH() / 2);
+    EXPECT_TRUE(Near(s, static_cast<int>(right) - 3, midY, {0, 128, 0}, 2));
+    if (right + 3 < static_cast<float>(c.w)) {
+        EXPECT_TRUE(Near(s, static_cast<int>(right) + 3, midY, dimmedRed, 2));
+    }
+
+    // A touch beside the layout still lands on the dimmer, so nothing below it can be pressed.
+    SceneObject* hit = e.Ui().TopmostAt(screen.ScreenToWorld({1, 1}));
+    ASSERT_NE(hit, nullptr);
+    EXPECT_EQ(hit->Name(), "Image_Back");
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, AnyShapeTest,
+                         ::testing::Values(ShapeCase{540, 960, {}}, ShapeCase{390, 844, {}},
+                                           ShapeCase{1170, 2532, {0, 141, 0, 102}}, ShapeCase{844, 390, {}},
+                                           ShapeCase{2532, 1170, {141, 0, 141, 63}}, ShapeCase{1366, 768, {}},
+                                           ShapeCase{900, 500, {}}, ShapeCase{540, 1400, {}}));
 
 // ---- text drawn in the lines the layout fitted -----------------------------------------------
 

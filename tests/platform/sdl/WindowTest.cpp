@@ -83,7 +83,7 @@ TEST_F(WindowTest, RunsDrawsResizesAndCloses) {
     ASSERT_TRUE(w->RunFrame());
     EXPECT_EQ(e.GetScreen().Width(), 640);
     ASSERT_TRUE(w->Screenshot(Path("wide.png")));
-    EXPECT_EQ(PixelOf(Path("wide.png"), 20, 480), (Rgb{0, 0, 0}));     // the letterbox bar
+    EXPECT_EQ(PixelOf(Path("wide.png"), 20, 480), (Rgb{0, 128, 0}));   // beside the layout: no black bar
     EXPECT_EQ(PixelOf(Path("wide.png"), 320, 480), (Rgb{255, 0, 0}));  // still centred
 
     SDL_Event f1 = KeyDown(SDLK_F1);
