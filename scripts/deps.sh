@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   cmake g++ make pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  nlohmann-json3-dev libtweeny-dev
+  nlohmann-json3-dev libtweeny-dev libebur128-dev
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   librsvg2-bin fonts-dejavu-core
   clang libclang-rt-14-dev libc++-14-dev libc++abi-14-dev

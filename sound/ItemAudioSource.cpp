@@ -3,8 +3,21 @@
 #include "platform/core/Engine.h"
 #include "platform/core/EventRecorder.h"
 #include "sound/ManagerSounds.h"
+#include "sound/SoundTable.h"
 
 namespace ecto {
+
+namespace {
+// The radio's snippets come one per hundred degrees of turning and last seconds: a fast turn
+// piles them up, so they share a stack on which the mix keeps only the newest few audible.
+constexpr int kSnippetStack = 1;
+
+int StackOf(const DataSound& sound) {
+    const std::string& name = sound.sound ? sound.sound->name : sound.soundName;
+    const SoundRow* row = FindSoundRow(name);
+    return row && row->level == SoundLevel::Snippet ? kSnippetStack : 0;
+}
+}  // namespace
 
 ItemAudioSource& ItemAudioSource::Create(SceneObject& parent) {
     SceneObject& o = parent.GetEngine().CreateObject("ItemAudioSource", &parent);
@@ -31,6 +44,7 @@ void ItemAudioSource::Start(const DataSound& sound, AUDIO_TYPE type, bool looped
     player->volume = factor * sound.volume;
     player->loop = looped;
     player->clip = sound.sound;
+    player->stack = StackOf(sound);
     player->Play();
     Record("play");
 }

@@ -18,46 +18,56 @@ enum class SoundKind {
     Loop,    // repeats for as long as it plays: its end must run into its start without a click
 };
 
+// What a clip is mastered as: each has a loudness target of its own (tools/soundgen/README.md),
+// and the radio's snippets, which pile up as the wheel turns, share one stack in the mix.
+enum class SoundLevel {
+    Effect,      // beeps, clicks and switches: clear over everything else
+    Background,  // the hums under a skin while it is on
+    Snippet,     // the radio's voices and music
+    Noise,       // the radio's paranormal noises
+};
+
 struct SoundRow {
     std::string_view name;
     SoundKind kind;
+    SoundLevel level;
 };
 
 // clang-format off
 inline constexpr SoundRow kSoundTable[] = {
-    {"emf_on_sound", SoundKind::Effect},
-    {"emf_off_sound", SoundKind::Effect},
-    {"emf_bg_sound", SoundKind::Loop},
-    {"emf_bip1_sound", SoundKind::Effect},
-    {"sovietswitch1", SoundKind::Effect},
-    {"sovietswitch2", SoundKind::Effect},
-    {"soviet_beep_0", SoundKind::Effect},
-    {"soviet_beep_1", SoundKind::Effect},
-    {"soviet_beep_2", SoundKind::Effect},
-    {"background_SPE", SoundKind::Loop},
-    {"spe_beep_0", SoundKind::Effect},
-    {"spe_beep_1", SoundKind::Effect},
-    {"background_radio", SoundKind::Loop},
-    {"wheel", SoundKind::Effect},
-    {"radio_1", SoundKind::Effect},
-    {"radio_2", SoundKind::Effect},
-    {"radio_3", SoundKind::Effect},
-    {"radio_4", SoundKind::Effect},
-    {"noise_1", SoundKind::Loop},
-    {"noise_2", SoundKind::Loop},
-    {"noise_3", SoundKind::Loop},
-    {"noise_4", SoundKind::Loop},
-    {"noise_5", SoundKind::Loop},
-    {"noise_6", SoundKind::Loop},
-    {"noise_7", SoundKind::Loop},
-    {"noise_8", SoundKind::Loop},
-    {"noise_9", SoundKind::Loop},
-    {"noise_10", SoundKind::Loop},
-    {"noise_11", SoundKind::Loop},
-    {"noise_12", SoundKind::Loop},
-    {"noise_13", SoundKind::Loop},
-    {"noise_14", SoundKind::Loop},
-    {"noise_15", SoundKind::Loop},
+    {"emf_on_sound", SoundKind::Effect, SoundLevel::Effect},
+    {"emf_off_sound", SoundKind::Effect, SoundLevel::Effect},
+    {"emf_bg_sound", SoundKind::Loop, SoundLevel::Background},
+    {"emf_bip1_sound", SoundKind::Effect, SoundLevel::Effect},
+    {"sovietswitch1", SoundKind::Effect, SoundLevel::Effect},
+    {"sovietswitch2", SoundKind::Effect, SoundLevel::Effect},
+    {"soviet_beep_0", SoundKind::Effect, SoundLevel::Effect},
+    {"soviet_beep_1", SoundKind::Effect, SoundLevel::Effect},
+    {"soviet_beep_2", SoundKind::Effect, SoundLevel::Effect},
+    {"background_SPE", SoundKind::Loop, SoundLevel::Background},
+    {"spe_beep_0", SoundKind::Effect, SoundLevel::Effect},
+    {"spe_beep_1", SoundKind::Effect, SoundLevel::Effect},
+    {"background_radio", SoundKind::Loop, SoundLevel::Background},
+    {"wheel", SoundKind::Effect, SoundLevel::Effect},
+    {"radio_1", SoundKind::Effect, SoundLevel::Snippet},
+    {"radio_2", SoundKind::Effect, SoundLevel::Snippet},
+    {"radio_3", SoundKind::Effect, SoundLevel::Snippet},
+    {"radio_4", SoundKind::Effect, SoundLevel::Snippet},
+    {"noise_1", SoundKind::Loop, SoundLevel::Noise},
+    {"noise_2", SoundKind::Loop, SoundLevel::Noise},
+    {"noise_3", SoundKind::Loop, SoundLevel::Noise},
+    {"noise_4", SoundKind::Loop, SoundLevel::Noise},
+    {"noise_5", SoundKind::Loop, SoundLevel::Noise},
+    {"noise_6", SoundKind::Loop, SoundLevel::Noise},
+    {"noise_7", SoundKind::Loop, SoundLevel::Noise},
+    {"noise_8", SoundKind::Loop, SoundLevel::Noise},
+    {"noise_9", SoundKind::Loop, SoundLevel::Noise},
+    {"noise_10", SoundKind::Loop, SoundLevel::Noise},
+    {"noise_11", SoundKind::Loop, SoundLevel::Noise},
+    {"noise_12", SoundKind::Loop, SoundLevel::Noise},
+    {"noise_13", SoundKind::Loop, SoundLevel::Noise},
+    {"noise_14", SoundKind::Loop, SoundLevel::Noise},
+    {"noise_15", SoundKind::Loop, SoundLevel::Noise},
 };
 // clang-format on
 

@@ -25,6 +25,10 @@ public:
     virtual void Stop(int voice) = 0;
     virtual void SetVolume(int voice, float volume) = 0;
     virtual bool IsPlaying(int voice) const = 0;
+    // The stack of the voice's next sounds, 0 for none. Clips that pile up when started in quick
+    // succession (the radio's snippets) share a stack, of which a device that mixes keeps only
+    // the newest few audible: one more ducks the oldest out, which still plays (silent) to its end.
+    virtual void SetStack(int, int) {}
     // Called once per frame with the frame time (a headless device counts play time with it).
     virtual void Advance(float) {}
     virtual void SetAssetRoot(const std::string&) {}

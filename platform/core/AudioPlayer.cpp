@@ -13,7 +13,9 @@ void AudioPlayer::OnDestroyed() {
 
 void AudioPlayer::Play() {
     if (_voice < 0) _voice = GetEngine().Audio().OpenVoice();
-    if (clip) GetEngine().Audio().Play(_voice, clip, volume, loop);
+    if (!clip) return;
+    GetEngine().Audio().SetStack(_voice, stack);
+    GetEngine().Audio().Play(_voice, clip, volume, loop);
 }
 
 void AudioPlayer::Stop() {

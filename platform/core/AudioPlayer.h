@@ -12,6 +12,7 @@ public:
     std::shared_ptr<AudioClip> clip;
     float volume = 1;
     bool loop = false;
+    int stack = 0;  // see AudioDevice::SetStack
 
     void Play();
     void Stop();

@@ -12,56 +12,84 @@
 namespace ecto {
 
 namespace {
-// SDL_mixer has one set of channels per process, so two devices would fight over them.
+// SDL_mixer has one audio device per process, so two of these would fight over it.
 int gLiveDevices = 0;
-
-int MixerVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
+constexpr int kRate = 44100;
 }  // namespace
 
 struct SdlAudio::Clip : AudioClip {
     std::string file;
-    Mix_Chunk* chunk = nullptr;
-    bool decoded = false;  // tried, whether it worked or not
-    // Mix_FreeChunk halts any channel still playing it, and is safe after the mixer closed.
-    ~Clip() override { Mix_FreeChunk(chunk); }
+    std::vector<std::int16_t> frames;  // interleaved stereo at the device's rate
+    bool decoded = false;              // tried, whether it worked or not
+};
+
+// Holds the mixer's lock for a scope; whatever it releases (a clip's samples) is freed after.
+class SdlAudio::Locked {
+public:
+    explicit Locked(SDL_mutex* lock) : _lock(lock) { SDL_LockMutex(_lock); }
+    ~Locked() { SDL_UnlockMutex(_lock); }
+    Locked(const Locked&) = delete;
+    Locked& operator=(const Locked&) = delete;
+
+private:
+    SDL_mutex* _lock;
 };
 
 std::unique_ptr<SdlAudio> SdlAudio::Open(Log& log, std::string assetRoot) {
-    assert(gLiveDevices == 0 && "Only one SdlAudio may be open at a time: SDL_mixer has one set of channels");
+    assert(gLiveDevices == 0 && "Only one SdlAudio may be open at a time: SDL_mixer has one device");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         log.Write(std::string("No audio device (") + SDL_GetError() + "): sound is off");
         return nullptr;
     }
-    if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    // Exactly 16-bit stereo at 44.1 kHz (SDL converts for the card), the format the mixer mixes.
+    if (Mix_OpenAudioDevice(kRate, AUDIO_S16SYS, 2, 1024, nullptr, 0) != 0) {
         log.Write(std::string("No audio device (") + Mix_GetError() + "): sound is off");
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
-    int frequency = 0, channels = 0;
-    Uint16 format = 0;
-    Mix_QuerySpec(&frequency, &format, &channels);
-    const int bytesPerFrame = std::max(1, channels * static_cast<int>(SDL_AUDIO_BITSIZE(format)) / 8);
-    return std::unique_ptr<SdlAudio>(new SdlAudio(log, std::move(assetRoot), frequency, bytesPerFrame));
+    auto audio = std::unique_ptr<SdlAudio>(new SdlAudio(log, std::move(assetRoot), kRate));
+    Mix_AllocateChannels(0);  // SDL_mixer's own channels stay unused: the app's mixer plays
+    Mix_HookMusic(&SdlAudio::Callback, audio.get());
+    return audio;
 }
 
-SdlAudio::SdlAudio(Log& log, std::string assetRoot, int frequency, int bytesPerFrame)
-    : _log(log), _root(std::move(assetRoot)), _frequency(frequency), _bytesPerFrame(bytesPerFrame) {
+SdlAudio::SdlAudio(Log& log, std::string assetRoot, int frequency)
+    : _log(log), _root(std::move(assetRoot)), _frequency(frequency), _lock(SDL_CreateMutex()), _mixer(frequency) {
     ++gLiveDevices;
-    _channels = Mix_AllocateChannels(16);
     _open.reserve(64);
 }
 
 SdlAudio::~SdlAudio() {
-    Mix_HaltChannel(-1);
-    _clips.clear();
+    Mix_HookMusic(nullptr, nullptr);  // waits for a callback under way (SDL_mixer locks the device)
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    SDL_DestroyMutex(_lock);
     --gLiveDevices;
+}
+
+void SdlAudio::Callback(void* self, std::uint8_t* stream, int bytes) {
+    auto& audio = *static_cast<SdlAudio*>(self);
+    const Uint64 start = SDL_GetPerformanceCounter();
+    {
+        Locked hold(audio._lock);
+        audio._mixer.Mix(reinterpret_cast<std::int16_t*>(stream), static_cast<std::size_t>(bytes) / 4);
+    }
+    audio._ticks.fetch_add(SDL_GetPerformanceCounter() - start, std::memory_order_relaxed);
+    audio._buffers.fetch_add(1, std::memory_order_relaxed);
+}
+
+SdlAudio::CallbackCost SdlAudio::Cost() const {
+    return {_buffers.load(std::memory_order_relaxed), static_cast<double>(_ticks.load(std::memory_order_relaxed)) /
+                                                          static_cast<double>(SDL_GetPerformanceFrequency())};
 }
 
 void SdlAudio::SetAssetRoot(const std::string& root) {
     if (root == _root) return;
     _root = root;
+    {
+        Locked hold(_lock);
+        _mixer.StopAll();
+    }
     _clips.clear();
     _pending.clear();
 }
@@ -94,16 +122,21 @@ std::shared_ptr<AudioClip> SdlAudio::LoadClip(std::string_view name) {
 bool SdlAudio::StillToArrive(const Clip& clip) const { return _arrivesLater && _arrivesLater(clip.file); }
 
 bool SdlAudio::Decode(Clip& clip) {
-    if (clip.decoded) return clip.chunk != nullptr;
+    if (clip.decoded) return !clip.frames.empty();
     if (StillToArrive(clip)) return false;  // tried again once its file is there
     clip.decoded = true;
-    clip.chunk = Mix_LoadWAV(clip.file.c_str());
-    if (!clip.chunk) {
-        _log.Write("Audio: cannot load " + clip.file + " (" + Mix_GetError() + ")");
+    // SDL_mixer decodes and converts to the device's format; the samples are copied out so the
+    // mix owns them (freeing them then never reaches into SDL).
+    Mix_Chunk* chunk = Mix_LoadWAV(clip.file.c_str());
+    if (!chunk || chunk->alen < 4) {
+        _log.Write("Audio: cannot load " + clip.file + " (" + (chunk ? "empty" : Mix_GetError()) + ")");
+        Mix_FreeChunk(chunk);
         return false;
     }
-    clip.seconds =
-        _frequency > 0 ? static_cast<double>(clip.chunk->alen) / (static_cast<double>(_frequency) * _bytesPerFrame) : 0;
+    const auto* samples = reinterpret_cast<const std::int16_t*>(chunk->abuf);
+    clip.frames.assign(samples, samples + chunk->alen / 4 * 2);
+    Mix_FreeChunk(chunk);
+    clip.seconds = static_cast<double>(clip.frames.size() / 2) / _frequency;
     return true;
 }
 
@@ -132,47 +165,52 @@ int SdlAudio::OpenVoice() {
     for (size_t i = 0; i < _open.size(); ++i)
         if (!_open[i]) {
             _open[i] = true;
+            _stacks[i] = 0;
             return static_cast<int>(i);
         }
-    const int voice = static_cast<int>(_open.size());
-    if (voice >= _channels) _channels = Mix_AllocateChannels(std::max(16, _channels * 2));
     _open.push_back(true);
-    return voice;
+    _stacks.push_back(0);
+    return static_cast<int>(_open.size()) - 1;
 }
 
 void SdlAudio::CloseVoice(int voice) {
     if (!Valid(voice)) return;
-    Mix_HaltChannel(voice);
+    Stop(voice);
     _open[voice] = false;
+}
+
+void SdlAudio::SetStack(int voice, int stack) {
+    if (Valid(voice)) _stacks[voice] = stack;
 }
 
 void SdlAudio::Play(int voice, const std::shared_ptr<AudioClip>& clip, float volume, bool loop) {
     if (!Valid(voice) || !clip) return;
-    auto* sdlClip = dynamic_cast<Clip*>(clip.get());
-    std::shared_ptr<AudioClip> own;
-    if (!sdlClip) {
-        // A clip loaded by the device this one replaced: play this device's copy of it.
-        own = LoadClip(clip->name);
-        sdlClip = dynamic_cast<Clip*>(own.get());
-        if (!sdlClip) return;
-    }
+    std::shared_ptr<Clip> own = std::dynamic_pointer_cast<Clip>(clip);
+    // A clip loaded by the device this one replaced: play this device's copy of it.
+    if (!own) own = std::dynamic_pointer_cast<Clip>(LoadClip(clip->name));
     // A deferred clip asked for before its turn is decoded now, so its first play is not lost.
-    if (!Decode(*sdlClip)) return;
-    Mix_Volume(voice, MixerVolume(volume));
-    if (Mix_PlayChannel(voice, sdlClip->chunk, loop ? -1 : 0) < 0 && !_playFailed) {
-        _playFailed = true;
-        _log.Write("Audio: cannot play " + clip->name + " (" + Mix_GetError() + "); further failures are not logged");
-    }
+    if (!own || !Decode(*own)) return;
+    AudioMixer::Sound sound{own, own->frames.data(), own->frames.size() / 2};
+    Locked hold(_lock);
+    _mixer.Play(voice, std::move(sound), std::clamp(volume, 0.0f, 1.0f), loop, _stacks[voice]);
 }
 
 void SdlAudio::Stop(int voice) {
-    if (Valid(voice)) Mix_HaltChannel(voice);
+    if (!Valid(voice)) return;
+    Locked hold(_lock);
+    _mixer.Stop(voice);
 }
 
 void SdlAudio::SetVolume(int voice, float volume) {
-    if (Valid(voice)) Mix_Volume(voice, MixerVolume(volume));
+    if (!Valid(voice)) return;
+    Locked hold(_lock);
+    _mixer.SetVolume(voice, std::clamp(volume, 0.0f, 1.0f));
 }
 
-bool SdlAudio::IsPlaying(int voice) const { return Valid(voice) && Mix_Playing(voice) != 0; }
+bool SdlAudio::IsPlaying(int voice) const {
+    if (!Valid(voice)) return false;
+    Locked hold(_lock);
+    return _mixer.IsPlaying(voice);
+}
 
 }  // namespace ecto

@@ -2,9 +2,13 @@
 // Audio through SDL2_mixer: the window's sound card, or SDL's dummy driver in tests.
 //
 // Implemented:
-//   - clips "<asset root>/sounds/<name>.wav" loaded once by name (Mix_LoadWAV) and shared
-//   - one mixer channel per voice; channels are added as voices are opened, never taken away
-//   - volume 0..1 (mixer 0..128), one-shots and endless loops, play state from the mixer
+//   - clips "<asset root>/sounds/<name>.wav" loaded once by name (Mix_LoadWAV, converted to the
+//     device's 16-bit stereo at 44.1 kHz) and shared
+//   - the mix is the app's own (platform/core/AudioMixer), run from SDL_mixer's music hook in
+//     the audio callback: a float master bus with a soft limiter, so stacked voices never clip;
+//     fades on stop, on a loop's start and on volume changes, so nothing clicks; stacks of
+//     clips that pile up keep only their newest few audible
+//   - any number of voices, volume 0..1, one-shots and endless loops, play state from the mix
 //   - failures (no device, a missing or broken clip) log one line each and never stop the app;
 //     a clip that failed once is not retried
 //   - deferred decoding (the browser, where decoding every clip at start holds back the first
@@ -17,6 +21,8 @@
 // Missing:
 //   - no pause of all sound on its own: the app decides what a pause notice silences
 //   - no streaming music (every clip is decoded into memory), no panning or effects
+#include <atomic>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <map>
@@ -25,6 +31,9 @@
 #include <vector>
 
 #include "platform/core/AudioDevice.h"
+#include "platform/core/AudioMixer.h"
+
+struct SDL_mutex;
 
 namespace ecto {
 
@@ -45,9 +54,17 @@ public:
     void Stop(int voice) override;
     void SetVolume(int voice, float volume) override;
     bool IsPlaying(int voice) const override;
+    void SetStack(int voice, int stack) override;
     void SetAssetRoot(const std::string& root) override;
 
-    int ChannelCount() const { return _channels; }
+    // Voices opened so far (each plays one sound at a time).
+    int ChannelCount() const { return static_cast<int>(_open.size()); }
+    // What the audio callback has cost so far: buffers mixed and the seconds spent mixing them.
+    struct CallbackCost {
+        std::uint64_t buffers = 0;
+        double seconds = 0;
+    };
+    CallbackCost Cost() const;
     // From now on LoadClip queues clips instead of decoding them (see above); `arrivesLater`
     // says whether a missing file is still to come.
     void DeferDecoding(std::function<bool(const std::string& file)> arrivesLater = {}) {
@@ -59,20 +76,25 @@ public:
     bool DecodePending(double budgetMs);
 
 private:
-    SdlAudio(Log& log, std::string assetRoot, int frequency, int bytesPerSecondFrame);
+    SdlAudio(Log& log, std::string assetRoot, int frequency);
     struct Clip;
+    class Locked;
     bool Decode(Clip& clip);
     bool StillToArrive(const Clip& clip) const;
     bool Valid(int voice) const { return voice >= 0 && voice < static_cast<int>(_open.size()) && _open[voice]; }
+    static void Callback(void* self, std::uint8_t* stream, int bytes);
 
     Log& _log;
     std::string _root;
     int _frequency;
-    int _bytesPerFrame;  // bytes of one sample frame in the mixer's format (all channels)
-    int _channels = 0;   // allocated mixer channels
-    bool _playFailed = false;
     bool _defer = false;
     std::function<bool(const std::string& file)> _arrivesLater;
+    // The mixer is shared with the audio callback; every touch of it holds _lock, and nothing
+    // that takes SDL's own audio lock runs while _lock is held.
+    SDL_mutex* _lock;
+    AudioMixer _mixer;
+    std::vector<int> _stacks;  // per voice
+    std::atomic<std::uint64_t> _buffers{0}, _ticks{0};
     std::deque<std::weak_ptr<Clip>> _pending;  // deferred clips in the order they were asked for
     std::vector<bool> _open;
     std::map<std::string, std::shared_ptr<AudioClip>, std::less<>> _clips;

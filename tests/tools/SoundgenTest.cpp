@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "sound/SoundTable.h"
+#include "tools/soundgen/Loudness.h"
 
 namespace ecto {
 namespace {
@@ -276,9 +277,8 @@ TEST_P(SoundClipTest, IsAudibleCleanPcmOfTheRightLength) {
     EXPECT_LE(clip->Seconds(), expected.maxSeconds);
     ASSERT_GT(clip->samples.size(), 1000u);
 
-    double peak = Peak(clip->samples);
-    EXPECT_LT(peak, 0.99) << "clipped: peak at full scale";
-    EXPECT_GT(peak, expected.kind == SoundKind::Effect ? 0.7 : 0.35) << "not normalised";
+    // Under the level where the app's mix starts to limit, so a clip alone passes it untouched.
+    EXPECT_LE(Peak(clip->samples), soundgen::kPeakCeiling + 1.0 / kFullScale) << "peak above the mix's threshold";
     EXPECT_GT(Db(Rms(clip->samples, 0, clip->samples.size())), -45.0) << "nearly silent";
     EXPECT_LT(std::abs(Mean(clip->samples)), 0.003) << "DC offset";
 }
@@ -301,8 +301,11 @@ TEST_P(SoundClipTest, HasNoClickAtItsEdgesOrSeam) {
         const double ordinary = Median(steps.inside);
         EXPECT_LE(steps.seam, std::max(8.0, ordinary))
             << "the step from the last sample to the first is larger than the clip's ordinary steps";
-        // A player starts the loop from silence, so its first sample must be close to zero.
-        EXPECT_LE(std::abs(s.front()), std::max(128.0, ordinary)) << "first sample";
+        // A player fades a loop in over a few milliseconds; still, a hum starts near zero, and only
+        // a noise (heard the moment it starts, see below) may open mid-sound.
+        if (FindSoundRow(expected.name)->level != SoundLevel::Noise) {
+            EXPECT_LE(std::abs(s.front()), std::max(128.0, ordinary)) << "first sample";
+        }
         Differences bends = DifferencesOf(s, 2);
         EXPECT_LE(bends.seam, std::max(8.0, Percentile(bends.inside, 0.99))) << "change of slope across the seam";
         constexpr std::size_t kWindow = 2205;  // 50 ms
@@ -314,7 +317,54 @@ TEST_P(SoundClipTest, HasNoClickAtItsEdgesOrSeam) {
     }
 }
 
+std::vector<double> AsDoubles(const std::vector<std::int16_t>& s, std::size_t count) {
+    std::vector<double> out;
+    for (std::size_t i = 0; i < std::min(count, s.size()); ++i) out.push_back(s[i] / kFullScale);
+    return out;
+}
+
+TEST_P(SoundClipTest, MatchesItsLevelsLoudnessAndCarriesOnSmallSpeakers) {
+    // Loudness, not peaks, evens out a kind: each clip within 1 LU of its level's target.
+    const Expected& expected = GetParam();
+    std::optional<WavClip> clip = Load(expected.name);
+    ASSERT_TRUE(clip.has_value());
+    const std::vector<double> samples = AsDoubles(clip->samples, clip->samples.size());
+    const SoundLevel level = FindSoundRow(expected.name)->level;
+    const double lufs = soundgen::Loudness(samples, soundgen::SpanOf(expected.kind));
+    EXPECT_NEAR(lufs, soundgen::TargetLoudness(level), 1.0) << "LUFS";
+    // At least half its energy where a laptop's or a phone's speaker plays (above 200 Hz).
+    std::vector<double> bands = BandProfile(clip->samples);
+    double above = 0.0;
+    for (std::size_t b = 2; b < bands.size(); ++b) above += std::pow(10.0, bands[b] / 10.0);
+    EXPECT_GE(10.0 * std::log10(above), -3.5) << "dB of the energy above 200 Hz";
+}
+
 INSTANTIATE_TEST_SUITE_P(Sounds, SoundClipTest, testing::ValuesIn(kSounds),
+                         [](const testing::TestParamInfo<Expected>& info) { return std::string(info.param.name); });
+
+// The radio's paranormal noises.
+std::vector<Expected> Noises() {
+    std::vector<Expected> out;
+    for (const Expected& e : kSounds)
+        if (FindSoundRow(e.name)->level == SoundLevel::Noise) out.push_back(e);
+    return out;
+}
+
+class NoiseClipTest : public testing::TestWithParam<Expected> {};
+
+TEST_P(NoiseClipTest, IsHeardFromItsFirstMoment) {
+    // The radio stops a noise at the next wheel click, a few degrees on: its first 100 ms must
+    // already sound like it, within 6 LU of its loudness, not a quiet lead-in.
+    const Expected& expected = GetParam();
+    std::optional<WavClip> clip = Load(expected.name);
+    ASSERT_TRUE(clip.has_value());
+    const double whole =
+        soundgen::Loudness(AsDoubles(clip->samples, clip->samples.size()), soundgen::LoudnessSpan::Integrated);
+    const double opening = soundgen::Loudness(AsDoubles(clip->samples, 4410), soundgen::LoudnessSpan::WholeClip);
+    EXPECT_NEAR(opening, whole, 6.0) << "LUFS of the first 100 ms against the whole loop's";
+}
+
+INSTANTIATE_TEST_SUITE_P(Noises, NoiseClipTest, testing::ValuesIn(Noises()),
                          [](const testing::TestParamInfo<Expected>& info) { return std::string(info.param.name); });
 
 // ---- Families that must not sound alike

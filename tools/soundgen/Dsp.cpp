@@ -459,4 +459,122 @@ void StartAtCalmPoint(Buffer& loop) {
     std::rotate(loop.begin(), loop.begin() + static_cast<long>(start), loop.end());
 }
 
+namespace {
+// A calm start (see StartAtCalmPoint) for each sample: whether starting there keeps the seam's
+// step and bend as small as the loop's quiet ones.
+std::vector<bool> CalmStarts(const Buffer& loop) {
+    const std::size_t n = loop.size();
+    auto at = [&loop, n](std::size_t i) { return loop[i % n]; };
+    std::vector<double> steps(n), bends(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        steps[i] = std::abs(at(n + i) - at(n + i - 1));
+        bends[i] = std::abs(at(n + i + 1) - 2.0 * at(n + i) + at(n + i - 1));
+    }
+    const double calmStep = 0.25 * MedianOf(steps), calmBend = MedianOf(bends);
+    std::vector<bool> calm(n);
+    for (std::size_t i = 0; i < n; ++i)
+        calm[i] = steps[i] <= calmStep && bends[i] <= calmBend && bends[(i + n - 1) % n] <= calmBend;
+    return calm;
+}
+}  // namespace
+
+void StartAtAudiblePoint(Buffer& loop, double openingSeconds) {
+    const std::size_t n = loop.size(), window = std::min(n, SampleCount(openingSeconds));
+    if (n < 3 || window == 0) return;
+    // Mean square of the `window` samples from each start, round the cycle, by a running sum.
+    std::vector<double> opening(n);
+    double sum = 0.0, total = 0.0;
+    for (std::size_t i = 0; i < window; ++i) sum += loop[i] * loop[i];
+    for (double x : loop) total += x * x;
+    for (std::size_t i = 0; i < n; ++i) {
+        opening[i] = sum / static_cast<double>(window);
+        sum += loop[(i + window) % n] * loop[(i + window) % n] - loop[i] * loop[i];
+    }
+    const double level = total / static_cast<double>(n);
+    const std::vector<bool> calm = CalmStarts(loop);
+    // Closest to the loop's level in dB (a little above it is better than below it).
+    auto distance = [level](double meanSquare) {
+        double db = 10.0 * std::log10(std::max(meanSquare, 1e-12) / std::max(level, 1e-12));
+        return db < 0.0 ? -2.0 * db : std::abs(db - 1.0);
+    };
+    std::size_t start = n;
+    for (std::size_t i = 0; i < n; ++i)
+        if (calm[i] && (start == n || distance(opening[i]) < distance(opening[start]))) start = i;
+    if (start == n) return StartAtCalmPoint(loop);
+    std::rotate(loop.begin(), loop.begin() + static_cast<long>(start), loop.end());
+}
+
+namespace {
+Buffer HighPassed(const Buffer& buffer, double hz, bool looped) {
+    Buffer out = buffer;
+    Biquad a, b;
+    a.SetHighPass(hz, 0.7071);
+    b.SetHighPass(hz, 0.7071);
+    auto filter = [&a, &b](double x) { return b.Process(a.Process(x)); };
+    if (looped)
+        ProcessLooped(out, filter);
+    else
+        for (double& x : out) x = filter(x);
+    return out;
+}
+
+double Energy(const Buffer& buffer) {
+    double e = 0.0;
+    for (double x : buffer) e += x * x;
+    return e;
+}
+}  // namespace
+
+double ShareAbove(const Buffer& buffer, double hz, bool looped) {
+    const double all = Energy(buffer);
+    return all > 0.0 ? std::min(1.0, Energy(HighPassed(buffer, hz, looped)) / all) : 1.0;
+}
+
+void CarryLowsUp(Buffer& buffer, bool looped, double share) {
+    constexpr double kSmallSpeakerHz = 200.0;
+    if (buffer.empty() || ShareAbove(buffer, kSmallSpeakerHz, looped) >= share) return;
+    // The lows alone, bent by a rectifier (even harmonics) and a saturator (odd ones); only what
+    // lands above 200 Hz is kept.
+    Buffer lows = buffer;
+    Biquad a, b;
+    a.SetLowPass(kSmallSpeakerHz, 0.7071);
+    b.SetLowPass(kSmallSpeakerHz, 0.7071);
+    auto lowPass = [&a, &b](double x) { return b.Process(a.Process(x)); };
+    if (looped)
+        ProcessLooped(lows, lowPass);
+    else
+        for (double& x : lows) x = lowPass(x);
+    const double top = std::max(Peak(lows), 1e-9);
+    for (double& x : lows) x = top * (std::abs(x / top) + 0.7 * std::tanh(3.0 * x / top));
+    const Buffer harmonics = HighPassed(lows, kSmallSpeakerHz, looped);
+    // As much of them as brings the share up. Filtering is linear, so the share at a gain g is
+    // a ratio of two quadratics in g, whose terms are found once; the share grows with g.
+    const Buffer highs = HighPassed(buffer, kSmallSpeakerHz, looped),
+                 harmonicsHigh = HighPassed(harmonics, kSmallSpeakerHz, looped);
+    auto dot = [](const Buffer& p, const Buffer& q) {
+        double sum = 0.0;
+        for (std::size_t i = 0; i < p.size(); ++i) sum += p[i] * q[i];
+        return sum;
+    };
+    const double aa = dot(highs, highs), ab = dot(highs, harmonicsHigh), bb = dot(harmonicsHigh, harmonicsHigh);
+    const double xx = dot(buffer, buffer), xh = dot(buffer, harmonics), hh = dot(harmonics, harmonics);
+    auto shareAt = [&](double g) {
+        return (aa + 2 * g * ab + g * g * bb) / std::max(xx + 2 * g * xh + g * g * hh, 1e-30);
+    };
+    double low = 0.0, high = 8.0;
+    for (int i = 0; i < 40; ++i) {
+        const double gain = 0.5 * (low + high);
+        (shareAt(gain) < share ? low : high) = gain;
+    }
+    Mix(buffer, harmonics, high);
+}
+
+void SoftCeiling(Buffer& buffer, double ceiling) {
+    const double knee = 0.5 * ceiling, room = ceiling - knee;
+    for (double& x : buffer) {
+        double level = std::abs(x);
+        if (level > knee) x = std::copysign(knee + room * std::tanh((level - knee) / room), x);
+    }
+}
+
 }  // namespace ecto::soundgen

@@ -240,5 +240,19 @@ void ProcessLooped(Buffer& loop, const std::function<double(double)>& effect);
 // those points the one nearest zero, since a player starts the loop from silence (the calmest
 // step of all when no point is calm).
 void StartAtCalmPoint(Buffer& loop);
+// The same for a loop that must be heard the moment it starts (a player fades it in over a few
+// milliseconds instead of starting it from zero): of the calm points, the one whose first
+// `openingSeconds` sound closest to the loop's own level, never much quieter.
+void StartAtAudiblePoint(Buffer& loop, double openingSeconds);
+
+// Energy above `hz` as a share of the whole (0..1), for a clip played in a loop or once.
+double ShareAbove(const Buffer& buffer, double hz, bool looped);
+// Small speakers (a laptop's, a phone's) hardly play below 200 Hz: a clip whose energy sits
+// mostly down there gets the harmonics of its lows added above, which the ear takes for the
+// lows themselves, until at least `share` of its energy is above 200 Hz. Loops stay closed.
+void CarryLowsUp(Buffer& buffer, bool looped, double share);
+// Bends peaks above half of `ceiling` softly towards it (a memoryless curve, so a closed loop
+// stays closed): the level a loudness target may ask for without ever clipping.
+void SoftCeiling(Buffer& buffer, double ceiling);
 
 }  // namespace ecto::soundgen

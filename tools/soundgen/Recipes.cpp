@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "tools/soundgen/Layers.h"
+#include "tools/soundgen/Loudness.h"
 
 namespace ecto::soundgen {
 namespace {
@@ -172,18 +173,19 @@ Buffer SovietRotary(RenderContext& ctx) {
 Buffer SovietBeep(RenderContext& ctx, double hz) {
     Buffer out(ctx.Count(), 0.0);
     // An electromagnetic buzzer: a rough pulse wave through the resonance of its housing, the
-    // pitch pulling up as the supply settles, a touch of mains ripple on top.
+    // pitch pulling up as the supply settles, a touch of mains ripple on top. Heard every fifth
+    // of a second at full reading, so its edge is rounded off: a mild housing, a dark top.
     Oscillator osc;
     Biquad housing, top;
-    housing.SetPeak(2600.0, 2.0, 8.0);
-    top.SetLowPass(4000.0, 0.7071);
+    housing.SetPeak(2600.0, 2.0, 4.0);
+    top.SetLowPass(2600.0, 0.7071);
     double held = ctx.seconds - 0.03;
     for (std::size_t i = 0; i < out.size(); ++i) {
         double t = TimeOf(i);
-        double env = Adsr(t, held, {0.004, 0.03, 0.85, 0.025});
+        double env = Adsr(t, held, {0.008, 0.03, 0.85, 0.025});
         double settle = 1.0 - 0.04 * ExpDecay(t, 0.008);
         double ripple = 1.0 + 0.03 * std::sin(kTwoPi * 100.0 * t);
-        double v = SoftClip(0.5 * osc.Pulse(hz * settle, 0.42) * ripple, 1.8);
+        double v = SoftClip(0.5 * osc.Pulse(hz * settle, 0.42) * ripple, 1.3);
         out[i] = env * top.Process(housing.Process(v));
     }
     return out;
@@ -790,7 +792,7 @@ Buffer RisingRumble(RenderContext& ctx) {
             v += std::exp(-octave * octave / (2.0 * kWidth * kWidth)) * std::sin(kTwoPi * std::fmod(cycles, 1.0));
         }
         if (i % 32 == 0) rumble.Set(90.0 + 40.0 * Lfo(t, loop, 2, 0.0), 1.2);
-        double bed = rumble.Process(brown.Next(ctx.rng)).low * (0.7 + 0.3 * Lfo(t, loop, 3, 0.2));
+        double bed = rumble.Process(brown.Next(ctx.rng)).low * (0.55 + 0.45 * Lfo(t, loop, 3, 0.2));
         // Driven hard so its harmonics, rising with it, carry the rise on small speakers.
         out[i] = 0.6 * SoftClip(2.5 * v, 3.0) + 0.8 * bed;
     }
@@ -854,18 +856,34 @@ std::span<const SoundRecipe> AllRecipes() { return kRecipes; }
 
 std::vector<float> RenderSound(const SoundRecipe& recipe) {
     const SoundKind kind = recipe.Kind();
+    const SoundLevel level = FindSoundRow(recipe.name)->level;
     RenderContext ctx{recipe.seconds, kind, Rng(SeedFor(recipe.name))};
     Buffer samples = recipe.render(ctx);
     assert(samples.size() == ctx.Count() && "a recipe must return exactly ctx.Count() samples (close loops first)");
-    if (kind == SoundKind::Loop) {
+    const bool looped = kind == SoundKind::Loop;
+    if (looped) {
         // A constant shift keeps the seam closed, so the mean can simply go.
         RemoveMean(samples);
-        NormalizePeak(samples, DbToGain(-6.0));
-        StartAtCalmPoint(samples);
     } else {
         BlockDc(samples);
         FadeEdges(samples, 0.001, std::min(0.02, 0.15 * recipe.seconds));
-        NormalizePeak(samples, DbToGain(-1.0));
+    }
+    CarryLowsUp(samples, looped, kSmallSpeakerShare);
+    if (looped) {
+        if (level == SoundLevel::Noise)
+            StartAtAudiblePoint(samples, 0.1);  // heard at once: a turning hand may stop it soon
+        else
+            StartAtCalmPoint(samples);
+    }
+    // Loudness, not peaks: the kind's target, with the peaks bent under the ceiling where the
+    // target asks for more (which costs a little loudness, so the gain is found again).
+    const double target = TargetLoudness(level);
+    for (int pass = 0; pass < 6; ++pass) {
+        const double lufs = Loudness(samples, SpanOf(kind));
+        if (lufs <= kSilence) break;
+        if (std::abs(lufs - target) < 0.05 && Peak(samples) <= kPeakCeiling) break;
+        for (double& x : samples) x *= DbToGain(target - lufs);
+        if (Peak(samples) > kPeakCeiling) SoftCeiling(samples, kPeakCeiling);
     }
     return std::vector<float>(samples.begin(), samples.end());
 }

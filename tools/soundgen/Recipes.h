@@ -10,12 +10,15 @@
 
 #include "sound/SoundTable.h"
 #include "tools/soundgen/Dsp.h"
+#include "tools/soundgen/Loudness.h"
 
 namespace ecto::soundgen {
 
-// Effects play once: they start and end in silence and peak at -1 dBFS. Loops repeat seamlessly
-// and peak at -6 dBFS so they sit under the effects.
+// Effects play once and start and end in silence; loops repeat seamlessly. Each clip is mastered
+// to the loudness of its level (SoundLevel, in the sound table) with its peaks under
+// kPeakCeiling, where the app's mix starts to limit, so one clip alone is never touched there.
 using ecto::SoundKind;
+using ecto::SoundLevel;
 
 // What a recipe works with: the clip's length and a generator seeded from the sound's name, so
 // every build renders the same samples.
@@ -46,7 +49,8 @@ struct SoundRecipe {
 
 std::span<const SoundRecipe> AllRecipes();
 
-// Renders one recipe and masters it: DC removed, edges faded (effects), peak normalised.
+// Renders one recipe and masters it: DC removed, edges faded (effects), lows carried up,
+// loudness set to its level's target, a loop's start placed.
 std::vector<float> RenderSound(const SoundRecipe& recipe);
 
 }  // namespace ecto::soundgen
