@@ -18,6 +18,7 @@
 //   - the engine's ScreenAwake: a screen wake lock through the page (WebPage::KeepScreenAwake)
 //   - Stop: the page handed the preference store to another tab; no frame, flush or command
 //     runs any more
+//   - the page's CSS safe-area insets (ecto_safe_area) into the window's safe area
 // Missing:
 //   - nothing quits: `quit` stops the frames and the page says the session has ended
 #include <sys/types.h>
@@ -28,6 +29,7 @@
 #include <string_view>
 
 #include "platform/core/ScreenAwake.h"
+#include "platform/core/Screen.h"
 
 namespace ecto {
 
@@ -57,6 +59,8 @@ public:
     // The engine's logic steps so far, and the animation frames the window has had.
     int64_t LogicSteps() const;
     int64_t DisplayFrames() const;
+    // The page's safe area (notch, rounded corners, home bar) in CSS pixels.
+    void SetSafeArea(ScreenInsets cssPixels);
 
     // The runner the page's exported functions talk to; nullptr before Start.
     static WebRunner* Current();
