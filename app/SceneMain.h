@@ -90,7 +90,6 @@ public:
     void OnFirstFrame() override;
     // Keeps the screen awake exactly while the detector on screen is switched on.
     void OnFrame() override;
-    void OnDestroyed() override;
 
 private:
     void StartLoadSkin(std::string skinName);
