@@ -141,6 +141,14 @@ void Window::NoteWindowed() {
     PixelBox box;
     SDL_GetWindowPosition(_window, &box.x, &box.y);
     SDL_GetWindowSize(_window, &box.w, &box.h);
+    // A window manager places a new window's frame where it was asked to (its top-left corner),
+    // so the place kept is the frame's: the inside's, less the title bar and border. Kept as the
+    // inside's, every start would open one title bar lower.
+    int top = 0, left = 0;
+    if (SDL_GetWindowBordersSize(_window, &top, &left, nullptr, nullptr) == 0) {
+        box.x -= left;
+        box.y -= top;
+    }
     if (box == _windowed) return;
     _windowed = box;
     if (!_stateDirtyAt) _stateDirtyAt = std::max<Uint32>(1, SDL_GetTicks());
