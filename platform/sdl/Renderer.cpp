@@ -384,6 +384,20 @@ bool Renderer::AddQuad(SDL_Texture* texture, const Quad& q) {
     return true;
 }
 
+void Renderer::DrawItems(const std::vector<ecto::DrawItem>& items, Color background) {
+    _commands.clear();
+    SetUpFrame();
+    SyncAssetRoot();
+    _setup.bgR = ToByte(background.r);
+    _setup.bgG = ToByte(background.g);
+    _setup.bgB = ToByte(background.b);
+    for (const ecto::DrawItem& item : items) AddItem(item);
+    _texts.EndFrame();
+    _textures.EndFrame();
+    SDL_RenderSetClipRect(_sdl, nullptr);
+    DrawWhole(0);
+}
+
 void Renderer::DrawOverlay(const std::vector<std::string>& lines) {
     if (lines.empty()) return;
     const float ppu = _target.PixelsPerUnit();

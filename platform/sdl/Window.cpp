@@ -74,7 +74,8 @@ bool Window::Create(const WindowOptions& opts, std::string& error) {
     _windowed = ChoosePlace(opts, fullscreen);
     // High-DPI: the renderer draws every pixel the display has, and pointer positions (in window
     // units) are scaled to those pixels.
-    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    Uint32 flags = SDL_WINDOW_RESIZABLE | (opts.highDpi ? SDL_WINDOW_ALLOW_HIGHDPI : 0) |
+                   (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     _window = SDL_CreateWindow(opts.title.c_str(), _windowed.x, _windowed.y, _windowed.w, _windowed.h, flags);
     if (!_window) {
         error = std::string("no window: ") + SDL_GetError();
@@ -235,8 +236,9 @@ bool Window::RunDisplayFrame(int exactSteps) {
     _wasShaking = shaking;
 
     // Events wait in the engine's queues for the next step; a display frame between steps (a
-    // fast display) has nothing new to draw unless the window itself changed.
-    const int steps = exactSteps >= 0 ? exactSteps : _steps.Advance(dt);
+    // fast display) has nothing new to draw unless the window itself changed. In the background
+    // one step takes the window's events and nothing of the app runs: no time is owed for it.
+    const int steps = exactSteps >= 0 ? exactSteps : _engine.Suspended() ? 1 : _steps.Advance(dt);
     for (int i = 0; i < steps; ++i) _engine.Step(StepAccumulator::kStep);
     _logicSteps += steps;
     ++_displayFrames;

@@ -64,6 +64,11 @@ struct WindowOptions {
     std::string statePath = {};
     std::string title = "Ectometer";
     bool vsync = true;  // benchmarks turn it off to measure frames back to back
+    // Every pixel the display has (SDL_WINDOW_ALLOW_HIGHDPI; in the browser SDL then sizes the
+    // canvas's backing store at the device pixel ratio). Off, the output is whatever size the
+    // window system gives (a page may size the backing store itself); either way the engine
+    // draws at the renderer's output size.
+    bool highDpi = true;
 };
 
 class Window {

@@ -89,6 +89,8 @@ bool WebRunner::HasPendingAsync() const { return _engine.HasPendingAsync(); }
 
 int64_t WebRunner::LogicSteps() const { return _engine.Frame(); }
 
+void WebRunner::SetSafeArea(ScreenInsets cssPixels) { _window.SetSafeArea(cssPixels); }
+
 int64_t WebRunner::DisplayFrames() const { return _window.DisplayFrames(); }
 
 void WebRunner::SetPageVisible(bool visible) {
@@ -114,7 +116,7 @@ void WebRunner::FlushPrefsIfWritten() {
 
 }  // namespace ecto
 
-// The page's script calls these through Module.ccall (web/page/ectometer.js).
+// The page's script calls these through Module.ccall (web/page/page.js).
 extern "C" {
 
 EMSCRIPTEN_KEEPALIVE const char* ecto_drive(const char* line) {
@@ -139,6 +141,14 @@ EMSCRIPTEN_KEEPALIVE void ecto_page_visible(int visible) {
 EMSCRIPTEN_KEEPALIVE double ecto_logic_steps() {
     ecto::WebRunner* runner = ecto::WebRunner::Current();
     return runner ? static_cast<double>(runner->LogicSteps()) : 0.0;
+}
+
+// The page's CSS safe-area insets (web/page/page.js sends them at the first frame and on every
+// change), in CSS pixels: the window units of the canvas.
+EMSCRIPTEN_KEEPALIVE void ecto_safe_area(double left, double top, double right, double bottom) {
+    if (ecto::WebRunner* runner = ecto::WebRunner::Current())
+        runner->SetSafeArea(
+            {static_cast<float>(left), static_cast<float>(top), static_cast<float>(right), static_cast<float>(bottom)});
 }
 
 EMSCRIPTEN_KEEPALIVE double ecto_display_frames() {

@@ -15,6 +15,7 @@
 //   - the preference file written to the browser's storage after every change of it (checked
 //     after each frame and each driver command)
 //   - the loading view dismissed after the first drawn frame
+//   - the page's CSS safe-area insets (ecto_safe_area) into the window's safe area
 // Missing:
 //   - nothing quits: `quit` stops the frames and the page says the session has ended
 #include <sys/types.h>
@@ -23,6 +24,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+
+#include "platform/core/Screen.h"
 
 namespace ecto {
 
@@ -49,6 +52,8 @@ public:
     // The engine's logic steps so far, and the animation frames the window has had.
     int64_t LogicSteps() const;
     int64_t DisplayFrames() const;
+    // The page's safe area (notch, rounded corners, home bar) in CSS pixels.
+    void SetSafeArea(ScreenInsets cssPixels);
 
     // The runner the page's exported functions talk to; nullptr before Start.
     static WebRunner* Current();

@@ -366,6 +366,31 @@
     if (started && Module._ecto_page_visible) Module._ecto_page_visible(visible ? 1 : 0);
   });
 
+  // ---- the safe area ----------------------------------------------------------------------
+  // The notch, rounded corners and home bar, in CSS pixels of the canvas (which fills the
+  // viewport; viewport-fit=cover turns env() on): the app keeps its controls inside them while
+  // its backdrops reach the edges. Read from a hidden probe padded by env(safe-area-inset-*),
+  // sent to the app when it changes.
+  const safeProbe = document.createElement('div');
+  safeProbe.setAttribute('aria-hidden', 'true');
+  safeProbe.style.cssText =
+    'position:fixed;left:0;top:0;width:0;height:0;visibility:hidden;pointer-events:none;' +
+    'padding:env(safe-area-inset-top) env(safe-area-inset-right) env(safe-area-inset-bottom) env(safe-area-inset-left)';
+  document.documentElement.appendChild(safeProbe);
+  let safeSent = '';
+  function sendSafeArea() {
+    if (!started || !Module._ecto_safe_area) return;
+    const style = getComputedStyle(safeProbe);
+    const inset = [style.paddingLeft, style.paddingTop, style.paddingRight, style.paddingBottom].map(
+      (p) => parseFloat(p) || 0);
+    const key = inset.join(',');
+    if (key === safeSent) return;
+    safeSent = key;
+    Module._ecto_safe_area(inset[0], inset[1], inset[2], inset[3]);
+  }
+  window.addEventListener('resize', sendSafeArea);
+  window.addEventListener('orientationchange', sendSafeArea);
+
   // ---- the automation driver --------------------------------------------------------------
   const queue = [];
   let driving = false;
@@ -443,6 +468,7 @@
         loading.classList.add('done');
         setTimeout(() => { loading.hidden = true; }, 400);
         canvas.focus();
+        sendSafeArea();
       },
       openTab(url) {
         // With noopener the browser hands back no window, blocked or not: nothing to check.
