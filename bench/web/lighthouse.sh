@@ -5,12 +5,13 @@
 # Installs the pinned lighthouse from npm once into ~/.cache/ectometer/ (it drives Debian's
 # Chromium; no browser is downloaded), serves build-web/ with web/serve.py on a free port, and
 # prints the four category scores and the main timings of each run; the reports land in
-# build-web-work/lighthouse/.
+# build-web-work/lighthouse/. ECTO_WEB_SITE may name another site folder (an older build).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 runs=${1:-1}
 version=12.2.3
-[ -f build-web/index.html ] || { echo "lighthouse.sh: build-web/ is missing: run bash scripts/web.sh first" >&2; exit 1; }
+site=${ECTO_WEB_SITE:-build-web}
+[ -f "$site/index.html" ] || { echo "lighthouse.sh: $site/ is missing: run bash scripts/web.sh first" >&2; exit 1; }
 command -v npm >/dev/null || bash scripts/deps.sh npm
 tool="${XDG_CACHE_HOME:-$HOME/.cache}/ectometer/lighthouse-$version"
 if [ ! -x "$tool/node_modules/.bin/lighthouse" ]; then
@@ -22,7 +23,7 @@ if [ ! -x "$tool/node_modules/.bin/lighthouse" ]; then
 fi
 
 port=$(/usr/bin/python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
-/usr/bin/python3 web/serve.py build-web "$port" 2>/dev/null &
+/usr/bin/python3 web/serve.py "$site" "$port" 2>/dev/null &
 server=$!
 trap 'kill "$server" 2>/dev/null || true' EXIT
 for _ in $(seq 50); do
