@@ -36,7 +36,7 @@ void SceneMain::OnCreate() {
     Engine& engine = GetEngine();
     engine.Tweens().Reserve(kTweenCapacity, kSequenceCapacity);
     engine.NumberTweens().Reserve(kTweenCapacity, kSequenceCapacity);
-    DataParamsMainDevice::Init(engine.Prefs(), &engine.GetLog());
+    DataParamsMainDevice::Of(engine).Init(engine.Prefs(), &engine.GetLog());
     engine.onPause.Subscribe(
         *this, [this](bool paused) { OnAppPause(paused); }, "OnAppPause");
     if (!openUrl) openUrl = [this](const std::string& url) { return OpenUrl(url, GetEngine().GetLog()); };
@@ -65,11 +65,6 @@ bool SceneMain::OnShareCard(const SceneObject& o) const {
     return true;
 }
 
-void SceneMain::OnDestroyed() {
-    // The tuning record keeps the store it was loaded from; this store goes with the engine.
-    if (Instance() == this) DataParamsMainDevice::Detach();
-}
-
 void SceneMain::OnFirstFrame() {
     if (ManagerServer* server = ManagerServer::Instance()) server->InitContent();
     ManagerApp* app = ManagerApp::Instance();
@@ -85,6 +80,13 @@ void SceneMain::OnFirstFrame() {
         skin = fallback;
     }
     StartLoadSkin(std::move(skin));
+}
+
+void SceneMain::OnFrame() {
+    // Asked every frame rather than at each switch: a detector goes off through its button, a
+    // pause, the selector or a skin swap, and the engine acts only on a change.
+    const auto* device = dynamic_cast<const DeviceBase*>(sceneSkin.Get());
+    GetEngine().KeepScreenAwake(device && device->IsPowered());
 }
 
 void SceneMain::StartLoadSkin(std::string skinName) { GetEngine().StartRoutine(*this, LoadSkin(std::move(skinName))); }

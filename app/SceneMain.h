@@ -88,7 +88,8 @@ public:
 
     void OnCreate() override;
     void OnFirstFrame() override;
-    void OnDestroyed() override;
+    // Keeps the screen awake exactly while the detector on screen is switched on.
+    void OnFrame() override;
 
 private:
     void StartLoadSkin(std::string skinName);
