@@ -70,6 +70,9 @@ bool Window::Create(const WindowOptions& opts, std::string& error) {
         return false;
     }
     _videoStarted = true;
+    // SDL holds the screen saver off for as long as video runs; the app asks for that only
+    // while a detector is on (KeepAwake).
+    SDL_EnableScreenSaver();
     bool fullscreen = opts.fullscreen;
     _windowed = ChoosePlace(opts, fullscreen);
     // High-DPI: the renderer draws every pixel the display has, and pointer positions (in window
@@ -100,6 +103,7 @@ bool Window::Create(const WindowOptions& opts, std::string& error) {
     _engine.Ui().SetSpriteSizer(_sizer);
     _accel = std::make_unique<Accelerometer>(_engine.GetLog(), false);
     _accel->SetWindowSize(w, h);
+    _engine.SetScreenAwake(this);
 
     if (!dynamic_cast<SdlAudio*>(&_engine.Audio())) {
         // Without a device SdlAudio::Open has said so once; the engine's silent audio stays.
@@ -158,6 +162,7 @@ void Window::SaveState() {
 }
 
 Window::~Window() {
+    if (_engine.GetScreenAwake() == this) _engine.SetScreenAwake(nullptr);
     if (_stateDirtyAt) SaveState();
     _engine.Ui().SetSpriteSizer({});
     _renderer.reset();
@@ -176,6 +181,13 @@ void Window::SetIcon() {
     }
     SDL_SetWindowIcon(_window, icon);
     SDL_FreeSurface(icon);
+}
+
+void Window::KeepAwake(bool on) {
+    if (on)
+        SDL_DisableScreenSaver();
+    else
+        SDL_EnableScreenSaver();
 }
 
 void Window::SetFullscreen(bool on) {
