@@ -36,7 +36,7 @@ void SceneMain::OnCreate() {
     Engine& engine = GetEngine();
     engine.Tweens().Reserve(kTweenCapacity, kSequenceCapacity);
     engine.NumberTweens().Reserve(kTweenCapacity, kSequenceCapacity);
-    DataParamsMainDevice::Init(engine.Prefs(), &engine.GetLog());
+    DataParamsMainDevice::Of(engine).Init(engine.Prefs(), &engine.GetLog());
     engine.onPause.Subscribe(
         *this, [this](bool paused) { OnAppPause(paused); }, "OnAppPause");
     if (!openUrl) openUrl = [this](const std::string& url) { return OpenUrl(url, GetEngine().GetLog()); };
@@ -63,11 +63,6 @@ bool SceneMain::OnShareCard(const SceneObject& o) const {
                 if (binding.name.find(request) != std::string::npos) return false;
     }
     return true;
-}
-
-void SceneMain::OnDestroyed() {
-    // The tuning record keeps the store it was loaded from; this store goes with the engine.
-    if (Instance() == this) DataParamsMainDevice::Detach();
 }
 
 void SceneMain::OnFirstFrame() {

@@ -88,7 +88,6 @@ public:
 
     void OnCreate() override;
     void OnFirstFrame() override;
-    void OnDestroyed() override;
 
 private:
     void StartLoadSkin(std::string skinName);
