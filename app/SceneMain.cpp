@@ -82,6 +82,13 @@ void SceneMain::OnFirstFrame() {
     StartLoadSkin(std::move(skin));
 }
 
+void SceneMain::OnFrame() {
+    // Asked every frame rather than at each switch: a detector goes off through its button, a
+    // pause, the selector or a skin swap, and the engine acts only on a change.
+    const auto* device = dynamic_cast<const DeviceBase*>(sceneSkin.Get());
+    GetEngine().KeepScreenAwake(device && device->IsPowered());
+}
+
 void SceneMain::StartLoadSkin(std::string skinName) { GetEngine().StartRoutine(*this, LoadSkin(std::move(skinName))); }
 
 bool SceneMain::SceneExists(const std::string& sceneName, const std::string& what) const {

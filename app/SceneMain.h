@@ -88,6 +88,8 @@ public:
 
     void OnCreate() override;
     void OnFirstFrame() override;
+    // Keeps the screen awake exactly while the detector on screen is switched on.
+    void OnFrame() override;
 
 private:
     void StartLoadSkin(std::string skinName);

@@ -18,6 +18,7 @@
 #include "platform/core/SceneManager.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Screen.h"
+#include "platform/core/ScreenAwake.h"
 #include "platform/core/TweenSystem.h"
 
 namespace ecto {
@@ -128,6 +129,14 @@ public:
     Action<std::string> onKey;
     // Mouse-wheel and touchpad scrolling in notches: x to the right, y away from the user.
     Action<Vec2> onScroll;
+    // Whether the screen must stay on (a detector is switched on). A change is recorded as a
+    // "screen_awake" event and passed to the backend's ScreenAwake; headless runs only record.
+    void KeepScreenAwake(bool on);
+    bool ScreenKeptAwake() const { return _screenAwake; }
+    // The backend's way to keep the screen on, told the current wish at once; nullptr: none.
+    // The backend takes itself out before it goes.
+    void SetScreenAwake(ScreenAwake* backend);
+    ScreenAwake* GetScreenAwake() const { return _screenAwakeBackend; }
     // Whether any asynchronous work (scene loads, outside requests) is still under way.
     bool HasPendingAsync() const;
     void AddPendingCheck(std::function<bool()> fn) { _pendingChecks.push_back(std::move(fn)); }
@@ -208,6 +217,8 @@ private:
     std::vector<SceneId> _buildStack;
     int64_t _frame = 0;
     bool _destroying = false;
+    bool _screenAwake = false;
+    ScreenAwake* _screenAwakeBackend = nullptr;
     bool _suspended = false;
 };
 
