@@ -70,6 +70,9 @@ bool Window::Create(const WindowOptions& opts, std::string& error) {
         return false;
     }
     _videoStarted = true;
+    // SDL holds the screen saver off for as long as video runs; the app asks for that only
+    // while a detector is on (KeepAwake).
+    SDL_EnableScreenSaver();
     bool fullscreen = opts.fullscreen;
     _windowed = ChoosePlace(opts, fullscreen);
     // High-DPI: the renderer draws every pixel the display has, and pointer positions (in window
@@ -100,6 +103,7 @@ bool Window::Create(const WindowOptions& opts, std::string& error) {
     _engine.Ui().SetSpriteSizer(_sizer);
     _accel = std::make_unique<Accelerometer>(_engine.GetLog(), false);
     _accel->SetWindowSize(w, h);
+    _engine.SetScreenAwake(this);
 
     if (!dynamic_cast<SdlAudio*>(&_engine.Audio())) {
         // Without a device SdlAudio::Open has said so once; the engine's silent audio stays.
@@ -137,6 +141,14 @@ void Window::NoteWindowed() {
     PixelBox box;
     SDL_GetWindowPosition(_window, &box.x, &box.y);
     SDL_GetWindowSize(_window, &box.w, &box.h);
+    // A window manager places a new window's frame where it was asked to (its top-left corner),
+    // so the place kept is the frame's: the inside's, less the title bar and border. Kept as the
+    // inside's, every start would open one title bar lower.
+    int top = 0, left = 0;
+    if (SDL_GetWindowBordersSize(_window, &top, &left, nullptr, nullptr) == 0) {
+        box.x -= left;
+        box.y -= top;
+    }
     if (box == _windowed) return;
     _windowed = box;
     if (!_stateDirtyAt) _stateDirtyAt = std::max<Uint32>(1, SDL_GetTicks());
@@ -150,6 +162,7 @@ void Window::SaveState() {
 }
 
 Window::~Window() {
+    if (_engine.GetScreenAwake() == this) _engine.SetScreenAwake(nullptr);
     if (_stateDirtyAt) SaveState();
     _engine.Ui().SetSpriteSizer({});
     _renderer.reset();
@@ -168,6 +181,13 @@ void Window::SetIcon() {
     }
     SDL_SetWindowIcon(_window, icon);
     SDL_FreeSurface(icon);
+}
+
+void Window::KeepAwake(bool on) {
+    if (on)
+        SDL_DisableScreenSaver();
+    else
+        SDL_EnableScreenSaver();
 }
 
 void Window::SetFullscreen(bool on) {

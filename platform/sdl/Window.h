@@ -22,6 +22,8 @@
 //   - SdlAudio installed into the engine; without a device the engine keeps its silent audio
 //   - while minimised or hidden the engine is suspended (InputTranslator): nothing is drawn,
 //     nothing plays, and the loop waits for events instead of running at the frame rate
+//   - the engine's ScreenAwake: the screen saver is held off while the app asks (a detector is
+//     on) and allowed otherwise (SDL holds it off for any window unless told)
 //   - a frame that would show exactly what the screen shows is neither drawn nor presented
 //     (unless the window was exposed, resized, restored or moved to another display); the
 //     loop then sleeps to the next frame time, and the app's frames keep their pace
@@ -39,6 +41,7 @@
 
 #include "platform/core/DrawList.h"
 #include "platform/core/Screen.h"
+#include "platform/core/ScreenAwake.h"
 #include "platform/core/StepAccumulator.h"
 #include "platform/sdl/FramePacer.h"
 #include "platform/sdl/WindowPlacement.h"
@@ -71,11 +74,11 @@ struct WindowOptions {
     bool highDpi = true;
 };
 
-class Window {
+class Window : public ScreenAwake {
 public:
     // Opens the window, or returns nullptr with the reason in *error (and one log line).
     static std::unique_ptr<Window> Open(Engine& engine, const WindowOptions& opts, std::string* error);
-    ~Window();
+    ~Window() override;
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
@@ -109,6 +112,8 @@ public:
     const DrawList::SpriteSizer& Sizer() const { return _sizer; }
     Renderer& GetRenderer() { return *_renderer; }
     SDL_Window* Handle() { return _window; }
+
+    void KeepAwake(bool on) override;
 
 private:
     explicit Window(Engine& engine);

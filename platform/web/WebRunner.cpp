@@ -42,12 +42,23 @@ WebRunner::WebRunner(Engine& engine, Window& window)
     // them all the same, and they are decoded once they are there.
     if (_audio) _audio->DeferDecoding([](const std::string& file) { return WebPage::ArrivesLater(file); });
     _window.GetRenderer().Textures().DeferLoads();
+    _engine.SetScreenAwake(this);  // in place of the SDL window's screen saver switch
     // A skin's scene is built once its package is there (the page fetches it on the first ask).
     engine.Scenes().SetContentGate([](const std::string& scene) { return WebPage::SceneContent(scene); });
 }
 
 WebRunner::~WebRunner() {
+    if (_engine.GetScreenAwake() == this) _engine.SetScreenAwake(nullptr);
     if (gCurrent == this) gCurrent = nullptr;
+}
+
+void WebRunner::KeepAwake(bool on) { WebPage::KeepScreenAwake(on); }
+
+void WebRunner::Stop() {
+    if (_stopped) return;
+    _stopped = true;
+    emscripten_cancel_main_loop();
+    WebPage::KeepScreenAwake(false);
 }
 
 void WebRunner::Start() {
@@ -103,6 +114,7 @@ void WebRunner::SetPageVisible(bool visible) {
 }
 
 void WebRunner::FlushPrefsIfWritten() {
+    if (_stopped) return;  // the store belongs to another tab now
     const std::string& path = _engine.Prefs().FilePath();
     if (path.empty()) return;
     struct stat st {};
@@ -129,6 +141,10 @@ EMSCRIPTEN_KEEPALIVE const char* ecto_drive(const char* line) {
 EMSCRIPTEN_KEEPALIVE int ecto_pending() {
     ecto::WebRunner* runner = ecto::WebRunner::Current();
     return runner && runner->HasPendingAsync() ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE void ecto_page_stop() {
+    if (ecto::WebRunner* runner = ecto::WebRunner::Current()) runner->Stop();
 }
 
 EMSCRIPTEN_KEEPALIVE void ecto_page_visible(int visible) {

@@ -15,6 +15,9 @@
 //   - the preference file written to the browser's storage after every change of it (checked
 //     after each frame and each driver command)
 //   - the loading view dismissed after the first drawn frame
+//   - the engine's ScreenAwake: a screen wake lock through the page (WebPage::KeepScreenAwake)
+//   - Stop: the page handed the preference store to another tab; no frame, flush or command
+//     runs any more
 //   - the page's CSS safe-area insets (ecto_safe_area) into the window's safe area
 // Missing:
 //   - nothing quits: `quit` stops the frames and the page says the session has ended
@@ -25,6 +28,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/ScreenAwake.h"
 #include "platform/core/Screen.h"
 
 namespace ecto {
@@ -36,10 +40,10 @@ class WebMotion;
 class SdlAudio;
 class Window;
 
-class WebRunner {
+class WebRunner : public ScreenAwake {
 public:
     WebRunner(Engine& engine, Window& window);
-    ~WebRunner();
+    ~WebRunner() override;
     WebRunner(const WebRunner&) = delete;
     WebRunner& operator=(const WebRunner&) = delete;
 
@@ -49,6 +53,9 @@ public:
     std::string Drive(std::string_view line);
     void SetPageVisible(bool visible);
     bool HasPendingAsync() const;
+    // For good: another tab of the same site now holds the preference store.
+    void Stop();
+    void KeepAwake(bool on) override;
     // The engine's logic steps so far, and the animation frames the window has had.
     int64_t LogicSteps() const;
     int64_t DisplayFrames() const;
