@@ -88,8 +88,9 @@ bool Window::Create(const WindowOptions& opts, std::string& error) {
     _accel = std::make_unique<Accelerometer>(_engine.GetLog(), false);
     _accel->SetWindowSize(w, h);
 
-    if (!dynamic_cast<SdlAudio*>(&_engine.Audio())) {
-        // Without a device SdlAudio::Open has said so once; the engine's silent audio stays.
+    if (!_engine.Audio().MakesSound()) {
+        // A device of the backend's own (the browser's) stays; without a device SdlAudio::Open
+        // has said so once, and the engine's silent audio stays.
         if (auto audio = SdlAudio::Open(_engine.GetLog(), _engine.AssetRoot())) _engine.SetAudio(std::move(audio));
     }
     return true;

@@ -16,7 +16,8 @@
 //     devices are looked for after the first frame is shown, so start-up does not wait on them
 //   - F1 toggles a key help panel drawn over the frame (not a scene object)
 //   - screenshots of what the window shows, help panel included
-//   - SdlAudio installed into the engine; without a device the engine keeps its silent audio
+//   - SdlAudio installed into the engine unless it has a device that plays already (the browser's
+//     WebAudio); without a device the engine keeps its silent audio
 //   - while minimised, frames still run (the app gets its pause notice) but nothing is drawn
 //   - a frame that would show exactly what the screen shows is neither drawn nor presented
 //     (unless the window was exposed, resized, restored or moved to another display); the

@@ -338,7 +338,7 @@
 
   // ---- the first gesture, visibility ------------------------------------------------------
   function audioContext() {
-    return Module.SDL2 && Module.SDL2.audioContext;
+    return (Module.ectoAudio && Module.ectoAudio.ctx) || (Module.SDL2 && Module.SDL2.audioContext);
   }
   let gestured = false;
   function onGesture(event) {
