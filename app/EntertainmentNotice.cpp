@@ -10,7 +10,7 @@ void EntertainmentNotice::OnFirstFrame() {
     if (GetEngine().Prefs().GetInt(kKeyShown, 0) == 1) return;
     PopUpOk* popUp = PopUpOk::Instance();
     if (!popUp || popUp->popUpState != POPUP_STATE::PASSIVE) {
-        GetEngine().GetLog().Write("The entertainment notice is not shown: no OK pop-up is free for it");
+        GetEngine().GetLog().Warn("The entertainment notice is not shown: no OK pop-up is free for it");
         return;
     }
     popUp->callBackClosed.Subscribe(

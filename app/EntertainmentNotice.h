@@ -11,7 +11,7 @@ public:
     static constexpr const char* kCaption = "OK";
     static constexpr const char* kMessage =
         "Just for fun! Ectometer simulates its readings and detects nothing: no ghosts, no spirits, "
-        "no fields. Enjoy the show.";
+        "no fields. Enjoy the show.\nWith a keyboard, F1 lists the keys.";
 
     void OnFirstFrame() override;
 

@@ -52,8 +52,8 @@ void SceneMain::OnFirstFrame() {
         // A stored skin this build cannot show (hand-edited or from a newer build): show the
         // default one rather than nothing.
         std::string fallback = DefaultSkin(*app);
-        GetEngine().GetLog().Write("Stored skin \"" + skin + "\" has no scene in this build; showing \"" + fallback +
-                                   "\" instead");
+        GetEngine().GetLog().Warn("Stored skin \"" + skin + "\" has no scene in this build; showing \"" + fallback +
+                                  "\" instead");
         app->SetCurrentSkin(fallback);
         skin = fallback;
     }
@@ -64,7 +64,7 @@ void SceneMain::StartLoadSkin(std::string skinName) { GetEngine().StartRoutine(*
 
 bool SceneMain::SceneExists(const std::string& sceneName, const std::string& what) const {
     if (GetEngine().Scenes().IsRegistered(sceneName)) return true;
-    GetEngine().GetLog().Write(what + " is not shown: its scene \"" + sceneName + "\" is not built yet");
+    GetEngine().GetLog().Warn(what + " is not shown: its scene \"" + sceneName + "\" is not built yet");
     return false;
 }
 
@@ -149,8 +149,8 @@ Routine SceneMain::LoadSkin(std::string skinName) {
     SceneObject* controllerObject = FindInScene(op->scene, sceneName);
     SceneBase* controller = controllerObject ? controllerObject->Get<SceneBase>() : nullptr;
     if (!controller) {
-        engine.GetLog().Write("Skin \"" + skinName + "\" is not shown: its scene has no object \"" + sceneName +
-                              "\" with a scene controller");
+        engine.GetLog().Warn("Skin \"" + skinName + "\" is not shown: its scene has no object \"" + sceneName +
+                             "\" with a scene controller");
         engine.Scenes().Unload(op->scene);
         ShowSkinInstead(skinName);
         co_return;
@@ -167,6 +167,7 @@ Routine SceneMain::LoadSkin(std::string skinName) {
     controller->SetNewCamera(*camera);
     currentSkinScene = op->scene;
     Listen(*controller);
+    engine.Ui().ClearFocus();  // a new detector: the ring starts again from its first button
     _skinShownAt = engine.GetClock().Time();
     ManagerApp* app = ManagerApp::Instance();
     assert(app && "the main scene needs a ManagerApp: it holds the current skin");
@@ -218,6 +219,12 @@ void SceneMain::CallBackSkin(const std::string& action) {
 
 // ---- skin selector ---------------------------------------------------------------------------
 
+void SceneMain::OpenShopFromAd() {
+    if (SceneShopBase* shop = sceneShop.Get(); shop && shop->IsShown()) return;
+    if (auto* detector = dynamic_cast<DeviceBase*>(sceneSkin.Get())) detector->TurnOff();
+    OpenShop();
+}
+
 void SceneMain::OpenShop() {
     if (SceneShopBase* shop = sceneShop.Get()) {
         shop->Activate();
@@ -236,8 +243,8 @@ Routine SceneMain::LoadShop() {
     SceneObject* o = FindInScene(op->scene, kShopObject);
     SceneShopBase* shop = o ? o->Get<SceneShopBase>() : nullptr;
     if (!shop) {
-        engine.GetLog().Write(std::string("The skin selector is not shown: its scene has no object \"") + kShopObject +
-                              "\" with a selector");
+        engine.GetLog().Warn(std::string("The skin selector is not shown: its scene has no object \"") + kShopObject +
+                             "\" with a selector");
         engine.Scenes().Unload(op->scene);
         HideLoader();
         co_return;
@@ -281,11 +288,11 @@ void SceneMain::OpenOtherApps() {
     const ManagerServer* server = ManagerServer::Instance();
     if (base.empty() || !server) {
         // Without the maker's address there is no page to show; the button still goes away.
-        engine.GetLog().Write("The other apps page is not opened: no server_base_address is set");
+        engine.GetLog().Warn("The other apps page is not opened: no server_base_address is set");
         return;
     }
     if (!ManagerServer::IsSafeSettingsID(server->settingsID)) {
-        engine.GetLog().Write("The other apps page is not opened: the settings id is not a plain name");
+        engine.GetLog().Warn("The other apps page is not opened: the settings id is not a plain name");
         return;
     }
     ManagerPlugin::CreateWebView(kOtherAppsTitle, base + kAppStorePath + server->settingsID);
@@ -296,7 +303,7 @@ void SceneMain::Trigget_ButtonClick_Rate() {
     Engine& engine = GetEngine();
     ManagerServer* server = ManagerServer::Instance();
     if (!server || server->androidAppID.empty()) {
-        engine.GetLog().Write("The store page is not opened: the scene sets no store id (ManagerServer.androidAppID)");
+        engine.GetLog().Warn("The store page is not opened: the scene sets no store id (ManagerServer.androidAppID)");
         return;
     }
     // The phone's store app takes "market://details?id=" + id; a desktop has none, so it gets
@@ -307,7 +314,7 @@ void SceneMain::Trigget_ButtonClick_Rate() {
     // Only a page that opened can be visited: otherwise a later absence from the window (any
     // pause) would count as a stay on the store page.
     if (!opened) {
-        engine.GetLog().Write("The store page did not open; the visit is not counted");
+        engine.GetLog().Warn("The store page did not open; the visit is not counted");
         return;
     }
     if (!HasAuraDetector()) _timeStamp = Common::TimeCurrent(engine.GetClock());

@@ -63,6 +63,9 @@ public:
     Routine ShowFilesArriving(std::shared_ptr<SceneLoadOp> op, uint32_t load);
     void CallBackSkin(const std::string& action);
     void OpenShop();
+    // Where the house ads lead: the skin selector, the detector switched off first as its own
+    // shop button does; nothing when the selector is open already.
+    void OpenShopFromAd();
     Routine LoadShop();
     // `isTemp` has no effect: a chosen skin is always saved.
     void CallBackSelectSkin(const std::string& skinID, bool isTemp);

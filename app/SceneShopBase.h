@@ -22,6 +22,11 @@ public:
     virtual void Activate() = 0;
     // Marks the row of the current skin.
     virtual void SyncRow() = 0;
+    // Whether the selector is open.
+    virtual bool IsShown() const { return false; }
+    // A key while the selector is open (Enter: choose the centred row, Escape: Back); true
+    // when the selector took it.
+    virtual bool HandleKey(const std::string& /*key*/) { return false; }
 };
 
 }  // namespace ecto

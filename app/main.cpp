@@ -24,6 +24,7 @@
 #include "platform/sdl/OffscreenRenderer.h"
 #include "platform/sdl/SdlBridgeHost.h"
 #include "platform/sdl/Window.h"
+#include "platform/sdl/WindowStateFile.h"
 
 #ifndef ECTO_VERSION
 #define ECTO_VERSION "0.0.0"
@@ -194,7 +195,15 @@ int main(int argc, char** argv) {
     auto engine = MakeEngine(o, *assetRoot, std::move(config), true);
     if (FolderInUse(*engine)) return 1;
     std::string error;
-    std::unique_ptr<Window> window = Window::Open(*engine, {.width = o.width, .height = o.height}, &error);
+    // --size as asked; else where the user left it, or 85% of the display's height at first. The
+    // place is kept beside the other desktop state, not among the preferences (WindowStateFile.h
+    // says why).
+    WindowOptions place{.width = o.width, .height = o.height};
+    if (!o.sizeGiven) {
+        place.placeOnDisplay = true;
+        place.statePath = WindowStateFile::DefaultPath();
+    }
+    std::unique_ptr<Window> window = Window::Open(*engine, place, &error);
     if (window) return RunWindow(*engine, o, *window);
     std::fprintf(stderr, "ectometer: no window could be opened (%s); running headless instead\n", error.c_str());
     engine.reset();

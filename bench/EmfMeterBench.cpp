@@ -10,17 +10,15 @@
 #include <memory>
 #include <string>
 
-#include "app/base/SceneBase.h"
 #include "bench/AllocationCounter.h"
-#include "detectors/tuning/DataParamsMainDevice.h"
 #include "detectors/core/SceneDeviceMainNewNew.h"
+#include "detectors/tuning/DataParamsMainDevice.h"
 #include "platform/config/Config.h"
-#include "platform/core/Button.h"
 #include "platform/core/Engine.h"
 #include "platform/os/Paths.h"
-#include "scenes/SceneKit.h"
 #include "scenes/Scenes.h"
-#include "sound/ManagerSounds.h"
+#include "tests/support/PressButton.h"
+#include "tests/support/SkinHarness.h"
 
 namespace ecto {
 namespace {
@@ -29,46 +27,23 @@ using Clock = std::chrono::steady_clock;
 constexpr double kUpdateGoalNs = 5000;
 constexpr double kAppGoalFps = 20000;
 
-// Presses the button bound to `handler`, as a touch would.
+// Presses the button bound to `handler`, as a touch would: the tests' press path.
 bool Press(Engine& engine, const char* handler) {
-    bool pressed = false;
-    engine.ForEachObject([&](SceneObject& o) {
-        if (Button* b = o.Get<Button>(); !pressed && b && b->IsInteractable() && b->onClick.HasHandler(handler)) {
-            b->onClick.Invoke();
-            pressed = true;
-        }
-    });
-    return pressed;
+    std::string error;
+    return test::PressButton(engine, handler, error);
 }
 
 // A phone waved about: z swings by 0.4 g every few frames, so the gain keeps being re-decided.
 void Wave(Engine& engine, int64_t frame) { engine.GetInput().SetAcceleration({0, 0, (frame / 7) % 2 ? -0.6f : -1.0f}); }
 
-// Only the detector scene beside a main camera and a sound manager with the meter's sounds.
+// Only the detector scene, loaded by the skin harness of the tests with the built sounds.
 struct MeterOnly {
-    Engine engine{EngineDef{.seed = 3, .echoLog = false}};
-    SceneDeviceMainNewNew* meter = nullptr;
+    test::SkinHarness h{
+        {.skin = "DetectorMain", .art = true, .sounds = test::SkinSounds::Built, .seed = 3, .record = false}};
+    Engine& engine = h.e;
+    SceneDeviceMainNewNew* meter = h.ControllerAs<SceneDeviceMainNewNew>();
 
     MeterOnly() {
-        engine.SetAssetRoot(DefaultAssetRoot());
-        DataParamsMainDevice::Init(engine.Prefs());
-        Camera* camera = nullptr;
-        engine.Scenes().Register("Scene_BenchMain", [&](SceneBuild& b) {
-            camera = kit::MakeCamera(b, "Main Camera").Get<Camera>();
-            ManagerSounds& sounds = kit::MakeGroup(b, nullptr, "ManagerSounds").Add<ManagerSounds>();
-            for (const char* name : {"emf_on_sound", "emf_off_sound", "emf_bg_sound", "emf_bip1_sound"}) {
-                DataSound d = DataSound::Create(engine.Audio().LoadClip(name), 1.0f);
-                d.soundName = name;
-                sounds.arraySounds.push_back(std::move(d));
-            }
-        });
-        engine.Scenes().Register("Scene_DetectorMain", BuildSceneDetectorMain);
-        engine.Scenes().LoadNow("Scene_BenchMain");
-        engine.Scenes().LoadNow("Scene_DetectorMain");
-        SceneObject* controller = engine.Find("Scene_DetectorMain");
-        controller->Get<SceneBase>()->SetNewCamera(*camera);
-        meter = controller->Get<SceneDeviceMainNewNew>();
-        engine.Step();
         Press(engine, "Trigget_Click_ButtonOnOff");
         Press(engine, "Trigger_Click_ButtonAuraOnOff");
         // Past the start-up show and the warm-up, and every sound player made.

@@ -9,17 +9,12 @@
 #include <chrono>
 #include <cmath>
 
-#include "app/base/SceneBase.h"
 #include "bench/AllocationCounter.h"
 #include "detectors/models/SceneDeviceRadio.h"
-#include "platform/core/Button.h"
 #include "platform/core/Engine.h"
 #include "platform/core/EventSystem.h"
 #include "platform/core/Screen.h"
-#include "platform/os/Paths.h"
-#include "scenes/SceneKit.h"
-#include "scenes/Scenes.h"
-#include "sound/ManagerSounds.h"
+#include "tests/support/SkinHarness.h"
 
 namespace ecto {
 namespace {
@@ -27,27 +22,16 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr double kUpdateGoalNs = 5000;
 
-// Only the radio's scene beside a main camera and a sound manager (the radio plays from its own
+// Only the radio's scene, loaded by the skin harness of the tests (the radio plays from its own
 // library, loaded from the built sounds).
 struct RadioOnly {
-    Engine engine{EngineDef{.seed = 5, .echoLog = false}};
-    SceneDeviceRadio* radio = nullptr;
+    test::SkinHarness h{
+        {.skin = "DetectorRadio", .art = true, .sounds = test::SkinSounds::Built, .seed = 5, .record = false}};
+    Engine& engine = h.e;
+    SceneDeviceRadio* radio = h.ControllerAs<SceneDeviceRadio>();
     float fingerDegrees = 0;
 
     RadioOnly() {
-        engine.SetAssetRoot(DefaultAssetRoot());
-        Camera* camera = nullptr;
-        engine.Scenes().Register("Scene_BenchMain", [&](SceneBuild& b) {
-            camera = kit::MakeCamera(b, "Main Camera").Get<Camera>();
-            kit::MakeGroup(b, nullptr, "ManagerSounds").Add<ManagerSounds>();
-        });
-        engine.Scenes().Register("Scene_DetectorRadio", BuildSceneDetectorRadio);
-        engine.Scenes().LoadNow("Scene_BenchMain");
-        engine.Scenes().LoadNow("Scene_DetectorRadio");
-        SceneObject* controller = engine.Find("Scene_DetectorRadio");
-        controller->Get<SceneBase>()->SetNewCamera(*camera);
-        radio = controller->Get<SceneDeviceRadio>();
-        engine.Step();
         radio->Trigget_Click_ButtonOnOff();
         for (int i = 0; i < 60 * 5; ++i) engine.Step();  // past the start-up show
     }

@@ -8,17 +8,11 @@
 
 #include <chrono>
 
-#include "app/base/SceneBase.h"
 #include "bench/AllocationCounter.h"
 #include "detectors/models/ItemSovietKnob.h"
 #include "detectors/models/SceneDeviceSoviet.h"
-#include "platform/core/Button.h"
 #include "platform/core/Engine.h"
-#include "platform/os/Paths.h"
-#include "scenes/SceneKit.h"
-#include "scenes/Scenes.h"
-#include "sound/ManagerSounds.h"
-#include "sound/SoundTable.h"
+#include "tests/support/SkinHarness.h"
 
 namespace ecto {
 namespace {
@@ -26,33 +20,15 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr double kUpdateGoalNs = 5000;
 
-// Only the detector scene beside a main camera and a sound manager with every clip.
+// Only the detector scene, loaded by the skin harness of the tests with the built sounds.
 struct SovietOnly {
-    Engine engine{EngineDef{.seed = 3, .echoLog = false}};
-    SceneDeviceSoviet* meter = nullptr;
-    ItemSovietKnob* knob = nullptr;
+    test::SkinHarness h{
+        {.skin = "DetectorSoviet", .art = true, .sounds = test::SkinSounds::Built, .seed = 3, .record = false}};
+    Engine& engine = h.e;
+    SceneDeviceSoviet* meter = h.ControllerAs<SceneDeviceSoviet>();
+    ItemSovietKnob* knob = meter->FakeRotator->Get<ItemSovietKnob>();
 
     SovietOnly() {
-        engine.SetAssetRoot(DefaultAssetRoot());
-        Camera* camera = nullptr;
-        engine.Scenes().Register("Scene_BenchMain", [&](SceneBuild& b) {
-            camera = kit::MakeCamera(b, "Main Camera").Get<Camera>();
-            ManagerSounds& sounds = kit::MakeGroup(b, nullptr, "ManagerSounds").Add<ManagerSounds>();
-            for (const SoundRow& row : AllSounds()) {
-                const std::string name(row.name);
-                DataSound d = DataSound::Create(engine.Audio().LoadClip(name), 1.0f);
-                d.soundName = name;
-                sounds.arraySounds.push_back(std::move(d));
-            }
-        });
-        engine.Scenes().Register("Scene_DetectorSoviet", BuildSceneDetectorSoviet);
-        engine.Scenes().LoadNow("Scene_BenchMain");
-        engine.Scenes().LoadNow("Scene_DetectorSoviet");
-        SceneObject* controller = engine.Find("Scene_DetectorSoviet");
-        controller->Get<SceneBase>()->SetNewCamera(*camera);
-        meter = controller->Get<SceneDeviceSoviet>();
-        knob = meter->FakeRotator->Get<ItemSovietKnob>();
-        engine.Step();
         meter->Trigger_ButtonClick_OnOff();
         // Past the start-up show, with every sound player made.
         for (int i = 0; i < 60 * 10; ++i) Frame();

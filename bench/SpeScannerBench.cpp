@@ -8,14 +8,12 @@
 
 #include <chrono>
 
+#include <string>
+
 #include "bench/AllocationCounter.h"
 #include "detectors/models/SceneDeviceSPE.h"
-#include "platform/core/Button.h"
 #include "platform/core/Engine.h"
-#include "platform/os/Paths.h"
-#include "scenes/SceneKit.h"
-#include "scenes/Scenes.h"
-#include "sound/ManagerSounds.h"
+#include "tests/support/SkinHarness.h"
 
 namespace ecto {
 namespace {
@@ -23,39 +21,18 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr double kUpdateGoalNs = 5000;
 
-void Press(Engine& engine, const char* handler) {
-    engine.ForEachObject([&](SceneObject& o) {
-        if (Button* b = o.Get<Button>(); b && b->IsInteractable() && b->onClick.HasHandler(handler))
-            b->onClick.Invoke();
-    });
-}
-
-// Only the scanner's scene beside a main camera and a sound manager with its sounds.
+// Only the scanner's scene, loaded by the skin harness of the tests with the built sounds.
 struct ScannerOnly {
-    Engine engine{EngineDef{.seed = 3, .echoLog = false}};
-    SceneDeviceSPE* scanner = nullptr;
+    test::SkinHarness h{
+        {.skin = "DetectorSPE", .art = true, .sounds = test::SkinSounds::Built, .seed = 3, .record = false}};
+    Engine& engine = h.e;
+    SceneDeviceSPE* scanner = h.ControllerAs<SceneDeviceSPE>();
 
     ScannerOnly() {
-        engine.SetAssetRoot(DefaultAssetRoot());
-        Camera* camera = nullptr;
-        engine.Scenes().Register("Scene_BenchMain", [&](SceneBuild& b) {
-            camera = kit::MakeCamera(b, "Main Camera").Get<Camera>();
-            ManagerSounds& sounds = kit::MakeGroup(b, nullptr, "ManagerSounds").Add<ManagerSounds>();
-            for (const char* name : {"background_SPE", "spe_beep_0", "spe_beep_1"}) {
-                DataSound d = DataSound::Create(engine.Audio().LoadClip(name), 1.0f);
-                d.soundName = name;
-                sounds.arraySounds.push_back(std::move(d));
-            }
-        });
-        engine.Scenes().Register("Scene_DetectorSPE", BuildSceneDetectorSPE);
-        engine.Scenes().LoadNow("Scene_BenchMain");
-        engine.Scenes().LoadNow("Scene_DetectorSPE");
-        scanner = engine.Find("Scene_DetectorSPE")->Get<SceneDeviceSPE>();
-        scanner->SetNewCamera(*camera);
-        engine.Step();
-        Press(engine, "Trigger_ButtonClick_OnOff");
+        std::string error;
+        h.PressButton("Trigger_ButtonClick_OnOff", error);
         for (int i = 0; i < 60 * 4; ++i) engine.Step();  // past the start-up show
-        Press(engine, "Trigger_ButtonClick_Wings1");
+        h.PressButton("Trigger_ButtonClick_Wings1", error);
         // A few seconds live, so every sound player and tween slot has been made.
         for (int i = 0; i < 60 * 5; ++i) engine.Step();
         scanner->SetEnabled(false);  // from here the benchmark calls the update itself

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "app/EntertainmentNotice.h"
+#include "app/KeyboardControl.h"
 #include "app/Manager.h"
 #include "app/ManagerApp.h"
 #include "app/SceneMain.h"
@@ -56,7 +57,7 @@ void BuildSoundLibrary(SceneBuild& b, ManagerSounds& sounds) {
         DataSound d = DataSound::Create(engine.Audio().LoadClip(name), 1.0f);
         if (!d.sound) {
             // Kept without a clip, so that playing it stays quiet instead of logging every beep.
-            engine.GetLog().Write("No audio file - " + name);
+            engine.GetLog().Warn("No audio file - " + name);
             d.soundName = name;
         }
         sounds.arraySounds.push_back(std::move(d));
@@ -75,7 +76,11 @@ SceneObject& BuildManagers(SceneBuild& b) {
     ManagerPlugin& plugin = kit::MakeGroup(b, &manager, "ManagerPlugin").Add<ManagerPlugin>();
     plugin.enableCommon = plugin.enableCamera = plugin.enableProximitySensor = true;
     kit::MakeGroup(b, &manager, "ManagerSocial").Add<ManagerSocial>();
-    kit::MakeGroup(b, &manager, "ManagerAds").Add<ManagerAds>();
+    ManagerAds& ads = kit::MakeGroup(b, &manager, "ManagerAds").Add<ManagerAds>();
+    // The house ads advertise the app's own skins: they lead to the skin selector.
+    ads.openAdDestination = [] {
+        if (SceneMain* main = SceneMain::Instance()) main->OpenShopFromAd();
+    };
     return manager;
 }
 
@@ -344,6 +349,7 @@ void BuildSceneMain(SceneBuild& b) {
     SceneMain& main = kit::MakeGroup(b, nullptr, "SceneMain").Add<SceneMain>();
     main.mainCamera = &camera;
     kit::MakeGroup(b, nullptr, "EntertainmentNotice").Add<EntertainmentNotice>();
+    kit::MakeGroup(b, nullptr, "KeyboardControl").Add<KeyboardControl>();
 
     BuildOtherApps(b, kit::MakeCanvas(b, "Canvas_Other", 30, &camera));
     SceneObject& overlay = kit::MakeCanvas(b, "Canvas_Overlay", 100, &camera);

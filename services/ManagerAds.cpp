@@ -67,6 +67,7 @@ AdsSdk& ManagerAds::Sdk() {
 Routine ManagerAds::InitRoutine() {
     co_await WaitSeconds{1};
     AdsSdk& sdk = Sdk();
+    sdk.SetAdDestination(openAdDestination);
     sdk.DisableLocationPermissionCheck();
     sdk.Initialize(GetEngine().GetConfig().GetString("ads_app_key"), kAdInterstitial | kAdBanner);
     sdk.SetBannerListener(this);

@@ -9,6 +9,7 @@
 // or not, so tests and scripts see what the app asked for; what the SDK was asked to show it
 // records itself (with "shown").
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -32,6 +33,8 @@ public:
     bool bannerAds = false;           // whether the bottom banner is shown; true from the first frame
     bool bigAds = false;              // whether interstitials may be shown at all: past the launch date
     Action<std::string> callBackAds;  // "BannerLoaded", "BannerFailedToLoad"
+    // Where the house ads lead (set in the scene: the skin selector); handed to the SDK.
+    std::function<void()> openAdDestination;
 
     static ManagerAds* Instance();
 
@@ -40,6 +43,9 @@ public:
     // Asks the SDK for the bottom banner, when banners are on.
     void RequestBanner();
     void ShowBanner() {}
+    // The back key, offered to an ad on screen first; true when it took it.
+    bool OnBackKey() { return _sdk && _sdk->OnBackKey(); }
+    bool AdCoversScreen() const { return _sdk && _sdk->CoversScreen(); }
 
     // The SDK: the desktop stand-in unless another was set before it was first needed.
     AdsSdk& Sdk();

@@ -52,7 +52,7 @@ Routine ManagerServer::RequestSettings() {
     if (!request->Succeeded()) co_return;
     std::string refused;
     ServerSettings::Apply(request->Body(), engine.Prefs(), engine.GetRandom(), &refused);
-    if (!refused.empty()) engine.GetLog().Write("ManagerServer: settings value refused: " + refused);
+    if (!refused.empty()) engine.GetLog().Warn("ManagerServer: settings value refused: " + refused);
 }
 
 }  // namespace ecto

@@ -28,8 +28,6 @@ std::string Number(float v) {
 
 void SceneShop::OnCreate() {
     Engine& engine = GetEngine();
-    engine.onKey.Subscribe(
-        *this, [this](std::string key) { OnKey(key); }, "SceneShop.OnKey");
     engine.onScroll.Subscribe(
         *this, [this](Vec2 notches) { OnScroll(notches); }, "SceneShop.OnScroll");
     if (!openUrl) openUrl = [this](const std::string& url) { return OpenUrl(url, GetEngine().GetLog()); };
@@ -49,7 +47,7 @@ void SceneShop::InitContent() {
     Engine& engine = GetEngine();
     _touchState = 0;
     _w = ScrollView ? ScrollView->transform.RectSize().x : Canvas::kReferenceWidth;
-    _swipeWidth = static_cast<float>(engine.GetScreen().Width()) / kSwipeFraction;
+    _swipeWidth = SwipeWidthOnScreen();
     engine.GetLog().Write("_swipeWidth = " + Number(_swipeWidth));
     if (SceneObject* back = Background.Get())
         back->transform.SetSizeDelta({_w * static_cast<float>(arrayRows.size()), back->transform.SizeDelta().y});
@@ -69,6 +67,7 @@ void SceneShop::InitContent() {
 
 void SceneShop::Activate() {
     _touchState = 0;
+    GetEngine().Ui().ClearFocus();  // a new screen: the ring starts again from its first button
     _openedAt = GetEngine().GetClock().Time();
     PopUpLoader::HideS(true);
     if (SceneObject* content = GO_Content.Get()) content->SetActive(true);
@@ -220,11 +219,18 @@ void SceneShop::OnFrame() {
     if (input.PointerUpFrame() == frame && !input.PointerHeld()) TouchEnded();
 }
 
+// A fifth of the layout's width as the screen draws it. On a phone the layout spans the screen's
+// width; in a wider window (a desktop's landscape screen) it is narrower than the window, and a
+// swipe is measured on the phone-shaped layout the user is looking at, not on the bars beside it.
+float SceneShop::SwipeWidthOnScreen() const {
+    return Canvas::kReferenceWidth * GetEngine().GetScreen().PixelsPerUnit() / kSwipeFraction;
+}
+
 void SceneShop::TouchBegan() {
     Engine& engine = GetEngine();
     _touchState = 1;
     // The window may have been resized since the selector was built.
-    _swipeWidth = static_cast<float>(engine.GetScreen().Width()) / kSwipeFraction;
+    _swipeWidth = SwipeWidthOnScreen();
     _prevPositionX = engine.GetInput().PointerDownScreen().x;
     // A touch stops the strip where it is, so it stays under the finger from here on; the rows
     // it can drag into view show.
@@ -291,10 +297,13 @@ void SceneShop::OnMove(MoveDirection d) {
     if (d == MoveDirection::Right) Step(1);
 }
 
-void SceneShop::OnKey(const std::string& key) {
-    if (!IsShown() || _touchState != 0) return;
-    if (key == "Enter") ChooseCenterRow();
+// The app's keyboard (KeyboardControl) hands keys here while the selector is open.
+bool SceneShop::HandleKey(const std::string& key) {
+    if (!IsShown()) return false;
+    if (_touchState != 0) return true;  // a finger is on the strip: it decides
+    if (key == "Enter" || key == "Space") ChooseCenterRow();
     if (key == "Escape") Trigger_ButtonClick_Back();
+    return key == "Enter" || key == "Space" || key == "Escape";
 }
 
 // Wheel down or right is the next row; a touchpad's fractions add up to whole rows.
@@ -328,7 +337,7 @@ void SceneShop::Trigger_ButtonClick_GoTo() {
     // A page is shown, and recorded, without the user name and password the address may carry.
     const std::string base = AddressText::WithoutUserInfo(engine.GetConfig().GetString("server_base_address"));
     if (base.empty()) {
-        engine.GetLog().Write("The privacy page is not opened: no server_base_address is set");
+        engine.GetLog().Warn("The privacy page is not opened: no server_base_address is set");
         return;
     }
     const std::string url = base + kPrivacyPath;

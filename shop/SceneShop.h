@@ -38,7 +38,7 @@ public:
     static constexpr float kRowY = -1104;
     static constexpr float kScrollSeconds = 0.35f;
     static constexpr float kMessageFadeSeconds = 0.2f;
-    static constexpr float kSwipeFraction = 5;  // a swipe travels more than 1/5 of the screen
+    static constexpr float kSwipeFraction = 5;  // a swipe travels more than 1/5 of the drawn layout
     static constexpr const char* kPrivacyPath = "/about/privacy";
     // A row press this soon after opening is the second tap of a double tap on the detector's
     // selector button, whose place the current row's button takes: it chooses nothing.
@@ -80,7 +80,8 @@ public:
     void Step(int rows);
     void ChooseCenterRow();
 
-    bool IsShown() const;
+    bool IsShown() const override;
+    bool HandleKey(const std::string& key) override;
     int TouchState() const { return _touchState; }
     bool MessageIsOn() const { return _messageIsOn; }
     float SwipeWidth() const { return _swipeWidth; }
@@ -95,8 +96,8 @@ public:
     void OnMove(MoveDirection d) override;
 
 private:
-    void OnKey(const std::string& key);
     void OnScroll(Vec2 notches);
+    float SwipeWidthOnScreen() const;
     void TouchBegan();
     void TouchMoved();
     void TouchEnded();

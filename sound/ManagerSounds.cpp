@@ -19,7 +19,7 @@ DataSound* Lookup(const std::string& soundName) {
     ManagerSounds* m = ManagerSounds::Instance();
     if (!m) return nullptr;
     DataSound* found = ManagerSounds::GetAudioClip(soundName);
-    if (!found) m->GetEngine().GetLog().Write("No audio file - " + soundName);
+    if (!found) m->GetEngine().GetLog().Warn("No audio file - " + soundName);
     return found;
 }
 }  // namespace

@@ -44,6 +44,7 @@ public:
     void OnPointerExit(const PointerEvent&) override { Release(); }
     void OnPointerClick(const PointerEvent&) override;
     bool TakesDrag() const override { return true; }
+    bool Presses() const override { return buttonEnabled; }
 
     std::vector<std::string> HandlerNames() const override {
         std::vector<std::string> out;

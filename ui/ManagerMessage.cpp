@@ -22,6 +22,25 @@ void ManagerMessage::OnCreate() {
     Show(Panel_Message, false);
     Show(Button_Show, enableMessaging);
     Show(Button_Hide, false);
+    if (!enableMessaging) return;
+    _listening = true;
+    GetEngine().GetLog().SetListener([this](std::string_view text, bool warning) {
+        // Rows are objects: made in this component's own frame, not wherever the line was written.
+        constexpr size_t kMaxWaiting = 256;
+        if (!_sending && _fromLog.size() < kMaxWaiting)
+            _fromLog.push_back({std::string(text), warning ? Message_Type::WARNING : Message_Type::MESSAGE});
+    });
+}
+
+void ManagerMessage::OnFrame() {
+    if (_fromLog.empty()) return;
+    std::vector<Line> lines;
+    lines.swap(_fromLog);
+    for (const Line& line : lines) AddRow(line.text, line.type);
+}
+
+void ManagerMessage::OnDestroyed() {
+    if (_listening) GetEngine().GetLog().SetListener({});
 }
 
 void ManagerMessage::Button_Click(Button* button) {
@@ -42,8 +61,10 @@ void ManagerMessage::Warning(Log& log, std::string_view message) { Send(log, mes
 void ManagerMessage::Error(Log& log, std::string_view message) { Send(log, message, Message_Type::ERROR); }
 
 void ManagerMessage::Send(Log& log, std::string_view message, Message_Type type) {
-    log.Write(message);
     ManagerMessage* m = Instance();
+    if (m) m->_sending = true;
+    log.Write(message);
+    if (m) m->_sending = false;
     if (!m || !m->enableMessaging) return;
     m->AddRow(message, type);
 }
@@ -52,7 +73,9 @@ void ManagerMessage::AddRow(std::string_view message, Message_Type type) {
     SceneObject* templ = templateMessageRow.Get();
     SceneObject* container = GO_ContainerRow.Get();
     if (!templ || !container) {
-        GetEngine().GetLog().Write("ManagerMessage: no row added: the scene sets no row template or container");
+        _sending = true;  // not a row of its own: there is nowhere to put one
+        GetEngine().GetLog().Warn("ManagerMessage: no row added: the scene sets no row template or container");
+        _sending = false;
         return;
     }
     SceneObject& row = GetEngine().Clone(*templ, container);

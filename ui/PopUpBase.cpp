@@ -24,6 +24,7 @@ OpacityGroup& PopUpBase::Group() {
 
 void PopUpBase::Activate(bool animation) {
     if (popUpState == POPUP_STATE::ACTIVE) return;
+    GetEngine().Ui().ClearFocus();  // what it covers can no longer be pressed
     ViewEnable();
     OpacityGroup& group = Group();
     TweenSystem& tweens = GetEngine().Tweens();

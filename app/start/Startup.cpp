@@ -24,6 +24,7 @@ std::unique_ptr<Engine> Startup::MakeEngine(const CommandLineOptions& o, const E
                                             std::unique_ptr<Config> config) {
     auto engine =
         std::make_unique<Engine>(EngineDef{.seed = ChooseSeed(o), .fixedDt = o.fixedDt, .realTime = def.realTime});
+    engine->GetLog().SetVerbose(o.verbose);
     if (!o.script.empty()) engine->Recorder().SetEnabled(true);
     engine->SetAssetRoot(def.assetRoot);
     engine->SetConfig(std::move(config));

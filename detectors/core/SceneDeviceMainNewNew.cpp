@@ -5,10 +5,10 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "detectors/tuning/DataParamsMainDevice.h"
 #include "detectors/core/EmfSounds.h"
 #include "detectors/core/NotificationBadge.h"
 #include "detectors/core/RandomWalk.h"
+#include "detectors/tuning/DataParamsMainDevice.h"
 #include "platform/core/Engine.h"
 #include "sound/ManagerSounds.h"
 

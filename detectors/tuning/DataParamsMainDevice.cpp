@@ -98,7 +98,7 @@ void DataParamsMainDevice::Init(PrefStore& prefs, Log* log) {
             *e.f = static_cast<float>(use);
     }
     if (log && !refused.empty())
-        log->Write("Tuning values out of range in the preferences, their defaults used instead: " + refused);
+        log->Warn("Tuning values out of range in the preferences, their defaults used instead: " + refused);
 }
 
 std::string DataParamsMainDevice::SetServerData(const JsonValue& jsonParams) {

@@ -2,6 +2,7 @@
 // The seam to the advertising SDK: the five calls the app makes. The SDK loads, caches and
 // draws the ads itself; the app only asks. A phone backend wraps the vendor's SDK behind this;
 // the desktop has DesktopAds, a stand-in that draws house ads.
+#include <functional>
 #include <string>
 
 namespace ecto {
@@ -29,6 +30,15 @@ public:
     virtual void ShowBottomBanner() = 0;
     // Shows a full-screen ad for the named placement; false when none could be shown.
     virtual bool ShowInterstitial(const std::string& placement) = 0;
+
+    // Where an ad leads when the user takes it up. A vendor's SDK opens the advertiser's page
+    // itself and ignores this; the desktop's house ads advertise the app's own skins and call it.
+    virtual void SetAdDestination(std::function<void()>) {}
+    // The back key (Escape): true when an ad on screen took it, closing the interstitial once
+    // its close button may be used (before then the key is swallowed, as on a phone).
+    virtual bool OnBackKey() { return false; }
+    // Whether a full-screen ad covers the app now.
+    virtual bool CoversScreen() const { return false; }
 };
 
 }  // namespace ecto

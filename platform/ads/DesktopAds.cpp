@@ -64,7 +64,7 @@ void DesktopAds::Initialize(const std::string& appKey, unsigned adTypes) {
                                   .Bool("banner", (adTypes & kAdBanner) != 0)
                                   .Done());
     if (appKey.empty()) {
-        _engine.GetLog().Write("Advertising: no application key is set, so no ads are shown");
+        _engine.GetLog().Warn("Advertising: no application key is set, so no ads are shown");
         return;
     }
     _initialized = true;
@@ -98,6 +98,7 @@ bool DesktopAds::ShowInterstitial(const std::string& placement) {
                                   .Done());
     if (!shown) return false;
     CanvasObject();
+    _engine.Ui().ClearFocus();
     _interstitial->SetActive(true);
     _close->SetActive(false);
     _engine.StopRoutine(_routineClose);
@@ -110,6 +111,12 @@ void DesktopAds::CloseInterstitial() {
     _engine.StopRoutine(_routineClose);
     _interstitial->SetActive(false);
     Event("InterstitialClosed");
+}
+
+bool DesktopAds::OnBackKey() {
+    if (!IsInterstitialShowing()) return false;
+    if (SceneObject* close = _close.Get(); close && close->ActiveSelf()) CloseInterstitial();
+    return true;
 }
 
 bool DesktopAds::IsInterstitialShowing() const {
@@ -190,6 +197,7 @@ void DesktopAds::BuildBanner(SceneObject& canvas) {
     button.Bind(kBannerHandler, [this] {
         Event("BannerClicked");
         if (AdsBannerListener* l = Listener()) l->OnBannerClicked();
+        if (_destination) _destination();
     });
     AddText(_engine, banner, "Text_Title", "Ectometer — try every detector", {-24, 22}, {688, 56}, 38, kCream,
             TextAlign::Left, true);
@@ -214,6 +222,18 @@ void DesktopAds::BuildInterstitial(SceneObject& canvas) {
 
     Image& card = AddImage(_engine, root, "Image_Card", "ads/interstitial", {0, 0}, {900, 1300});
     SceneObject& c = card.Object();
+    // The card's pill (drawn in its art) is the ad's action: a touch on it takes the user where
+    // the ad leads. The rest of the card only holds touches, so a tap meant for the close button
+    // before it shows goes nowhere.
+    SceneObject& pill = MakeRect(_engine, c, "Button_AdAction", {0, -480}, {460, 90});
+    Image& pillHit = pill.Add<Image>();
+    pillHit.color = {1, 1, 1, 0};
+    pillHit.catchesTouches = true;
+    pill.Add<Button>().Bind(kActionHandler, [this] {
+        CloseInterstitial();
+        Event("InterstitialClicked");
+        if (_destination) _destination();
+    });
     AddText(_engine, c, "Text_Title", "Ectometer", {0, -140}, {800, 110}, 96, kCream, TextAlign::Center, true);
     AddText(_engine, c, "Text_Message",
             "Four ghost detectors in one app: an EMF meter, a Soviet panel, a wing scanner "

@@ -9,8 +9,12 @@
 //     a touch on the strip reports clicked. Asked for before Initialize (or without the banner
 //     type) it reports failed to load instead.
 //   - interstitials: a full-screen card over a touch-catching backdrop; its close button
-//     appears after kCloseDelaySeconds, and closing hides it. Refused (false) before Initialize,
-//     without the interstitial type, or while one is already up.
+//     appears after kCloseDelaySeconds, and closing (the button, or the back key from then on)
+//     hides it. Refused (false) before Initialize, without the interstitial type, or while one
+//     is already up.
+//   - the house ads lead to the app's own skins: a touch on the banner (its OPEN) or on the
+//     interstitial's action ("TRY THEM ALL") reports clicked and calls the ad destination, the
+//     interstitial closing first
 //   - every call and every event recorded as {"type":"ads", "call" or "event": ...}; the app
 //     key is recorded by its length only, never its value.
 // Missing:
@@ -37,6 +41,7 @@ public:
     // The names tools and tests press.
     static constexpr const char* kBannerHandler = "Trigger_Click_AdsBanner";
     static constexpr const char* kCloseHandler = "Trigger_Click_CloseInterstitial";
+    static constexpr const char* kActionHandler = "Trigger_Click_AdsAction";
 
     explicit DesktopAds(Engine& engine) : _engine(engine) {}
     ~DesktopAds() override;
@@ -48,6 +53,9 @@ public:
     void SetBannerListener(AdsBannerListener* listener) override;
     void ShowBottomBanner() override;
     bool ShowInterstitial(const std::string& placement) override;
+    void SetAdDestination(std::function<void()> open) override { _destination = std::move(open); }
+    bool OnBackKey() override;
+    bool CoversScreen() const override { return IsInterstitialShowing(); }
 
     bool IsInterstitialShowing() const;
     bool IsBannerShowing() const;
@@ -69,6 +77,7 @@ private:
     bool _bannerRequested = false;
     AdsBannerListener* _listener = nullptr;
     SlotTable::Id _listenerLife{};  // set when the listener is a component or object
+    std::function<void()> _destination;
     Ref<Canvas> _canvas;
     Ref<SceneObject> _banner, _interstitial, _close;
     RoutineHandle _routineBanner, _routineClose;

@@ -8,6 +8,8 @@
 //   checks       expect, fails, quit
 #include "platform/automation/ScriptDriver.h"
 
+#include "platform/core/KeyNames.h"
+
 #include <algorithm>
 #include <cctype>
 #include <chrono>
@@ -433,13 +435,17 @@ void ScriptDriver::Key(const ScriptLine& line, Reply& r) {
                                                                         {"right", MoveDirection::Right},
                                                                         {"up", MoveDirection::Up},
                                                                         {"down", MoveDirection::Down}};
-    auto arrow = std::find_if(std::begin(arrows), std::end(arrows), [&](auto& a) { return a.first == name; });
+    // SDL's key names, in any case: "Return" and "enter" are the same key.
+    std::string lower(name);
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    auto arrow = std::find_if(std::begin(arrows), std::end(arrows), [&](auto& a) { return a.first == lower; });
+    const std::string key = arrow != std::end(arrows) ? std::string(arrow->first) : KeyNames::App(name);
     if (arrow != std::end(arrows))
         _engine.Ui().QueueMove(arrow->second);
     else
-        _engine.onKey.Invoke(name);
+        _engine.onKey.Invoke(key);
     StepFrame();
-    r.body["key"] = name;
+    r.body["key"] = key;
     r.body["navigation"] = arrow != std::end(arrows);
 }
 
@@ -450,13 +456,16 @@ void ScriptDriver::Accel(const ScriptLine& line, Reply& r) {
     r.body["acceleration"] = Json::array({Num(a[0]), Num(a[1]), Num(a[2])});
 }
 
+// As minimising the window: the app hears it is paused, then goes to the background.
 void ScriptDriver::Pause(const ScriptLine&, Reply& r) {
     _engine.onPause.Invoke(true);
+    _engine.SetSuspended(true);
     StepFrame();
     r.body["paused"] = true;
 }
 
 void ScriptDriver::Resume(const ScriptLine&, Reply& r) {
+    _engine.SetSuspended(false);
     _engine.onPause.Invoke(false);
     StepFrame();
     r.body["paused"] = false;
@@ -481,7 +490,8 @@ void ScriptDriver::Get(const ScriptLine& line, Reply& r) {
     r.body["text"] = s.text ? Json(*s.text) : Json(nullptr);
     if (s.interactable) {
         r.body["interactable"] = *s.interactable;
-        r.body["handlers"] = s.handlers;  // what `press` takes, for whoever writes the script
+        r.body["handlers"] = s.handlers;                       // what `press` takes, for whoever writes the script
+        r.body["focused"] = _engine.Ui().Focused() == object;  // the keyboard's focus ring
     }
 }
 

@@ -67,12 +67,12 @@ std::string CommonHelperStandIn::SaveCard(JavaBridge& bridge) {
     Engine& engine = bridge.GetEngine();
     BridgeHost* host = bridge.Host();
     if (!host) {
-        engine.GetLog().Write("Share card not made: no screen to take it from");
+        engine.GetLog().Warn("Share card not made: no screen to take it from");
         return {};
     }
     const std::string folder = _cardFolder ? *_cardFolder : PicturesFolder::Find();
     if (folder.empty()) {
-        engine.GetLog().Write(
+        engine.GetLog().Warn(
             _cardFolder ? "Share card not made: this run has no folder of its own"
                         : "Share card not made: no pictures folder (neither XDG_PICTURES_DIR nor HOME is set)");
         return {};
@@ -83,7 +83,7 @@ std::string CommonHelperStandIn::SaveCard(JavaBridge& bridge) {
     // The run's own folder lies inside the private preference folder: as private as that.
     std::string path = PicturesFolder::ReserveFile(folder, kCardPrefix, utc, &fd, &error, _cardFolder ? 0700 : 0755);
     if (path.empty()) {
-        engine.GetLog().Write("Share card not made: " + error);
+        engine.GetLog().Warn("Share card not made: " + error);
         return {};
     }
     // Written through the descriptor that reserved the name: nothing swapped in at the path

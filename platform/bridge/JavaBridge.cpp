@@ -133,10 +133,10 @@ JavaValue JavaBridge::CallStatic(std::string_view className, std::string_view me
     Record(className, method, args, {});
     if (const Method* m = FindMethod(className, method, true)) return m->staticFn(args);
     if (!ClassKnown(className))
-        GetLog().Write("Java bridge: no class " + std::string(className) + " (call to " + std::string(method) +
-                       " dropped)");
+        GetLog().Warn("Java bridge: no class " + std::string(className) + " (call to " + std::string(method) +
+                      " dropped)");
     else
-        GetLog().Write("Java bridge: " + std::string(className) + " has no static method " + std::string(method));
+        GetLog().Warn("Java bridge: " + std::string(className) + " has no static method " + std::string(method));
     return {};
 }
 
@@ -144,12 +144,12 @@ JavaValue JavaBridge::Call(JavaObject object, std::string_view method, std::vect
     const std::string className(ClassOf(object));
     Record(className.empty() ? "" : className, method, args, object);
     if (className.empty()) {
-        GetLog().Write("Java bridge: call to " + std::string(method) + " on " +
-                       (object.Valid() ? "an object that is gone" : "a null object") + " dropped");
+        GetLog().Warn("Java bridge: call to " + std::string(method) + " on " +
+                      (object.Valid() ? "an object that is gone" : "a null object") + " dropped");
         return {};
     }
     if (const Method* m = FindMethod(className, method, false)) return m->instanceFn(object, args);
-    GetLog().Write("Java bridge: " + className + " has no method " + std::string(method));
+    GetLog().Warn("Java bridge: " + className + " has no method " + std::string(method));
     return {};
 }
 
@@ -174,7 +174,7 @@ void JavaBridge::DeliverMessages() {
     for (const Message& msg : due) {
         SceneObject* target = _engine.Find(msg.objectName);
         if (!target || target->DestroyQueued()) {
-            GetLog().Write("Java bridge: message " + msg.method + " dropped: no object named " + msg.objectName);
+            GetLog().Warn("Java bridge: message " + msg.method + " dropped: no object named " + msg.objectName);
             continue;
         }
         bool taken = false;
@@ -187,7 +187,7 @@ void JavaBridge::DeliverMessages() {
             if (!c || !c->IsActiveAndEnabled()) continue;
             taken = dynamic_cast<BridgeMessageTarget*>(c)->ReceiveBridgeMessage(msg.method, msg.value) || taken;
         }
-        if (!taken) GetLog().Write("Java bridge: message " + msg.method + " to " + msg.objectName + " has no receiver");
+        if (!taken) GetLog().Warn("Java bridge: message " + msg.method + " to " + msg.objectName + " has no receiver");
     }
 }
 

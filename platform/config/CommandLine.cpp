@@ -71,6 +71,11 @@ const OptionSpec kOptions[] = {
          o.headless = true;
          return std::string();
      }},
+    {"verbose", "", "print every log line on standard error, not only warnings and errors",
+     [](CommandLineOptions& o, std::string_view) {
+         o.verbose = true;
+         return std::string();
+     }},
     {"frames", "N", "run N frames, then quit",
      [](CommandLineOptions& o, std::string_view v) {
          o.frames = ParseUnsigned(v);
@@ -108,7 +113,9 @@ const OptionSpec kOptions[] = {
          o.screenshot = v;
          return std::string();
      }},
-    {"size", "WxH", "screen size in pixels: the window's at start, a headless run's (default 540x960)",
+    {"size", "WxH",
+     "screen size in pixels: the window's at start (default: where it was left, at first 85% of the display's height), "
+     "a headless run's (default 540x960)",
      [](CommandLineOptions& o, std::string_view v) {
          const std::size_t x = v.find('x');
          const auto w = x == std::string_view::npos ? std::nullopt : ParseUnsigned(v.substr(0, x));
@@ -118,6 +125,7 @@ const OptionSpec kOptions[] = {
                     std::to_string(kMaxScreenSide) + " (as 390x844)";
          o.width = static_cast<int>(*w);
          o.height = static_cast<int>(*h);
+         o.sizeGiven = true;
          return std::string();
      }},
     {"fixed-dt", "SECONDS", "frame time of headless runs, 0.0001 to 1 (default 1/60)",
@@ -210,7 +218,9 @@ std::string CommandLine::Usage(std::span<const ConfigKey> keys) {
     }
     out += "Options that take a value also accept --option=VALUE.\n";
 
-    out += "\nConfig keys (\"key = value\" lines in the config file, or --set key=value):\n";
+    // A line ending in a colon is a heading for help2man: keep it a plain phrase.
+    out += "\nConfig keys:\n";
+    out += "  Each is a line KEY = VALUE in the config file, or --set KEY=VALUE.\n";
     width = 0;
     for (const ConfigKey& key : keys) width = std::max(width, key.name.size());
     for (const ConfigKey& key : keys) {

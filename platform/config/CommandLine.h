@@ -18,6 +18,7 @@ struct CommandLineOptions {
     bool help = false;
     bool version = false;
     bool headless = false;
+    bool verbose = false;                 // every log line on stderr, not only warnings
     std::optional<std::uint64_t> frames;  // run this many frames, then quit
     std::optional<double> seconds;        // run this long (frame time), then quit
     std::optional<std::uint64_t> seed;    // seed of the random service
@@ -28,6 +29,7 @@ struct CommandLineOptions {
     std::string screenshot;               // a .png written after the run
     double fixedDt = 1.0 / 60.0;          // frame time of headless runs, seconds
     int width = 540, height = 960;        // screen size: the window's at start, a headless run's
+    bool sizeGiven = false;               // --size: else the window opens where it was left
 };
 
 struct CommandLineResult {

@@ -30,6 +30,7 @@ public:
 
     void OnFrame() override;
     bool WantsPointer() const override { return IsInteractable(); }
+    bool Presses() const override { return IsInteractable(); }
     void OnPointerDown(const PointerEvent&) override { _pressed = true; }
     void OnPointerUp(const PointerEvent&) override { _pressed = false; }
     void OnPointerExit(const PointerEvent&) override { _pressed = false; }

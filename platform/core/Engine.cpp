@@ -49,6 +49,7 @@ PrefStore& Engine::Prefs() {
 
 void Engine::SetAudio(std::unique_ptr<AudioDevice> device) {
     if (device) _audio = std::move(device);
+    if (_suspended) _audio->SetSuspended(true);
 }
 
 void Engine::SetPrefs(std::unique_ptr<PrefStore> prefs) { _prefs = std::move(prefs); }
@@ -300,6 +301,7 @@ void Engine::PollOutsideWork() {
 // One frame, always in this order:
 //   1. clocks: frame time and wall clocks advance
 //   2. input and window events (backends), delivered as UI events; audio play state advances
+//      (a suspended engine, in the background, stops here)
 //   3. finished asynchronous work: scene loads and unloads, then backend results (HTTP)
 //   4. first-frame steps of components created before now, each before its first update
 //   5. per-frame updates, in creation order
@@ -308,6 +310,12 @@ void Engine::PollOutsideWork() {
 //   8. routines waiting for the end of the frame
 //   9. deferred destruction
 // Drawing follows, outside the engine, so it sees the frame's final state.
+void Engine::SetSuspended(bool on) {
+    if (on == _suspended) return;
+    _suspended = on;
+    _audio->SetSuspended(on);
+}
+
 void Engine::Step(double measuredDt) {
     _clock.BeginFrame(measuredDt);
     _frame = _clock.FrameCount();
@@ -317,6 +325,7 @@ void Engine::Step(double measuredDt) {
     const double now = _clock.Time();
 
     for (auto& phase : _inputPhases) phase();
+    if (_suspended) return;
     _ui.Dispatch();
     _audio->Advance(dt);
     _scenes.CompleteDue(_frame);

@@ -94,6 +94,12 @@ public:
 
     // One frame. measuredDt is used only by real-time runs.
     void Step(double measuredDt = 0);
+    // In the background (a minimised or hidden window, as a phone app that is not in front):
+    // frames keep their clock and let the backends take their window events, but run nothing of
+    // the app (no UI events, updates, routines, tweens or finished outside work) and the audio
+    // holds, silent, until the app is back. The pause notice is separate: raise onPause first, then suspend.
+    void SetSuspended(bool on);
+    bool Suspended() const { return _suspended; }
     int64_t Frame() const { return _frame; }
 
     // Backends plug their work into the frame: input and window events, then finished
@@ -172,6 +178,7 @@ private:
     std::vector<SceneId> _buildStack;
     int64_t _frame = 0;
     bool _destroying = false;
+    bool _suspended = false;
 };
 
 }  // namespace ecto

@@ -1,5 +1,6 @@
 #include "platform/core/EventSystem.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/Engine.h"
@@ -11,6 +12,7 @@ namespace {
 bool Wants(const PointerHandler& h) { return h.WantsPointer(); }
 bool Drags(const PointerHandler& h) { return h.TakesDrag(); }
 bool Moves(const PointerHandler& h) { return h.TakesMove(); }
+bool Presses(const PointerHandler& h) { return h.WantsPointer() && h.Presses(); }
 float Distance(Vec2 a, Vec2 b) { return std::hypot(a.x - b.x, a.y - b.y); }
 }  // namespace
 
@@ -34,6 +36,78 @@ EventSystem::EventSystem(Engine& engine) : _engine(engine) {
 }
 
 Screen& EventSystem::GetScreen() { return _engine.GetScreen(); }
+
+std::vector<EventSystem::KeyTarget> EventSystem::KeyTargets() {
+    _hits.Build(_engine, _sizer);
+    std::vector<KeyTarget> found;
+    for (const DrawItem& item : _hits.Items()) {
+        if (!item.catchesTouches || !item.object) continue;
+        SceneObject* button = nullptr;
+        if (!FindHandler(item.object, Presses, &button)) continue;
+        Vec2 lo{1e9f, 1e9f}, hi{-1e9f, -1e9f};
+        for (Vec2 corner :
+             {item.min, item.min + Vec2{item.size.x, 0}, item.min + Vec2{0, item.size.y}, item.min + item.size}) {
+            const Vec2 p = item.matrix.Apply(corner);
+            lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+            hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+        }
+        auto same = std::find_if(found.begin(), found.end(), [&](const KeyTarget& t) { return t.button == button; });
+        if (same == found.end()) {
+            found.push_back({button, lo, hi});
+        } else {
+            same->min = {std::min(same->min.x, lo.x), std::min(same->min.y, lo.y)};
+            same->max = {std::max(same->max.x, hi.x), std::max(same->max.y, hi.y)};
+        }
+    }
+    // Only what a touch would reach: a pop-up's cover hides the buttons below it.
+    std::erase_if(found, [&](const KeyTarget& t) {
+        const DrawItem* top = _hits.HitTest(t.Centre());
+        SceneObject* taker = nullptr;
+        return !top || !FindHandler(top->object, Wants, &taker) || taker != t.button;
+    });
+    // Reading order; centres within this many units of height read as one row.
+    constexpr float kRow = 60;
+    std::stable_sort(found.begin(), found.end(), [](const KeyTarget& a, const KeyTarget& b) {
+        const float ya = a.Centre().y, yb = b.Centre().y;
+        if (std::abs(ya - yb) > kRow) return ya > yb;
+        return a.Centre().x < b.Centre().x;
+    });
+    return found;
+}
+
+bool EventSystem::FocusNext(bool backwards) {
+    const std::vector<KeyTarget> targets = KeyTargets();
+    if (targets.empty()) {
+        _focused = nullptr;
+        return false;
+    }
+    const auto at =
+        std::find_if(targets.begin(), targets.end(), [&](const KeyTarget& t) { return t.button == _focused.Get(); });
+    const auto n = static_cast<std::ptrdiff_t>(targets.size());
+    std::ptrdiff_t i = 0;
+    if (at == targets.end())
+        i = backwards ? n - 1 : 0;
+    else
+        i = ((at - targets.begin()) + (backwards ? n - 1 : 1)) % n;
+    _focused = targets[static_cast<size_t>(i)].button;
+    return true;
+}
+
+bool EventSystem::PressByKey(SceneObject& button) {
+    for (const KeyTarget& t : KeyTargets()) {
+        if (t.button != &button) continue;
+        const Vec2 at = GetScreen().WorldToScreen(t.Centre());
+        Queue({PointerInput::Type::Down, kKeyPointer, at});
+        Queue({PointerInput::Type::Up, kKeyPointer, at});
+        return true;
+    }
+    return false;
+}
+
+bool EventSystem::PressFocused() {
+    SceneObject* focused = _focused.Get();
+    return focused && PressByKey(*focused);
+}
 
 EventSystem::Pointer& EventSystem::PointerFor(int id) {
     for (auto& p : _pointers)
@@ -95,6 +169,8 @@ void EventSystem::Handle(const PointerInput& in) {
 
     switch (in.type) {
         case PointerInput::Type::Down: {
+            // A finger or the mouse takes over from the keyboard: the focus ring goes.
+            if (in.pointerId != kKeyPointer) _focused = nullptr;
             p.down = true;
             p.dragging = false;
             p.pressWorld = p.lastWorld = world;

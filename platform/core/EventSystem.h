@@ -3,7 +3,9 @@
 // catches touches, and from there to the first handler up its parent chain. A click is a
 // release on the same handler that got the press, with no drag in between. Moving past the
 // drag threshold starts a drag with the first drag handler up the chain; leaving the pressed
-// object sends it an exit. Arrow keys move the selected control.
+// object sends it an exit. Arrow keys move the selected control. The keyboard's focus ring
+// (Tab, Shift+Tab) walks the push buttons a touch could reach now, and a key press presses one
+// as a tap at its centre would.
 #include <vector>
 
 #include "platform/core/DrawList.h"
@@ -36,6 +38,28 @@ public:
     SceneObject* Selected() const { return _selected.Get(); }
     void Select(SceneObject* o) { _selected = o; }
 
+    // A push button that a touch could reach now (nothing covers its centre), with where it is
+    // drawn, in reference units.
+    struct KeyTarget {
+        SceneObject* button = nullptr;
+        Vec2 min{}, max{};
+        Vec2 Centre() const { return (min + max) * 0.5f; }
+    };
+    // Every one of them, in reading order: rows from the top, left to right in a row.
+    std::vector<KeyTarget> KeyTargets();
+    // Moves the focus to the next reachable button (or the previous one), wrapping around; from
+    // no focus, or one that cannot be reached any more, to the first (or the last). False when
+    // no button can be reached.
+    bool FocusNext(bool backwards);
+    SceneObject* Focused() const { return _focused.Get(); }
+    void ClearFocus() { _focused = nullptr; }
+    // Taps the centre of `button` through the ordinary touch path (on the next input phase) when
+    // a touch could reach it; false, and nothing queued, when something covers it or it is hidden.
+    bool PressByKey(SceneObject& button);
+    // PressByKey on the focused button; false when there is none or it cannot be reached.
+    bool PressFocused();
+    static constexpr int kKeyPointer = 90;  // the pointer id of key presses
+
     // Hit test and handler lookup, shared with the automation driver.
     SceneObject* TopmostAt(Vec2 world);
     Screen& GetScreen();
@@ -61,6 +85,7 @@ private:
     std::vector<MoveDirection> _moves;
     std::vector<Pointer> _pointers;
     Ref<SceneObject> _selected;
+    Ref<SceneObject> _focused;
 };
 
 // The first handler on `o` or its parents that accepts `pred`, with the object that carries it.

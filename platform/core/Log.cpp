@@ -11,8 +11,12 @@ namespace {
 constexpr size_t kMaxKeptLines = 4096;
 }
 
-void Log::Write(std::string_view text) {
-    if (_echo) {
+void Log::Write(std::string_view text) { Add(text, false); }
+
+void Log::Warn(std::string_view text) { Add(text, true); }
+
+void Log::Add(std::string_view text, bool warning) {
+    if (_echo && (warning || _verbose)) {
         std::time_t now = std::time(nullptr);
         std::tm tmv{};
         gmtime_r(&now, &tmv);
@@ -23,6 +27,7 @@ void Log::Write(std::string_view text) {
     if (_recorder && _recorder->Enabled()) _recorder->Record(JsonLine().Str("type", "log").Str("text", text).Done());
     if (_lines.size() >= kMaxKeptLines) _lines.erase(_lines.begin());
     _lines.emplace_back(text);
+    if (_listener) _listener(text, warning);
 }
 
 std::vector<std::string> Log::TakeLines() {

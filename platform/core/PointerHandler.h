@@ -33,6 +33,9 @@ public:
     virtual void OnBeginDrag(const PointerEvent&) {}
     virtual void OnDrag(const PointerEvent&) {}
     virtual void OnEndDrag(const PointerEvent&) {}
+    // A push button, pressed by a tap: the keyboard's focus ring visits it (Tab) and Enter or
+    // Space press it.
+    virtual bool Presses() const { return false; }
     // Navigation (arrow keys) to the selected control.
     virtual bool TakesMove() const { return false; }
     virtual void OnMove(MoveDirection) {}

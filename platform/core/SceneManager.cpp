@@ -39,7 +39,7 @@ SceneHandle SceneManager::LoadNow(std::string name) { return Build(name); }
 SceneHandle SceneManager::Build(const std::string& name) {
     auto it = std::find_if(_registry.begin(), _registry.end(), [&](auto& r) { return r.first == name; });
     if (it == _registry.end()) {
-        _engine.GetLog().Write("Scene '" + name + "' couldn't be loaded: no scene of that name is registered");
+        _engine.GetLog().Warn("Scene '" + name + "' couldn't be loaded: no scene of that name is registered");
         return {};
     }
     SceneId id = _nextId++;

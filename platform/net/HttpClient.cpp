@@ -114,7 +114,7 @@ std::size_t WriteBody(char* data, std::size_t size, std::size_t count, void* use
 HttpClient::HttpClient(Engine& engine, HttpOptions options)
     : _engine(engine), _options(std::move(options)), _transfers(std::make_shared<Transfers>(engine)) {
     if (GlobalInitOnce()) _transfers->multi = curl_multi_init();
-    if (!_transfers->multi) _engine.GetLog().Write("HttpClient: libcurl could not be set up; every request will fail");
+    if (!_transfers->multi) _engine.GetLog().Warn("HttpClient: libcurl could not be set up; every request will fail");
     std::weak_ptr<Transfers> weak = _transfers;
     _engine.AddAsyncPhase([weak] {
         if (auto t = weak.lock()) t->Advance();

@@ -46,7 +46,7 @@ void HttpClient::Finish(Engine& engine, HttpRequest& request, std::string error,
 bool HttpClient::RefuseAtOnce(Engine& engine, HttpRequest& request) {
     std::string refusal = Refusal(request.Url());
     if (refusal.empty()) return false;
-    engine.GetLog().Write("HttpClient: not fetching " + Shown(request.Url()) + ": only https:// addresses are fetched");
+    engine.GetLog().Warn("HttpClient: not fetching " + Shown(request.Url()) + ": only https:// addresses are fetched");
     Finish(engine, request, std::move(refusal), 0, {});
     return true;
 }

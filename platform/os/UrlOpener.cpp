@@ -49,12 +49,12 @@ bool UrlOpener::Open(const std::string& address, Log& log) {
     const std::string url = AddressText::WithoutUserInfo(address);
     if (!StartsWithNoCase(url, "http://") && !StartsWithNoCase(url, "https://")) {
         const std::string scheme = SchemeOf(url);
-        log.Write("Not opening " + url + ": " +
-                  (scheme.empty() ? "not a URL" : "no handler for " + scheme + " on this desktop"));
+        log.Warn("Not opening " + url + ": " +
+                 (scheme.empty() ? "not a URL" : "no handler for " + scheme + " on this desktop"));
         return false;
     }
     if (HasControlCharacter(url)) {
-        log.Write("Not opening a URL with control characters in it");
+        log.Warn("Not opening a URL with control characters in it");
         return false;
     }
     if (!_showsPages) return true;
@@ -68,7 +68,7 @@ bool UrlOpener::Open(const std::string& address, Log& log) {
     const int rc = posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv, environ);
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0) {
-        log.Write("Not opening " + url + ": cannot start " + _program + " (" + std::strerror(rc) + ")");
+        log.Warn("Not opening " + url + ": cannot start " + _program + " (" + std::strerror(rc) + ")");
         return false;
     }
     _running.push_back(pid);

@@ -582,7 +582,7 @@ void PrefStore::TakeFolderLock(const std::string& lockFileProblem) {
     if (fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) == 0) {
         _lock = std::make_unique<FolderLock>();
         _lock->fd = fd;
-        _log->Write("Preferences folder " + _dir + ": " + lockFileProblem + "; locked the folder itself instead");
+        _log->Warn("Preferences folder " + _dir + ": " + lockFileProblem + "; locked the folder itself instead");
         return;
     }
     const int err = errno;
@@ -602,7 +602,7 @@ PrefStore PrefStore::Open(const std::string& dir, Log& log) {
     store._log = &log;
     if (dir.empty()) {
         // Never fall back to "/prefs" or the working folder: that would scatter files around.
-        log.Write("Preferences have no folder to live in; changes will last only until the app quits");
+        log.Warn("Preferences have no folder to live in; changes will last only until the app quits");
         return store;
     }
     store._dir = dir;
@@ -610,8 +610,8 @@ PrefStore PrefStore::Open(const std::string& dir, Log& log) {
     store._tempPath = store._path + ".tmp";
     if (const int err = MakeFolders(dir); err != 0) {
         // Writes will still be tried (and logged) in case the folder appears later.
-        log.Write("Preferences folder " + dir + " cannot be created (" + std::strerror(err) +
-                  "); changes will be kept in memory only");
+        log.Warn("Preferences folder " + dir + " cannot be created (" + std::strerror(err) +
+                 "); changes will be kept in memory only");
         return store;
     }
     store.TakeLock();
@@ -649,18 +649,18 @@ void PrefStore::MoveAside(const std::string& reason) {
     for (int n = 2; PathExists(aside) && n < 1000; ++n) aside = base + "-" + std::to_string(n);
     if (rename(_path.c_str(), aside.c_str()) != 0) {
         const std::string error = std::strerror(errno);  // before any allocation can touch errno
-        _log->Write("Preferences file " + _path + " is damaged (" + reason + ") and could not be moved aside (" +
-                    error + "); starting with no preferences");
+        _log->Warn("Preferences file " + _path + " is damaged (" + reason + ") and could not be moved aside (" + error +
+                   "); starting with no preferences");
         return;
     }
     SyncFolder(_dir);  // best effort: the aside name is for a human, not for durability
-    _log->Write("Preferences file " + _path + " is damaged (" + reason + "); moved it to " + aside +
-                " and starting with no preferences");
+    _log->Warn("Preferences file " + _path + " is damaged (" + reason + "); moved it to " + aside +
+               " and starting with no preferences");
 }
 
 void PrefStore::RefuseWrites() {
-    _log->Write("Preferences in " + _dir + " are not saved: " + _readOnly +
-                "; running on the defaults and what could be read, changes are kept in memory only");
+    _log->Warn("Preferences in " + _dir + " are not saved: " + _readOnly +
+               "; running on the defaults and what could be read, changes are kept in memory only");
     _refusalLogged = true;
 }
 
@@ -674,20 +674,20 @@ void PrefStore::Save() {
     if (!_inUse.empty()) {
         _saved = false;
         if (!_refusalLogged)
-            _log->Write("Preferences not saved to " + _path + ": " + _inUse + "; changes are kept in memory only");
+            _log->Warn("Preferences not saved to " + _path + ": " + _inUse + "; changes are kept in memory only");
         _refusalLogged = true;
         return;
     }
     const std::string bytes = FormatFile(_entries);
     if (bytes.size() > kMaxFileBytes) {
         _saved = false;
-        _log->Write("Preferences not saved to " + _path + ": they would take " + std::to_string(bytes.size()) +
-                    " bytes, over the 4 MiB limit; the change is kept in memory only");
+        _log->Warn("Preferences not saved to " + _path + ": they would take " + std::to_string(bytes.size()) +
+                   " bytes, over the 4 MiB limit; the change is kept in memory only");
         return;
     }
     if (auto problem = WriteDurably(_dir, _tempPath, _path, bytes)) {
         _saved = false;
-        _log->Write("Preferences not saved to " + _path + ": " + *problem + "; the change is kept in memory only");
+        _log->Warn("Preferences not saved to " + _path + ": " + *problem + "; the change is kept in memory only");
         return;
     }
     _saved = true;
@@ -717,9 +717,8 @@ float PrefStore::GetFloat(std::string_view key, float def) const {
         // The format keeps NaN and infinity, but no caller can use one (a needle turned by NaN
         // vanishes): read the default, and say so once per key.
         if (_log && _nonFiniteLogged.emplace(key).second)
-            _log->Write("Preference \"" + std::string(key) + "\" holds " +
-                        (std::isnan(*value) ? "NaN" : "an infinity") +
-                        ", not a usable number; reading its default instead");
+            _log->Warn("Preference \"" + std::string(key) + "\" holds " + (std::isnan(*value) ? "NaN" : "an infinity") +
+                       ", not a usable number; reading its default instead");
         return def;
     }
     return *value;

@@ -11,7 +11,7 @@ namespace ecto {
 namespace {
 constexpr Vec2 kOffScreen{-1e6f, -1e6f};  // where a cancelled pointer is released
 
-std::string KeyName(SDL_Keycode key) {
+std::string KeyName(SDL_Keycode key, Uint16 mod) {
     if (key >= SDLK_a && key <= SDLK_z) return std::string(1, static_cast<char>('A' + (key - SDLK_a)));
     if (key >= SDLK_0 && key <= SDLK_9) return std::string(1, static_cast<char>('0' + (key - SDLK_0)));
     if (key >= SDLK_F1 && key <= SDLK_F12) return "F" + std::to_string(1 + key - SDLK_F1);
@@ -27,7 +27,7 @@ std::string KeyName(SDL_Keycode key) {
         case SDLK_BACKSPACE:
             return "Backspace";
         case SDLK_TAB:
-            return "Tab";
+            return (mod & KMOD_SHIFT) ? "Shift+Tab" : "Tab";
         default:
             return SDL_GetKeyName(key);
     }
@@ -98,6 +98,12 @@ void InputTranslator::HandleWindow(const SDL_WindowEvent& w) {
         case SDL_WINDOWEVENT_MAXIMIZED:
             SetPause(false, _unfocused, _background);
             break;
+        case SDL_WINDOWEVENT_HIDDEN:
+            SetPause(_minimised, _unfocused, _background, true);
+            break;
+        case SDL_WINDOWEVENT_SHOWN:
+            SetPause(_minimised, _unfocused, _background, false);
+            break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
             SetPause(_minimised, true, _background);
             break;
@@ -128,7 +134,7 @@ InputTranslator::Command InputTranslator::HandleKey(const SDL_KeyboardEvent& k) 
             break;
     }
     if (k.repeat) return Command::None;
-    _engine.onKey.Invoke(KeyName(k.keysym.sym));
+    _engine.onKey.Invoke(KeyName(k.keysym.sym, k.keysym.mod));
     if (k.keysym.sym == SDLK_F1) return Command::ToggleHelp;
     if (k.keysym.sym == SDLK_F11) return Command::ToggleFullscreen;
     return Command::None;
@@ -175,14 +181,20 @@ void InputTranslator::ReleaseAll() {
     }
 }
 
-void InputTranslator::SetPause(bool minimised, bool unfocused, bool background) {
+void InputTranslator::SetPause(bool minimised, bool unfocused, bool background, bool hidden) {
     const bool was = Paused();
     _minimised = minimised;
     _unfocused = unfocused;
     _background = background;
-    if (Paused() == was) return;
-    if (Paused()) ReleaseAll();
-    _engine.onPause.Invoke(Paused());
+    _hidden = hidden;
+    // Back in view: the app runs again before it hears it is resumed; out of view: it hears it
+    // is paused while it still runs.
+    if (!Away()) _engine.SetSuspended(false);
+    if (Paused() != was) {
+        if (Paused()) ReleaseAll();
+        _engine.onPause.Invoke(Paused());
+    }
+    if (Away()) _engine.SetSuspended(true);
 }
 
 }  // namespace ecto

@@ -25,7 +25,7 @@ bool OffscreenRenderer::Create(int width, int height) {
         SDL_CreateRGBSurfaceWithFormat(0, width > 0 ? width : 1, height > 0 ? height : 1, 32, SDL_PIXELFORMAT_ARGB8888);
     if (_surface) _sdl = SDL_CreateSoftwareRenderer(_surface);
     if (!_sdl) {
-        _engine.GetLog().Write(std::string("Offscreen renderer unavailable: ") + SDL_GetError());
+        _engine.GetLog().Warn(std::string("Offscreen renderer unavailable: ") + SDL_GetError());
         Destroy();
         return false;
     }
@@ -52,7 +52,7 @@ void OffscreenRenderer::Draw() {
 
 bool OffscreenRenderer::Screenshot(const std::string& pngPath) {
     if (!_renderer) {
-        _engine.GetLog().Write("Screenshot " + pngPath + " failed: no offscreen renderer");
+        _engine.GetLog().Warn("Screenshot " + pngPath + " failed: no offscreen renderer");
         return false;
     }
     _renderer->Draw();

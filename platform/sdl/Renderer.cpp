@@ -16,6 +16,7 @@
 
 #include "platform/core/Camera.h"
 #include "platform/core/Engine.h"
+#include "platform/core/EventSystem.h"
 #include "platform/core/Image.h"
 #include "platform/core/Text.h"
 
@@ -53,8 +54,8 @@ Renderer::Renderer(Engine& engine, SDL_Renderer* target)
     if (_white)
         SDL_UpdateTexture(_white, nullptr, &white, sizeof white);
     else
-        engine.GetLog().Write(std::string("Renderer: no plain-colour texture (") + SDL_GetError() +
-                              "), fills are not drawn");
+        engine.GetLog().Warn(std::string("Renderer: no plain-colour texture (") + SDL_GetError() +
+                             "), fills are not drawn");
     for (auto* list : {&_commands, &_previous, &_shown}) list->reserve(1024);
     // Pictures the scenes size before the first frame are loaded once, already for this output.
     int w = 0, h = 0;
@@ -90,6 +91,7 @@ void Renderer::Prepare() {
     _setup.bgG = ToByte(bg.g);
     _setup.bgB = ToByte(bg.b);
     for (const ecto::DrawItem& item : _list.Items()) AddItem(item);
+    AddFocusRing();
     _texts.EndFrame();
     _textures.EndFrame();
     _setup.pictures = _textures.Generation() + _texts.Generation();
@@ -194,6 +196,48 @@ void Renderer::Invalidate() {
     _frame.Invalidate();
     _shown.clear();
     _shownSetup = {};
+}
+
+// The keyboard's focus ring: a bright frame with dark edges (it reads on brass and on black)
+// around the focused button, drawn over everything while a touch could reach the button.
+void Renderer::AddFocusRing() {
+    SceneObject* focused = _engine.Ui().Focused();
+    if (!focused) return;
+    Vec2 lo{1e9f, 1e9f}, hi{-1e9f, -1e9f};
+    bool drawn = false;
+    for (const ecto::DrawItem& item : _list.Items()) {
+        bool under = false;
+        for (const SceneObject* o = item.object; o && !under; o = o->Parent()) under = o == focused;
+        if (!under || item.color.a <= 0) continue;
+        for (Vec2 corner :
+             {item.min, item.min + Vec2{item.size.x, 0}, item.min + Vec2{0, item.size.y}, item.min + item.size}) {
+            const Vec2 p = item.matrix.Apply(corner);
+            lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+            hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+        }
+        drawn = true;
+    }
+    if (!drawn) return;
+    const ecto::DrawItem* top = _list.HitTest((lo + hi) * 0.5f);
+    SceneObject* taker = nullptr;
+    if (!top ||
+        !FindHandler(
+            top->object, [](const PointerHandler& h) { return h.WantsPointer(); }, &taker) ||
+        taker != focused)
+        return;
+    const auto frame = [&](float out, float width, Color color) {
+        const Vec2 a = lo - Vec2{out, out}, b = hi + Vec2{out, out};
+        const float w = b.x - a.x, h = b.y - a.y;
+        AddQuad(_white, {Affine{}, {a.x, b.y - width}, {w, width}, color, BlendMode::Alpha});
+        AddQuad(_white, {Affine{}, a, {w, width}, color, BlendMode::Alpha});
+        AddQuad(_white, {Affine{}, {a.x, a.y + width}, {width, h - 2 * width}, color, BlendMode::Alpha});
+        AddQuad(_white, {Affine{}, {b.x - width, a.y + width}, {width, h - 2 * width}, color, BlendMode::Alpha});
+    };
+    constexpr float kGap = 10, kLine = 8, kEdge = 3;  // reference units
+    constexpr Color kLight{1.0f, 0.84f, 0.30f, 1}, kDark{0.04f, 0.03f, 0.02f, 0.8f};
+    frame(kGap + kLine + kEdge, kEdge, kDark);
+    frame(kGap + kLine, kLine, kLight);
+    frame(kGap, kEdge, kDark);
 }
 
 void Renderer::AddItem(const ecto::DrawItem& item) {
@@ -393,20 +437,20 @@ bool Renderer::SavePng(const std::string& path) {
     // sees half a picture and a link swapped in meanwhile is replaced, not followed.
     struct stat st {};
     if (lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
-        _engine.GetLog().Write("Screenshot " + path +
-                               " not written: something other than a file is there (a link, a folder or a device)");
+        _engine.GetLog().Warn("Screenshot " + path +
+                              " not written: something other than a file is there (a link, a folder or a device)");
         return false;
     }
     std::string temp;
     const int fd = CreateBeside(path, temp);
     if (fd < 0) {
-        _engine.GetLog().Write("Screenshot " + path + " failed: " + std::strerror(errno));
+        _engine.GetLog().Warn("Screenshot " + path + " failed: " + std::strerror(errno));
         return false;
     }
     bool ok = SavePngTo(fd, path);
     ok = close(fd) == 0 && ok;
     if (ok && rename(temp.c_str(), path.c_str()) != 0) {
-        _engine.GetLog().Write("Screenshot " + path + " failed: " + std::strerror(errno));
+        _engine.GetLog().Warn("Screenshot " + path + " failed: " + std::strerror(errno));
         ok = false;
     }
     if (!ok) unlink(temp.c_str());
@@ -419,7 +463,7 @@ bool Renderer::SavePngTo(int fd, const std::string& path) {
     FILE* file = own >= 0 ? fdopen(own, "wb") : nullptr;
     if (!file && own >= 0) close(own);
     if (!file) {
-        _engine.GetLog().Write("Screenshot " + path + " failed: " + std::strerror(errno));
+        _engine.GetLog().Warn("Screenshot " + path + " failed: " + std::strerror(errno));
         return false;
     }
     return SavePngTo(SDL_RWFromFP(file, SDL_TRUE), path);
@@ -428,7 +472,7 @@ bool Renderer::SavePngTo(int fd, const std::string& path) {
 bool Renderer::SavePngTo(SDL_RWops* out, const std::string& path) {
     int w = 0, h = 0;
     if (!out || SDL_GetRendererOutputSize(_sdl, &w, &h) != 0 || w <= 0 || h <= 0) {
-        _engine.GetLog().Write("Screenshot " + path + " failed: no output size (" + SDL_GetError() + ")");
+        _engine.GetLog().Warn("Screenshot " + path + " failed: no output size (" + SDL_GetError() + ")");
         if (out) SDL_RWclose(out);
         return false;
     }
@@ -439,7 +483,7 @@ bool Renderer::SavePngTo(SDL_RWops* out, const std::string& path) {
     // IMG_SavePNG_RW closes the stream when asked to, even on failure.
     bool ok = read && IMG_SavePNG_RW(shot, out, 1) == 0;
     if (!read) SDL_RWclose(out);
-    if (!ok) _engine.GetLog().Write("Screenshot " + path + " failed: " + SDL_GetError());
+    if (!ok) _engine.GetLog().Warn("Screenshot " + path + " failed: " + SDL_GetError());
     if (shot) SDL_FreeSurface(shot);
     return ok;
 }

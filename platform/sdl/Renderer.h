@@ -105,6 +105,7 @@ private:
         bool snap = false;  // whole pixels when upright: text stays sharp
     };
     void AddItem(const ecto::DrawItem& item);
+    void AddFocusRing();
     void AddSprite(const ecto::DrawItem& item);
     void AddText(const ecto::DrawItem& item);
     bool AddQuad(SDL_Texture* texture, const Quad& q);

@@ -38,12 +38,12 @@ private:
 std::unique_ptr<SdlAudio> SdlAudio::Open(Log& log, std::string assetRoot) {
     assert(gLiveDevices == 0 && "Only one SdlAudio may be open at a time: SDL_mixer has one device");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        log.Write(std::string("No audio device (") + SDL_GetError() + "): sound is off");
+        log.Warn(std::string("No audio device (") + SDL_GetError() + "): sound is off");
         return nullptr;
     }
     // Exactly 16-bit stereo at 44.1 kHz (SDL converts for the card), the format the mixer mixes.
     if (Mix_OpenAudioDevice(kRate, AUDIO_S16SYS, 2, 1024, nullptr, 0) != 0) {
-        log.Write(std::string("No audio device (") + Mix_GetError() + "): sound is off");
+        log.Warn(std::string("No audio device (") + Mix_GetError() + "): sound is off");
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
@@ -59,6 +59,11 @@ SdlAudio::SdlAudio(Log& log, std::string assetRoot, int frequency)
     _open.reserve(64);
 }
 
+void SdlAudio::SetSuspended(bool on) {
+    Locked hold(_lock);
+    _suspended = on;
+}
+
 SdlAudio::~SdlAudio() {
     Mix_HookMusic(nullptr, nullptr);  // waits for a callback under way (SDL_mixer locks the device)
     Mix_CloseAudio();
@@ -72,7 +77,9 @@ void SdlAudio::Callback(void* self, std::uint8_t* stream, int bytes) {
     const Uint64 start = SDL_GetPerformanceCounter();
     {
         Locked hold(audio._lock);
-        audio._mixer.Mix(reinterpret_cast<std::int16_t*>(stream), static_cast<std::size_t>(bytes) / 4);
+        // In the background the mix holds where it is; SDL_mixer has filled the buffer with silence.
+        if (!audio._suspended)
+            audio._mixer.Mix(reinterpret_cast<std::int16_t*>(stream), static_cast<std::size_t>(bytes) / 4);
     }
     audio._ticks.fetch_add(SDL_GetPerformanceCounter() - start, std::memory_order_relaxed);
     audio._buffers.fetch_add(1, std::memory_order_relaxed);
@@ -111,7 +118,7 @@ std::shared_ptr<AudioClip> SdlAudio::LoadClip(std::string_view name) {
         _pending.push_back(clip);
         ok = true;
     } else {
-        _log.Write("Audio: cannot load " + clip->file + " (" + SDL_GetError() + ")");
+        _log.Warn("Audio: cannot load " + clip->file + " (" + SDL_GetError() + ")");
     }
     // A failure is remembered too, so a missing clip is reported once.
     std::shared_ptr<AudioClip> result = ok ? std::move(clip) : nullptr;
@@ -129,7 +136,7 @@ bool SdlAudio::Decode(Clip& clip) {
     // mix owns them (freeing them then never reaches into SDL).
     Mix_Chunk* chunk = Mix_LoadWAV(clip.file.c_str());
     if (!chunk || chunk->alen < 4) {
-        _log.Write("Audio: cannot load " + clip.file + " (" + (chunk ? "empty" : Mix_GetError()) + ")");
+        _log.Warn("Audio: cannot load " + clip.file + " (" + (chunk ? "empty" : Mix_GetError()) + ")");
         Mix_FreeChunk(chunk);
         return false;
     }

@@ -56,6 +56,8 @@ public:
     bool IsPlaying(int voice) const override;
     void SetStack(int voice, int stack) override;
     void SetAssetRoot(const std::string& root) override;
+    // Holds the mix: every voice keeps its place, silent, and goes on when resumed.
+    void SetSuspended(bool on) override;
 
     // Voices opened so far (each plays one sound at a time).
     int ChannelCount() const { return static_cast<int>(_open.size()); }
@@ -92,6 +94,7 @@ private:
     // The mixer is shared with the audio callback; every touch of it holds _lock, and nothing
     // that takes SDL's own audio lock runs while _lock is held.
     SDL_mutex* _lock;
+    bool _suspended = false;  // under _lock: the app is in the background
     AudioMixer _mixer;
     std::vector<int> _stacks;  // per voice
     std::atomic<std::uint64_t> _buffers{0}, _ticks{0};

@@ -108,7 +108,7 @@ bool SdlBridgeHost::SaveScreenCard(int fd, const std::string& pngPath, const std
         sdl = _offscreen->SdlRenderer();
     }
     if (!renderer || !sdl) {
-        _engine.GetLog().Write("Share card " + pngPath + " not written: nothing draws the screen");
+        _engine.GetLog().Warn("Share card " + pngPath + " not written: nothing draws the screen");
         return false;
     }
     // The frame as the user sees it; the window's next frame draws over it, unpresented.
@@ -122,7 +122,7 @@ bool SdlBridgeHost::SaveScreenCard(int fd, const std::string& pngPath, const std
 bool SdlBridgeHost::SetClipboardText(const std::string& text) {
     if (!_window) return false;
     if (SDL_SetClipboardText(text.c_str()) != 0) {
-        _engine.GetLog().Write(std::string("Clipboard not set: ") + SDL_GetError());
+        _engine.GetLog().Warn(std::string("Clipboard not set: ") + SDL_GetError());
         return false;
     }
     return true;

@@ -31,7 +31,7 @@ TextCache::TextCache(SDL_Renderer* renderer, Log& log) : _renderer(renderer), _l
     if (TTF_Init() == 0)
         _ttfReady = true;
     else
-        _log.Write(std::string("Text disabled: SDL_ttf did not start (") + TTF_GetError() + ")");
+        _log.Warn(std::string("Text disabled: SDL_ttf did not start (") + TTF_GetError() + ")");
 }
 
 TextCache::~TextCache() {
@@ -65,7 +65,7 @@ TTF_Font* TextCache::Font(bool bold) {
     _fonts[i] = TTF_OpenFont(file.c_str(), 32);
     if (!_fonts[i]) {
         _fontFailed[i] = true;
-        _log.Write("Missing font: " + file + " (" + TTF_GetError() + "); text is not drawn");
+        _log.Warn("Missing font: " + file + " (" + TTF_GetError() + "); text is not drawn");
     }
     return _fonts[i];
 }
@@ -101,7 +101,7 @@ TextCache::Rendered TextCache::Render(const KeyView& key) {
         SDL_FreeSurface(s);
     }
     if (!r.texture) {
-        if (!_renderFailed) _log.Write(std::string("Cannot render text: ") + SDL_GetError());
+        if (!_renderFailed) _log.Warn(std::string("Cannot render text: ") + SDL_GetError());
         _renderFailed = true;
         return {};
     }

@@ -114,7 +114,7 @@ bool TextureCache::LoadSized(double budgetMs) {
 SDL_Surface* TextureCache::Read(const std::string& artPath) {
     const std::string file = _root + "/art/" + artPath + ".png";
     SDL_Surface* loaded = IMG_Load(file.c_str());
-    if (!loaded) _log.Write("Missing art: " + file + " (" + IMG_GetError() + ")");
+    if (!loaded) _log.Warn("Missing art: " + file + " (" + IMG_GetError() + ")");
     return loaded;
 }
 
@@ -126,7 +126,7 @@ TextureCache::Picture TextureCache::Load(const std::string& artPath) {
     p.height = surface->h;
     p.texture = SDL_CreateTextureFromSurface(_renderer, surface);
     if (!p.texture) {
-        _log.Write("Cannot upload art: " + _root + "/art/" + artPath + ".png (" + SDL_GetError() + ")");
+        _log.Warn("Cannot upload art: " + _root + "/art/" + artPath + ".png (" + SDL_GetError() + ")");
         SDL_FreeSurface(surface);
         return {};
     }

@@ -3,11 +3,14 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
+
 #include "platform/core/Engine.h"
 #include "platform/sdl/Accelerometer.h"
 #include "platform/sdl/InputTranslator.h"
 #include "platform/sdl/Renderer.h"
 #include "platform/sdl/SdlAudio.h"
+#include "platform/sdl/WindowStateFile.h"
 
 // The desktop entry's name; the build sets it (CMakeLists.txt).
 #ifndef ECTO_APP_ID
@@ -17,14 +20,23 @@
 namespace ecto {
 
 const std::vector<std::string>& Window::HelpLines() {
+    // Every key the app and this window listen to (KeyboardControl, SceneShop, Accelerometer).
     static const std::vector<std::string> lines = {
         "Ectometer keys",
-        "Left mouse, touch: press and drag",
-        "Arrow keys: move the selection",
+        "Space, Enter: switch the detector on / off",
+        "Tab, Shift+Tab: ring the next / previous button",
+        "Enter, Space: press the ringed button",
+        "Enter, Escape: close the pop-up (OK, sound, rating)",
+        "Escape: close the ad once it shows its X",
+        "Left, Right, wheel: browse the skin selector",
+        "Enter, Space: choose the skin in the middle",
+        "Escape: leave the skin selector (Back)",
+        "Arrow keys: move the selected slider or knob",
         "S (hold): shake the phone",
+        "Left mouse, touch: press and drag",
         "Right mouse drag: shake and tilt",
         "F11: fullscreen on / off",
-        "F1: this help on / off",
+        "F1: this help on / off (Escape closes it)",
     };
     return lines;
 }
@@ -35,7 +47,7 @@ std::unique_ptr<Window> Window::Open(Engine& engine, const WindowOptions& opts, 
     std::unique_ptr<Window> w(new Window(engine));
     std::string why;
     if (!w->Create(opts, why)) {
-        engine.GetLog().Write("Cannot open the window: " + why);
+        engine.GetLog().Warn("Cannot open the window: " + why);
         if (error) *error = why;
         return nullptr;
     }
@@ -58,17 +70,17 @@ bool Window::Create(const WindowOptions& opts, std::string& error) {
         return false;
     }
     _videoStarted = true;
+    bool fullscreen = opts.fullscreen;
+    _windowed = ChoosePlace(opts, fullscreen);
     // High-DPI: the renderer draws every pixel the display has, and pointer positions (in window
     // units) are scaled to those pixels.
-    Uint32 flags =
-        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (opts.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    _window = SDL_CreateWindow(opts.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, opts.width,
-                               opts.height, flags);
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    _window = SDL_CreateWindow(opts.title.c_str(), _windowed.x, _windowed.y, _windowed.w, _windowed.h, flags);
     if (!_window) {
         error = std::string("no window: ") + SDL_GetError();
         return false;
     }
-    _fullscreen = opts.fullscreen;
+    _fullscreen = fullscreen;
     _sdl = SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED | (opts.vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
     if (!_sdl) _sdl = SDL_CreateRenderer(_window, -1, opts.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
     if (!_sdl) _sdl = SDL_CreateRenderer(_window, -1, 0);
@@ -96,7 +108,49 @@ bool Window::Create(const WindowOptions& opts, std::string& error) {
     return true;
 }
 
+// The first window fills 85% of the primary display's usable height; later ones come back where
+// the user left them, as far as the displays present allow.
+PixelBox Window::ChoosePlace(const WindowOptions& opts, bool& fullscreen) {
+    if (!opts.placeOnDisplay) return {SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, opts.width, opts.height};
+    _statePath = opts.statePath;
+    std::vector<PixelBox> usable;
+    for (int i = 0, n = SDL_GetNumVideoDisplays(); i < n; ++i) {
+        SDL_Rect r{};
+        if (SDL_GetDisplayUsableBounds(i, &r) == 0 && r.w > 0 && r.h > 0) usable.push_back({r.x, r.y, r.w, r.h});
+    }
+    if (usable.empty()) return {SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, opts.width, opts.height};
+    if (const auto saved = WindowStateFile::Load(_statePath)) {
+        if (const auto box = WindowPlacement::Checked(saved->box, usable)) {
+            fullscreen = fullscreen || saved->fullscreen;
+            return *box;
+        }
+    }
+    return WindowPlacement::FirstWindow(usable[0]);
+}
+
+// The place fullscreen returns to follows the window while it is windowed.
+void Window::NoteWindowed() {
+    if (_fullscreen || !_window) return;
+    const Uint32 flags = SDL_GetWindowFlags(_window);
+    if (flags & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_HIDDEN))
+        return;
+    PixelBox box;
+    SDL_GetWindowPosition(_window, &box.x, &box.y);
+    SDL_GetWindowSize(_window, &box.w, &box.h);
+    if (box == _windowed) return;
+    _windowed = box;
+    if (!_stateDirtyAt) _stateDirtyAt = std::max<Uint32>(1, SDL_GetTicks());
+}
+
+void Window::SaveState() {
+    _stateDirtyAt = 0;
+    if (_statePath.empty()) return;
+    const std::string error = WindowStateFile::Save(_statePath, {_windowed, _fullscreen});
+    if (!error.empty()) _engine.GetLog().Warn("The window's place is not remembered: " + error);
+}
+
 Window::~Window() {
+    if (_stateDirtyAt) SaveState();
     _engine.Ui().SetSpriteSizer({});
     _renderer.reset();
     _accel.reset();
@@ -109,7 +163,7 @@ void Window::SetIcon() {
     const std::string file = _engine.AssetRoot() + "/art/ui/app_icon.png";
     SDL_Surface* icon = IMG_Load(file.c_str());
     if (!icon) {
-        _engine.GetLog().Write("No window icon: " + file + " (" + IMG_GetError() + ")");
+        _engine.GetLog().Warn("No window icon: " + file + " (" + IMG_GetError() + ")");
         return;
     }
     SDL_SetWindowIcon(_window, icon);
@@ -117,11 +171,28 @@ void Window::SetIcon() {
 }
 
 void Window::SetFullscreen(bool on) {
+    if (on == _fullscreen) return;
+    if (on) NoteWindowed();
     if (SDL_SetWindowFullscreen(_window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
-        _engine.GetLog().Write(std::string("Fullscreen switch failed: ") + SDL_GetError());
+        _engine.GetLog().Warn(std::string("Fullscreen switch failed: ") + SDL_GetError());
         return;
     }
     _fullscreen = on;
+    if (!on) {
+        // Without a window manager nothing else puts the window back: it would keep the whole
+        // screen's size with nothing new drawn into it. Its own size and place, then.
+        SDL_SetWindowSize(_window, _windowed.w, _windowed.h);
+        SDL_SetWindowPosition(_window, _windowed.x, _windowed.y);
+        SDL_ShowWindow(_window);
+        SDL_RaiseWindow(_window);
+    }
+    int w = 0, h = 0;
+    SDL_GetWindowSize(_window, &w, &h);
+    SyncScreen();
+    _accel->SetWindowSize(w, h);
+    _renderer->Invalidate();
+    _mustDraw = true;
+    SaveState();
 }
 
 bool Window::RunFrame() { return RunDisplayFrame(-1); }
@@ -149,6 +220,8 @@ void Window::SyncScreen() {
 }
 
 bool Window::RunDisplayFrame(int exactSteps) {
+    // In the background there is nothing to run or draw: sleep until the window hears something.
+    if (_engine.Suspended()) SDL_WaitEventTimeout(nullptr, 250);
     const double dt = _pacer.BeginFrame();
     bool quit = false;
     SDL_Event e;
@@ -168,10 +241,12 @@ bool Window::RunDisplayFrame(int exactSteps) {
     for (int i = 0; i < steps; ++i) _engine.Step(StepAccumulator::kStep);
     _logicSteps += steps;
     ++_displayFrames;
-    if (SDL_GetWindowFlags(_window) & SDL_WINDOW_MINIMIZED)
+    if (_engine.Suspended() || (SDL_GetWindowFlags(_window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)))
         _mustDraw = true;
     else if (steps > 0 || _mustDraw)
         Show();
+    // Written once a move or resize has held for a second, not at every step of a drag.
+    if (_stateDirtyAt && SDL_GetTicks() - _stateDirtyAt > 1000) SaveState();
     // Scanning for controllers takes milliseconds: done once the first frame is on screen.
     _accel->OpenDevices();
     _pacer.EndFrame(_engine.GetClock().TargetFrameRate());
@@ -179,6 +254,12 @@ bool Window::RunDisplayFrame(int exactSteps) {
 }
 
 void Window::Handle(const SDL_Event& e, bool& quit) {
+    // Escape closes the key help first; the app does not see that press.
+    if (_help && e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE && !e.key.repeat) {
+        _help = false;
+        _mustDraw = true;
+        return;
+    }
     _accel->Handle(e);
     switch (_input->Handle(e)) {
         case InputTranslator::Command::Quit:
@@ -197,6 +278,7 @@ void Window::Handle(const SDL_Event& e, bool& quit) {
     }
     if (e.type == SDL_WINDOWEVENT) {
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) _accel->SetWindowSize(e.window.data1, e.window.data2);
+        if (e.window.event == SDL_WINDOWEVENT_MOVED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) NoteWindowed();
         // Whatever the system did to the window (exposed, resized, moved to another display), the
         // next frame is drawn and presented even if nothing in it changed.
         _mustDraw = true;

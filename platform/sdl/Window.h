@@ -5,9 +5,12 @@
 // audio into the engine.
 //
 // Implemented:
-//   - portrait 540 x 960 by default, resizable, any shape (the layout centred, backdrops to the edges); F11 toggles
-//   fullscreen (desktop
-//     resolution); title "Ectometer"; icon "<asset root>/art/ui/app_icon.png"
+//   - portrait, resizable, any shape (the layout centred, backdrops to the edges); the app's
+//     window (placeOnDisplay) is 85% of the usable height of the display at first, and then
+//     where the user left it (WindowStateFile), checked against the displays present; F11
+//     toggles fullscreen (desktop resolution), and leaving it puts the window back where it
+//     was, with or without a window manager; title "Ectometer"; icon
+//     "<asset root>/art/ui/app_icon.png"
 //   - vsync where the renderer offers it, and a cap at the clock's target frame rate always;
 //     the logic steps at 60 Hz whatever the display's rate (a 144 Hz monitor with vsync, a
 //     30 Hz one, a stall: a few catch-up steps, then the rest of the time is dropped)
@@ -18,7 +21,8 @@
 //   - screenshots of what the window shows, help panel included
 //   - SdlAudio installed into the engine unless it has a device that plays already (the browser's
 //     WebAudio); without a device the engine keeps its silent audio
-//   - while minimised, frames still run (the app gets its pause notice) but nothing is drawn
+//   - while minimised or hidden the engine is suspended (InputTranslator): nothing is drawn,
+//     nothing plays, and the loop waits for events instead of running at the frame rate
 //   - a frame that would show exactly what the screen shows is neither drawn nor presented
 //     (unless the window was exposed, resized, restored or moved to another display); the
 //     loop then sleeps to the next frame time, and the app's frames keep their pace
@@ -28,7 +32,6 @@
 //   - a safe area (SetSafeArea, in window units) that the layout keeps its controls inside;
 //     none on the desktop, the page's CSS safe-area insets in the browser
 // Missing:
-//   - no window position or size remembered between runs
 //   - the clock's mode is the app's choice (EngineDef.realTime); the window does not switch it
 #include <cstdint>
 #include <memory>
@@ -39,6 +42,7 @@
 #include "platform/core/Screen.h"
 #include "platform/core/StepAccumulator.h"
 #include "platform/sdl/FramePacer.h"
+#include "platform/sdl/WindowPlacement.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -52,8 +56,13 @@ class InputTranslator;
 class Accelerometer;
 
 struct WindowOptions {
-    int width = 540, height = 960;
+    int width = 540, height = 960;  // unless placeOnDisplay
     bool fullscreen = false;
+    // Size and place from `statePath` (when it holds a place that fits a display present), else
+    // the first window's placement on the primary display (WindowPlacement); fullscreen when the
+    // state says so. The state is written back as the window moves, resizes and switches.
+    bool placeOnDisplay = false;
+    std::string statePath = {};
     std::string title = "Ectometer";
     bool vsync = true;  // benchmarks turn it off to measure frames back to back
 };
@@ -81,6 +90,8 @@ public:
     bool Screenshot(const std::string& pngPath);
 
     void SetFullscreen(bool on);
+    // The windowed size and place (the one fullscreen returns to), in desktop pixels.
+    PixelBox WindowedBox() const { return _windowed; }
     bool IsFullscreen() const { return _fullscreen; }
     void ShowHelp(bool on) { _help = on; }
     bool HelpShown() const { return _help; }
@@ -102,6 +113,9 @@ private:
     void DrawFrame();
     void Handle(const SDL_Event& e, bool& quit);
     void Show();
+    PixelBox ChoosePlace(const WindowOptions& opts, bool& fullscreen);
+    void NoteWindowed();
+    void SaveState();
     bool RunDisplayFrame(int exactSteps);
     void SyncScreen();
 
@@ -121,6 +135,9 @@ private:
     bool _help = false;
     bool _wasShaking = false;
     bool _mustDraw = true;  // the screen may not show the last presented frame
+    PixelBox _windowed;
+    std::string _statePath;
+    uint32_t _stateDirtyAt = 0;  // SDL ticks of the first unsaved change; 0: saved
 };
 
 }  // namespace ecto

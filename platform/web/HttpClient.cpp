@@ -113,7 +113,7 @@ void OnAnswer(emscripten_fetch_t* f) {
 HttpClient::HttpClient(Engine& engine, HttpOptions options)
     : _engine(engine), _options(std::move(options)), _transfers(std::make_shared<Transfers>(engine)) {
     if (!_options.caFile.empty())
-        _engine.GetLog().Write("HttpClient: tls_ca_file is not used in the browser, which checks certificates itself");
+        _engine.GetLog().Warn("HttpClient: tls_ca_file is not used in the browser, which checks certificates itself");
     std::weak_ptr<Transfers> weak = _transfers;
     _engine.AddAsyncPhase([weak] {
         if (auto t = weak.lock()) t->Advance();

@@ -37,18 +37,18 @@ bool UrlOpener::Open(const std::string& address, Log& log) {
         const std::string app = MarketAppId(url);
         page = app.empty() ? std::string() : StorePage(app);
         if (page.empty()) {
-            log.Write("Not opening " + url + ": no handler for it in the browser");
+            log.Warn("Not opening " + url + ": no handler for it in the browser");
             return false;
         }
     }
     for (char c : page)
         if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
-            log.Write("Not opening a URL with control characters in it");
+            log.Warn("Not opening a URL with control characters in it");
             return false;
         }
     if (!_showsPages) return true;
     if (!WebPage::OpenTab(page)) {
-        log.Write("The browser did not open a tab for " + page);
+        log.Warn("The browser did not open a tab for " + page);
         return false;
     }
     return true;

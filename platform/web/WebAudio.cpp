@@ -211,6 +211,11 @@ EM_JS(void, ecto_audio_play, (int voice, int id, float volume, int loop, int sta
 });
 EM_JS(void, ecto_audio_stop, (int voice), { Module.ectoAudio.stop(voice); });
 EM_JS(void, ecto_audio_set_volume, (int voice, float volume), { Module.ectoAudio.setVolume(voice, volume); });
+EM_JS(void, ecto_audio_suspend, (int on), {
+    var ctx = Module.ectoAudio.ctx;
+    if (on) ctx.suspend().catch(function () {});
+    else if (!document.hidden) ctx.resume().catch(function () {});
+});
 EM_JS(int, ecto_audio_is_playing, (int voice), { var v = Module.ectoAudio.voices[voice]; return v && v.playing ? 1 : 0; });
 // clang-format on
 
@@ -361,6 +366,8 @@ void WebAudio::Stop(int voice) {
 void WebAudio::SetVolume(int voice, float volume) {
     if (Valid(voice)) ecto_audio_set_volume(voice, std::clamp(volume, 0.0f, 1.0f));
 }
+
+void WebAudio::SetSuspended(bool on) { ecto_audio_suspend(on ? 1 : 0); }
 
 bool WebAudio::IsPlaying(int voice) const { return Valid(voice) && ecto_audio_is_playing(voice) != 0; }
 

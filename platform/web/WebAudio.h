@@ -48,6 +48,8 @@ public:
     bool IsPlaying(int voice) const override;
     void SetStack(int voice, int stack) override;
     void SetAssetRoot(const std::string& root) override;
+    // The app in the background: the context is suspended (the page resumes it once visible).
+    void SetSuspended(bool on) override;
 
     // From now on LoadClip queues clips; `arrivesLater` says whether a missing file is still to come.
     void DeferDecoding(std::function<bool(const std::string& file)> arrivesLater);

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "app/base/SceneBase.h"
 #include "app/SceneMain.h"
 #include "app/SceneShopBase.h"
+#include "app/base/SceneBase.h"
 #include "platform/core/Camera.h"
 #include "scenes/Scenes.h"
 #include "tests/support/RecordedEvents.h"

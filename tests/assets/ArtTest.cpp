@@ -19,6 +19,8 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/PngImage.h"
+
 namespace {
 
 const std::string kArtDir = ECTO_TEST_ASSET_DIR "/art";
@@ -56,28 +58,11 @@ std::optional<PngSize> ReadPngSize(const std::string& path) {
     return PngSize{bigEndian(16), bigEndian(20)};
 }
 
-// Decoded RGBA pixels, row 0 at the top.
-struct Pixels {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint8_t> rgba;
-
-    const std::uint8_t* At(int x, int y) const { return &rgba[(static_cast<std::size_t>(y) * width + x) * 4]; }
-    std::uint8_t Alpha(int x, int y) const { return At(x, y)[3]; }
-};
+using Pixels = ecto::test::PngImage;
 
 std::optional<Pixels> LoadPixels(const std::string& path) {
-    SDL_Surface* loaded = IMG_Load(path.c_str());
-    if (loaded == nullptr) return std::nullopt;
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    if (rgba == nullptr) return std::nullopt;
-    Pixels pixels{rgba->w, rgba->h, std::vector<std::uint8_t>(static_cast<std::size_t>(rgba->w) * rgba->h * 4)};
-    for (int y = 0; y < rgba->h; ++y) {
-        const auto* row = static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::ptrdiff_t>(y) * rgba->pitch;
-        std::copy(row, row + rgba->w * 4, pixels.rgba.begin() + static_cast<std::ptrdiff_t>(y) * rgba->w * 4);
-    }
-    SDL_FreeSurface(rgba);
+    Pixels pixels(path);
+    if (!pixels.Valid()) return std::nullopt;
     return pixels;
 }
 
@@ -266,8 +251,8 @@ TEST_P(GlowTest, FadesToClearAtTheEdges) {
     const GlowCase& glow = GetParam();
     const std::optional<Pixels> pixels = LoadPixels(ArtPath(glow.path));
     ASSERT_TRUE(pixels.has_value()) << ArtPath(glow.path) << ": " << IMG_GetError();
-    const int right = pixels->width - 1;
-    const int bottom = pixels->height - 1;
+    const int right = pixels->Width() - 1;
+    const int bottom = pixels->Height() - 1;
     using Point = std::pair<int, int>;
     for (auto [x, y] : std::array<Point, 4>{{{0, 0}, {right, 0}, {0, bottom}, {right, bottom}}}) {
         EXPECT_EQ(pixels->Alpha(x, y), 0) << glow.path << " corner (" << x << ", " << y << ")";
@@ -277,7 +262,7 @@ TEST_P(GlowTest, FadesToClearAtTheEdges) {
          std::array<Point, 4>{{{right / 2, 0}, {right / 2, bottom}, {0, bottom / 2}, {right, bottom / 2}}}) {
         EXPECT_LE(pixels->Alpha(x, y), 2) << glow.path << " edge (" << x << ", " << y << ")";
     }
-    EXPECT_GE(pixels->Alpha(pixels->width / 2, pixels->height / 2), glow.minCentreAlpha) << glow.path;
+    EXPECT_GE(pixels->Alpha(pixels->Width() / 2, pixels->Height() / 2), glow.minCentreAlpha) << glow.path;
 }
 
 INSTANTIATE_TEST_SUITE_P(Art, GlowTest, testing::ValuesIn(kGlows), CaseName<GlowCase>);
@@ -310,8 +295,8 @@ TEST_P(NeedleTest, PivotIsOnTheHubAndTheTipEndsOnTheScale) {
     const NeedleCase& needle = GetParam();
     const std::optional<Pixels> pixels = LoadPixels(ArtPath(needle.path));
     ASSERT_TRUE(pixels.has_value()) << ArtPath(needle.path) << ": " << IMG_GetError();
-    const int pivotX = static_cast<int>(needle.pivotX * pixels->width);
-    const int pivotY = pixels->height - 1 - static_cast<int>(needle.pivotY * pixels->height);
+    const int pivotX = static_cast<int>(needle.pivotX * pixels->Width());
+    const int pivotY = pixels->Height() - 1 - static_cast<int>(needle.pivotY * pixels->Height());
     EXPECT_EQ(pixels->Alpha(pivotX, pivotY), 255) << needle.path << ": the pivot is not on the hub";
 
     int tipY = 0;
@@ -335,17 +320,17 @@ TEST(WingArtTest, HingesSitOnThePivotAndTheWingsMirrorEachOther) {
     const std::optional<Pixels> left = LoadPixels(ArtPath("spe/wing_left.png"));
     const std::optional<Pixels> right = LoadPixels(ArtPath("spe/wing_right.png"));
     ASSERT_TRUE(left.has_value() && right.has_value()) << IMG_GetError();
-    ASSERT_EQ(left->width, right->width);
-    ASSERT_EQ(left->height, right->height);
-    const int pivotX = left->width / 2;
-    const int pivotY = left->height - 1 - static_cast<int>(0.92 * left->height);
+    ASSERT_EQ(left->Width(), right->Width());
+    ASSERT_EQ(left->Height(), right->Height());
+    const int pivotX = left->Width() / 2;
+    const int pivotY = left->Height() - 1 - static_cast<int>(0.92 * left->Height());
     EXPECT_EQ(left->Alpha(pivotX, pivotY), 255);
     EXPECT_EQ(right->Alpha(pivotX, pivotY), 255);
     int differing = 0;
-    for (int y = 0; y < left->height; ++y)
-        for (int x = 0; x < left->width; ++x)
-            differing += (left->Alpha(x, y) > 128) != (right->Alpha(left->width - 1 - x, y) > 128);
-    EXPECT_LT(differing, left->width * left->height / 100) << "the outlines are not mirror images";
+    for (int y = 0; y < left->Height(); ++y)
+        for (int x = 0; x < left->Width(); ++x)
+            differing += (left->Alpha(x, y) > 128) != (right->Alpha(left->Width() - 1 - x, y) > 128);
+    EXPECT_LT(differing, left->Width() * left->Height() / 100) << "the outlines are not mirror images";
 }
 
 // --- Opaque art: the backdrop fills the whole screen, and white is tinted at run time, so both
@@ -355,8 +340,8 @@ TEST(ArtOpacityTest, BackdropIsOpaqueAndWhiteIsPureWhite) {
     for (const char* path : {"emf/background.png", "spe/background.png"}) {
         const std::optional<Pixels> backdrop = LoadPixels(ArtPath(path));
         ASSERT_TRUE(backdrop.has_value()) << IMG_GetError();
-        for (int y = 0; y < backdrop->height; y += 7) {
-            for (int x = 0; x < backdrop->width; x += 7) {
+        for (int y = 0; y < backdrop->Height(); y += 7) {
+            for (int x = 0; x < backdrop->Width(); x += 7) {
                 ASSERT_EQ(backdrop->Alpha(x, y), 255) << path << " at (" << x << ", " << y << ")";
             }
         }
@@ -364,9 +349,9 @@ TEST(ArtOpacityTest, BackdropIsOpaqueAndWhiteIsPureWhite) {
 
     const std::optional<Pixels> white = LoadPixels(ArtPath("ui/white.png"));
     ASSERT_TRUE(white.has_value()) << IMG_GetError();
-    for (int y = 0; y < white->height; ++y) {
-        for (int x = 0; x < white->width; ++x) {
-            const std::uint8_t* p = white->At(x, y);
+    for (int y = 0; y < white->Height(); ++y) {
+        for (int x = 0; x < white->Width(); ++x) {
+            const std::uint8_t* p = white->Rgba(x, y);
             ASSERT_EQ((std::array{p[0], p[1], p[2], p[3]}), (std::array<std::uint8_t, 4>{255, 255, 255, 255}))
                 << "ui/white.png at (" << x << ", " << y << ")";
         }
@@ -382,7 +367,7 @@ TEST(ArtOpacityTest, BackdropIsOpaqueAndWhiteIsPureWhite) {
 TEST(RadioWheelArtTest, TheGripCoversTheTouchRing) {
     const std::optional<Pixels> pixels = LoadPixels(ArtPath("radio/wheel.png"));
     ASSERT_TRUE(pixels.has_value()) << IMG_GetError();
-    const double cx = pixels->width / 2.0, cy = pixels->height / 2.0;
+    const double cx = pixels->Width() / 2.0, cy = pixels->Height() / 2.0;
     for (int k = 0; k < 16; ++k) {
         const double a = k * 3.14159265358979 / 8;
         for (double r : {172.0, 280.0, 390.0}) {
@@ -391,6 +376,6 @@ TEST(RadioWheelArtTest, TheGripCoversTheTouchRing) {
         }
         const int x = static_cast<int>(cx + 399.5 * std::cos(a + 0.01)),
                   y = static_cast<int>(cy + 399.5 * std::sin(a + 0.01));
-        EXPECT_LE(pixels->Alpha(std::clamp(x, 0, pixels->width - 1), std::clamp(y, 0, pixels->height - 1)), 40);
+        EXPECT_LE(pixels->Alpha(std::clamp(x, 0, pixels->Width() - 1), std::clamp(y, 0, pixels->Height() - 1)), 40);
     }
 }

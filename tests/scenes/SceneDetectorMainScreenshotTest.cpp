@@ -3,9 +3,6 @@
 // points where the LEDs, the needle and the aura display must show.
 #include <gtest/gtest.h>
 
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -14,40 +11,10 @@
 #include "detectors/core/SceneDeviceMainNewNew.h"
 #include "platform/sdl/OffscreenRenderer.h"
 #include "tests/detectors/EmfTestScene.h"
-#include "tests/support/PngImage.h"
+#include "tests/support/ScreenShot.h"
 
 namespace ecto {
 namespace {
-
-namespace fs = std::filesystem;
-
-// A screenshot read back, addressed in layout units.
-class Shot {
-public:
-    explicit Shot(const std::string& file) : _png(file) {}
-    bool Valid() const { return _png.Valid(); }
-    // The pixel showing layout unit (x, y): 540 x 960 pixels show the 1080 x 1920 layout at half scale.
-    test::Rgb At(Vec2 unit) const {
-        const int x = std::clamp(static_cast<int>(270 + unit.x / 2), 0, _png.Width() - 1);
-        const int y = std::clamp(static_cast<int>(480 - unit.y / 2), 0, _png.Height() - 1);
-        return _png.At(x, y);
-    }
-    int Brightness(Vec2 unit) const {
-        const test::Rgb c = At(unit);
-        return c.r + c.g + c.b;
-    }
-
-private:
-    test::PngImage _png;
-};
-
-// The darkest pixel within a few units of a point: a thin needle need not cover the exact one.
-int Darkest(const Shot& shot, Vec2 at) {
-    int best = 3 * 255;
-    for (float dx = -6; dx <= 6; dx += 2)
-        for (float dy = -6; dy <= 6; dy += 2) best = std::min(best, shot.Brightness({at.x + dx, at.y + dy}));
-    return best;
-}
 
 // A point on the main needle, `r` units from its pivot, at a reading.
 Vec2 OnNeedle(float reading, float r) {
@@ -62,13 +29,9 @@ TEST(SceneDetectorMainScreenshotTest, OffAndLiveShowWhatTheMeterDoes) {
     s.e.SetAssetRoot(ECTO_TEST_ASSET_DIR);
     OffscreenRenderer renderer(s.e);
     ASSERT_TRUE(renderer.IsValid());
-    const fs::path dir = fs::path(ECTO_TEST_BINARY_DIR) / "screenshots";
-    fs::create_directories(dir);
     auto& m = s.Controller<SceneDeviceMainNewNew>();
 
-    const std::string offFile = (dir / "emf_meter_off.png").string();
-    ASSERT_TRUE(renderer.Screenshot(offFile));
-    Shot off(offFile);
+    const test::Shot off = test::TakeShot(renderer, "emf_meter_off.png");
     ASSERT_TRUE(off.Valid());
 
     s.Press("Trigget_Click_ButtonOnOff");
@@ -80,9 +43,7 @@ TEST(SceneDetectorMainScreenshotTest, OffAndLiveShowWhatTheMeterDoes) {
         s.t.Frames(1);
     }
     const float reading = m.ArrowAngle();
-    const std::string liveFile = (dir / "emf_meter_live.png").string();
-    ASSERT_TRUE(renderer.Screenshot(liveFile));
-    Shot live(liveFile);
+    const test::Shot live = test::TakeShot(renderer, "emf_meter_live.png");
     ASSERT_TRUE(live.Valid());
 
     for (int i = 0; i < 5; ++i) {
@@ -93,9 +54,9 @@ TEST(SceneDetectorMainScreenshotTest, OffAndLiveShowWhatTheMeterDoes) {
             EXPECT_LT(live.Brightness(Led(i)), 250) << "LED 4 stays dark below 40";
     }
     // The needle rests on -50 when off and points at the reading when live.
-    EXPECT_LT(Darkest(off, OnNeedle(-50, 250)), 200);
-    EXPECT_GT(Darkest(off, OnNeedle(reading, 250)), 300) << "the dial is bare where the live needle will be";
-    EXPECT_LT(Darkest(live, OnNeedle(reading, 250)), 200);
+    EXPECT_LT(off.Darkest(OnNeedle(-50, 250)), 200);
+    EXPECT_GT(off.Darkest(OnNeedle(reading, 250)), 300) << "the dial is bare where the live needle will be";
+    EXPECT_LT(live.Darkest(OnNeedle(reading, 250)), 200);
     // The aura display lights green with the aura switched on.
     const test::Rgb auraOff = off.At({-60, -160}), auraOn = live.At({-60, -160});
     EXPECT_GT(auraOn.g, auraOff.g + 40);

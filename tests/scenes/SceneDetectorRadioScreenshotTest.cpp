@@ -9,42 +9,11 @@
 
 #include "detectors/models/SceneDeviceRadio.h"
 #include "platform/sdl/OffscreenRenderer.h"
-#include "tests/support/PngImage.h"
+#include "tests/support/ScreenShot.h"
 #include "tests/support/SkinScene.h"
 
 namespace ecto {
 namespace {
-
-namespace fs = std::filesystem;
-
-// A screenshot read back, addressed in layout units (540 x 960 pixels show 1080 x 1920 units).
-class Shot {
-public:
-    explicit Shot(const std::string& file) : _png(file) {}
-    bool Valid() const { return _png.Valid(); }
-    test::Rgb At(Vec2 unit) const {
-        const int x = std::clamp(static_cast<int>(270 + unit.x / 2), 0, _png.Width() - 1);
-        const int y = std::clamp(static_cast<int>(480 - unit.y / 2), 0, _png.Height() - 1);
-        return _png.At(x, y);
-    }
-    int Brightness(Vec2 unit) const {
-        const test::Rgb c = At(unit);
-        return c.r + c.g + c.b;
-    }
-    // How much redder than the rest the reddest pixel within a few units is: the thin pointer
-    // need not cover the exact one.
-    int Reddest(Vec2 at) const {
-        int best = -255;
-        for (float dx = -8; dx <= 8; dx += 2) {
-            const test::Rgb c = At({at.x + dx, at.y});
-            best = std::max(best, c.r - (c.g + c.b) / 2);
-        }
-        return best;
-    }
-
-private:
-    test::PngImage _png;
-};
 
 // A point on the pointer, 80 units below the middle of the scale, at a reading.
 Vec2 OnPointer(float reading) { return {-396.5f + 7.93f * reading, 480}; }
@@ -57,13 +26,7 @@ protected:
     SceneDeviceRadio& r = s.Controller<SceneDeviceRadio>();
     OffscreenRenderer renderer{s.e};
 
-    Shot Take(const std::string& name) {
-        const fs::path dir = fs::path(ECTO_TEST_BINARY_DIR) / "screenshots";
-        fs::create_directories(dir);
-        const std::string file = (dir / name).string();
-        EXPECT_TRUE(renderer.Screenshot(file)) << file;
-        return Shot(file);
-    }
+    test::Shot Take(const std::string& name) { return test::TakeShot(renderer, name); }
     // Live, with the reading held at `percent` for a moment.
     void HoldAt(float percent) {
         for (int i = 0; i < 20; ++i) {
@@ -77,20 +40,20 @@ protected:
 TEST_F(SceneDetectorRadioScreenshotTest, OffStartingLowAndHigh) {
     ASSERT_TRUE(renderer.IsValid());
     s.Seconds(1);  // the pointer's way home from the first Init
-    const Shot off = Take("radio_scanner_off.png");
+    const test::Shot off = Take("radio_scanner_off.png");
     ASSERT_TRUE(off.Valid());
 
     s.Press("Trigget_Click_ButtonOnOff");
     s.Seconds(0.5);  // the yellow diodes at their first blink's peak
-    const Shot starting = Take("radio_scanner_start.png");
+    const test::Shot starting = Take("radio_scanner_start.png");
 
     s.Seconds(3.2);
     HoldAt(15);
     const float low = r._percentage;
-    const Shot liveLow = Take("radio_scanner_live_low.png");
+    const test::Shot liveLow = Take("radio_scanner_live_low.png");
     HoldAt(90);
     const float high = r._percentage;
-    const Shot liveHigh = Take("radio_scanner_live_high.png");
+    const test::Shot liveHigh = Take("radio_scanner_live_high.png");
 
     // The pointer rests on the scale's 0 when off and shows the reading when live.
     EXPECT_GT(off.Reddest(OnPointer(0)), 110);

@@ -5,25 +5,16 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <string>
 
 #include "detectors/models/SceneDeviceSPE.h"
 #include "platform/core/Math.h"
 #include "platform/sdl/OffscreenRenderer.h"
 #include "tests/detectors/SpeTestScene.h"
-#include "tests/support/PngImage.h"
+#include "tests/support/ScreenShot.h"
 
 namespace ecto {
 namespace {
-
-namespace fs = std::filesystem;
-
-// Layout unit (x, y) on a 540 x 960 screenshot (half scale, y up from the centre).
-int Brightness(const test::PngImage& png, Vec2 unit) {
-    const test::Rgb c = png.At(static_cast<int>(270 + unit.x / 2), static_cast<int>(480 - unit.y / 2));
-    return c.r + c.g + c.b;
-}
 
 // A point on the right wing, `d` units below its hinge, with the wing opened `a` degrees.
 Vec2 OnRightWing(float a, float d) {
@@ -37,34 +28,28 @@ TEST(SceneDetectorSPEScreenshotTest, OffStartingAndLiveShowWhatTheScannerDoes) {
     s.e.SetAssetRoot(ECTO_TEST_ASSET_DIR);
     OffscreenRenderer renderer(s.e);
     ASSERT_TRUE(renderer.IsValid());
-    const fs::path dir = fs::path(ECTO_TEST_BINARY_DIR) / "screenshots";
-    fs::create_directories(dir);
-    auto shot = [&](const char* name) {
-        const std::string file = (dir / name).string();
-        EXPECT_TRUE(renderer.Screenshot(file));
-        return test::PngImage(file);
-    };
+    auto shot = [&](const char* name) { return test::TakeShot(renderer, name); };
 
-    const test::PngImage off = shot("spe_scanner_off.png");
+    const test::Shot off = shot("spe_scanner_off.png");
     ASSERT_TRUE(off.Valid());
     s.Press("Trigger_ButtonClick_OnOff");
     s.t.Seconds(0.5);  // the first blink and the first dot flash at their brightest
-    const test::PngImage starting = shot("spe_scanner_starting.png");
+    const test::Shot starting = shot("spe_scanner_starting.png");
     s.t.Seconds(3.2);
     s.Press("Trigger_ButtonClick_Wings1");
     s.t.Seconds(0.6);
-    const test::PngImage live = shot("spe_scanner_live.png");
+    const test::Shot live = shot("spe_scanner_live.png");
 
     for (int i = 0; i < 6; ++i) {
-        EXPECT_LT(Brightness(off, Led(0, i)), 250) << "LED " << i << " is dark when off";
-        EXPECT_GT(Brightness(starting, Led(17, i)), 450) << "LED " << i << " blinks at the start";
+        EXPECT_LT(off.Brightness(Led(0, i)), 250) << "LED " << i << " is dark when off";
+        EXPECT_GT(starting.Brightness(Led(17, i)), 450) << "LED " << i << " blinks at the start";
     }
-    EXPECT_GT(Brightness(starting, {0, 525}), 450) << "the radar's dot flashes";
-    EXPECT_LT(Brightness(off, {0, 525}), 300);
+    EXPECT_GT(starting.Brightness({0, 525}), 450) << "the radar's dot flashes";
+    EXPECT_LT(off.Brightness({0, 525}), 300);
     // Wide wings stand at 35 degrees where the backdrop showed before.
-    EXPECT_GT(Brightness(live, OnRightWing(35, 200)), Brightness(off, OnRightWing(35, 200)) + 40);
-    EXPECT_GT(Brightness(live, {-262 - 115, 536}), Brightness(off, {-262 - 115, 536}) + 40) << "the left wing too";
-    EXPECT_GT(Brightness(live, {0, 210}), Brightness(off, {0, 210}) + 100) << "the power lamp burns";
+    EXPECT_GT(live.Brightness(OnRightWing(35, 200)), off.Brightness(OnRightWing(35, 200)) + 40);
+    EXPECT_GT(live.Brightness({-262 - 115, 536}), off.Brightness({-262 - 115, 536}) + 40) << "the left wing too";
+    EXPECT_GT(live.Brightness({0, 210}), off.Brightness({0, 210}) + 100) << "the power lamp burns";
 }
 
 // At the widest opening (90 degrees: wide wings with a ghost detected) both wings, their LEDs
@@ -96,9 +81,7 @@ TEST(SceneDetectorSPEScreenshotTest, AtTheWidestOpeningTheWholeWingStaysOnScreen
             EXPECT_LE(reach(led->SR_DiodGlow->Object()), 540) << led->Object().Path() << "'s glow";
         }
     }
-    const std::string file = (fs::path(ECTO_TEST_BINARY_DIR) / "screenshots" / "spe_scanner_widest.png").string();
-    fs::create_directories(fs::path(file).parent_path());
-    EXPECT_TRUE(renderer.Screenshot(file));
+    test::TakeShot(renderer, "spe_scanner_widest.png");
 }
 
 }  // namespace

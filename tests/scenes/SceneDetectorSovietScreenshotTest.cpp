@@ -10,36 +10,11 @@
 
 #include "detectors/models/SceneDeviceSoviet.h"
 #include "platform/sdl/OffscreenRenderer.h"
-#include "tests/support/PngImage.h"
+#include "tests/support/ScreenShot.h"
 #include "tests/support/SkinScene.h"
 
 namespace ecto {
 namespace {
-
-namespace fs = std::filesystem;
-
-// A screenshot read back, addressed in layout units (540 x 960 pixels show 1080 x 1920 units).
-class Shot {
-public:
-    explicit Shot(const std::string& file) : _png(file) {}
-    bool Valid() const { return _png.Valid(); }
-    int Brightness(Vec2 unit) const {
-        const int x = std::clamp(static_cast<int>(270 + unit.x / 2), 0, _png.Width() - 1);
-        const int y = std::clamp(static_cast<int>(480 - unit.y / 2), 0, _png.Height() - 1);
-        const test::Rgb c = _png.At(x, y);
-        return c.r + c.g + c.b;
-    }
-    // The darkest pixel within a few units: a thin needle need not cover the exact one.
-    int Darkest(Vec2 at) const {
-        int best = 3 * 255;
-        for (float dx = -6; dx <= 6; dx += 2)
-            for (float dy = -6; dy <= 6; dy += 2) best = std::min(best, Brightness({at.x + dx, at.y + dy}));
-        return best;
-    }
-
-private:
-    test::PngImage _png;
-};
 
 Vec2 Lamp(int i) { return {-400.0f + 100.0f * static_cast<float>(i), -10}; }
 
@@ -55,13 +30,7 @@ protected:
     SceneDeviceSoviet& m = s.Controller<SceneDeviceSoviet>();
     OffscreenRenderer renderer{s.e};
 
-    Shot Take(const std::string& name) {
-        const fs::path dir = fs::path(ECTO_TEST_BINARY_DIR) / "screenshots";
-        fs::create_directories(dir);
-        const std::string file = (dir / name).string();
-        EXPECT_TRUE(renderer.Screenshot(file)) << file;
-        return Shot(file);
-    }
+    test::Shot Take(const std::string& name) { return test::TakeShot(renderer, name); }
     // Live, with the reading held at `percent` for a moment so the lamps have faded in.
     void HoldAt(float percent) {
         for (int i = 0; i < 20; ++i) {
@@ -74,20 +43,20 @@ protected:
 
 TEST_F(SceneDetectorSovietScreenshotTest, OffStartingLowAndHigh) {
     ASSERT_TRUE(renderer.IsValid());
-    const Shot off = Take("soviet_meter_off.png");
+    const test::Shot off = Take("soviet_meter_off.png");
     ASSERT_TRUE(off.Valid());
 
     s.Press("Trigger_ButtonClick_OnOff");
     s.Seconds(0.45);  // lamp 4 is at its first flash's peak, lamp 8 still waits
-    const Shot starting = Take("soviet_meter_start.png");
+    const test::Shot starting = Take("soviet_meter_start.png");
 
     s.Seconds(2);
     HoldAt(10);
     const float low = m._realAngle;
-    const Shot liveLow = Take("soviet_meter_live_low.png");
+    const test::Shot liveLow = Take("soviet_meter_live_low.png");
     HoldAt(95);
     const float high = m._realAngle;
-    const Shot liveHigh = Take("soviet_meter_live_high.png");
+    const test::Shot liveHigh = Take("soviet_meter_live_high.png");
 
     for (int i = 0; i < 9; ++i) EXPECT_LT(off.Brightness(Lamp(i)), 250) << "lamp " << i << " is dark when off";
     EXPECT_GT(starting.Brightness(Lamp(4)), 450) << "lamp 4 flashes in the wave";

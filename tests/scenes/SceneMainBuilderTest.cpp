@@ -29,6 +29,7 @@
 #include "ui/ManagerPopUps.h"
 #include "ui/PopUpLoader.h"
 #include "ui/PopUpSound.h"
+#include "ui/RowMessage.h"
 
 namespace ecto {
 namespace {
@@ -185,12 +186,21 @@ TEST_F(MainSceneTest, TheMessageLogFollowsItsSetting) {
     EXPECT_TRUE(show.ActiveInHierarchy());
     Tap(show);
     EXPECT_TRUE(Object("Panel_Message").ActiveInHierarchy());
+    SceneObject& rows = Object("GO_ContainerRow");
+    t.Frames(1);  // lines the start-up wrote are rows by now
+    const size_t before = rows.Children().size();
     ManagerMessage::Warning(e.GetLog(), "careful");
     t.Frames(1);
-    SceneObject& rows = Object("GO_ContainerRow");
-    ASSERT_EQ(rows.Children().size(), 1u);
-    EXPECT_TRUE(rows.Children()[0]->ActiveInHierarchy());
+    ASSERT_EQ(rows.Children().size(), before + 1);
+    EXPECT_TRUE(rows.Children().back()->ActiveInHierarchy());
     EXPECT_FALSE(Object("templateMessageRow").ActiveInHierarchy());
+    // The platform's own diagnostic lines, which the terminal shows only when verbose, are rows
+    // too: one each, on the next frame.
+    e.GetLog().Write("a diagnostic line");
+    e.GetLog().Warn("a warning");
+    t.Frames(1);
+    ASSERT_EQ(rows.Children().size(), before + 3);
+    EXPECT_EQ(rows.Children()[before + 1]->Get<RowMessage>()->Text_Message->text, "a diagnostic line");
 }
 
 TEST_F(MainSceneTest, TheMessageLogIsHiddenByDefault) {

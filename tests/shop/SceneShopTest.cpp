@@ -86,8 +86,9 @@ TEST_F(ShopTest, TheStripFollowsTheFingerAndASmallDragSettlesBack) {
 }
 
 // A window smaller or larger than the reference canvas: the strip moves by the pointer's travel
-// in canvas units, so it stays under the finger; the swipe threshold stays a fifth of the
-// window's width in pixels.
+// in canvas units, so it stays under the finger; the swipe threshold is a fifth of the layout's
+// width as drawn, which in a landscape window is narrower than the window (900 x 500 draws it
+// 281 pixels wide: a swipe needs more than 56, not more than 180).
 struct WindowCase {
     const char* name;
     int width, height;
@@ -102,7 +103,8 @@ TEST_P(ShopWindowTest, TheStripStaysUnderTheFinger) {
     const float unitsPerPixel = 1.0f / e.GetScreen().PixelsPerUnit();
     const float y = static_cast<float>(c.height) / 2;
     const float x0 = static_cast<float>(c.width) / 2;
-    const float travel = static_cast<float>(c.width) / 5;  // just at the threshold: no swipe
+    const float travel = 1080 * e.GetScreen().PixelsPerUnit() / 5;  // just at the threshold: no swipe
+    EXPECT_FLOAT_EQ(Selector()->SwipeWidth(), travel);
     const Vec2 before = e.GetScreen().ScreenToWorld({x0, y});
     e.Ui().Queue({PointerInput::Type::Down, 0, {x0, y}});
     e.Step();
@@ -300,7 +302,7 @@ TEST_F(ShopTest, KeysAndTheWheelMoveOneRowAndEnterAndEscapeChooseAndLeave) {
     e.onKey.Invoke("Escape");
     EXPECT_FALSE(Selector()->IsShown());
     EXPECT_EQ(DetectorScenes(), std::vector<std::string>{"Scene_DetectorMain"});
-    e.onKey.Invoke("Enter");  // hidden: keys do nothing
+    e.onKey.Invoke("Enter");  // hidden: the selector takes no key
     t.Frames(3);
     EXPECT_EQ(DetectorScenes(), std::vector<std::string>{"Scene_DetectorMain"});
 

@@ -1,11 +1,17 @@
 #pragma once
-// A PNG read back as RGBA bytes, for tests that check screenshots, share cards and built
-// pictures pixel by pixel. An unreadable file gives an image that is not Valid().
+// A picture read back as RGBA bytes, row 0 at the top: the one PNG loader of the tests and
+// benchmarks, for screenshots, share cards and built art checked pixel by pixel, and (through
+// FromSurface) for a renderer's picture compared with a file or with another renderer's. An
+// unreadable file gives a picture that is not Valid().
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace ecto::test {
 
@@ -19,26 +25,55 @@ inline std::ostream& operator<<(std::ostream& os, const Rgb& c) {
 
 class PngImage {
 public:
+    PngImage() = default;
     explicit PngImage(const std::string& file) {
         SDL_Surface* loaded = IMG_Load(file.c_str());
-        if (loaded) _s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+        if (!loaded) return;
+        *this = FromSurface(loaded);
         SDL_FreeSurface(loaded);
     }
-    ~PngImage() { SDL_FreeSurface(_s); }
-    PngImage(const PngImage&) = delete;
-    PngImage& operator=(const PngImage&) = delete;
+    // A copy of a surface in any pixel format (a renderer's screen, say).
+    static PngImage FromSurface(SDL_Surface* surface) {
+        PngImage image;
+        SDL_Surface* rgba = surface ? SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+        if (!rgba) return image;
+        image._width = rgba->w;
+        image._height = rgba->h;
+        image._rgba.resize(static_cast<size_t>(rgba->w) * static_cast<size_t>(rgba->h) * 4);
+        for (int y = 0; y < rgba->h; ++y) {
+            const auto* row = static_cast<const uint8_t*>(rgba->pixels) + static_cast<ptrdiff_t>(y) * rgba->pitch;
+            std::copy(row, row + rgba->w * 4, image._rgba.begin() + static_cast<ptrdiff_t>(y) * rgba->w * 4);
+        }
+        SDL_FreeSurface(rgba);
+        return image;
+    }
 
-    bool Valid() const { return _s != nullptr; }
-    int Width() const { return _s ? _s->w : 0; }
-    int Height() const { return _s ? _s->h : 0; }
-    // The pixel at (x, y), counted from the top left; the caller keeps it inside the image.
+    bool Valid() const { return !_rgba.empty(); }
+    int Width() const { return _width; }
+    int Height() const { return _height; }
+    // The pixel at (x, y), counted from the top left; the caller keeps it inside the picture.
+    const uint8_t* Rgba(int x, int y) const {
+        return &_rgba[(static_cast<size_t>(y) * static_cast<size_t>(_width) + static_cast<size_t>(x)) * 4];
+    }
     Rgb At(int x, int y) const {
-        const auto* p = static_cast<const Uint8*>(_s->pixels) + y * _s->pitch + x * 4;
+        const uint8_t* p = Rgba(x, y);
         return {p[0], p[1], p[2]};
+    }
+    uint8_t Alpha(int x, int y) const { return Rgba(x, y)[3]; }
+
+    // The largest difference of any colour channel between two pictures; 256 when their sizes
+    // differ (or either is missing).
+    static int MaxDifference(const PngImage& a, const PngImage& b) {
+        if (!a.Valid() || a._width != b._width || a._height != b._height) return 256;
+        int worst = 0;
+        for (size_t i = 0; i < a._rgba.size(); ++i)
+            if (i % 4 != 3) worst = std::max(worst, std::abs(int{a._rgba[i]} - int{b._rgba[i]}));
+        return worst;
     }
 
 private:
-    SDL_Surface* _s = nullptr;
+    int _width = 0, _height = 0;
+    std::vector<uint8_t> _rgba;
 };
 
 }  // namespace ecto::test

@@ -1,11 +1,15 @@
 #pragma once
 // A quiet engine at the fixed 1/60 s frame time, with helpers to run frames.
+#include <cstdint>
+
 #include "platform/core/Engine.h"
 
 namespace ecto::test {
 
 struct TestEngine {
-    Engine engine{EngineDef{.seed = 7, .echoLog = false}};
+    static constexpr uint64_t kSeed = 7;
+    explicit TestEngine(uint64_t seed = kSeed) : engine(EngineDef{.seed = seed, .echoLog = false}) {}
+    Engine engine;
     // Runs `n` frames.
     void Frames(int n) {
         for (int i = 0; i < n; ++i) engine.Step();

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "tests/detectors/WidgetScene.h"
+#include "tests/support/WidgetScene.h"
 
 namespace ecto {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/detectors/WidgetScene.h"
+#include "tests/support/WidgetScene.h"
 
 namespace ecto {
 namespace {

@@ -5,7 +5,7 @@
 #include <array>
 #include <vector>
 
-#include "tests/detectors/WidgetScene.h"
+#include "tests/support/WidgetScene.h"
 
 namespace ecto {
 namespace {

@@ -172,6 +172,43 @@ TEST_F(DesktopAdsTest, AnInterstitialHoldsEveryTouchUntilItsCloseButtonIsPressed
     EXPECT_FALSE(close.ActiveInHierarchy());
 }
 
+// The house ads advertise the app's own skins: the banner (its OPEN) and the interstitial's action
+// ("TRY THEM ALL") lead to the destination the app set, the interstitial closing first. The back
+// key is the ad's while it shows: swallowed until the close button is up, then it closes it.
+TEST_F(DesktopAdsTest, TheHouseAdsLeadToTheAppAndTheBackKeyClosesTheAdOnceItMay) {
+    DesktopAds ads(e);
+    int opened = 0;
+    ads.SetAdDestination([&] { ++opened; });
+    ads.Initialize(kKey, kAdInterstitial | kAdBanner);
+    ads.SetBannerListener(&heard);
+    ads.ShowBottomBanner();
+    t.Seconds(DesktopAds::kBannerLoadSeconds + 0.05);
+    EXPECT_FALSE(ads.OnBackKey()) << "no interstitial: the key is the app's";
+    EXPECT_FALSE(ads.CoversScreen());
+    Tap(Centre(Object("Text_Action")));  // the banner's OPEN
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(heard.events.back(), "clicked");
+
+    ASSERT_TRUE(ads.ShowInterstitial("StaticInterstitial"));
+    t.Frames(1);
+    EXPECT_TRUE(ads.CoversScreen());
+    EXPECT_TRUE(ads.OnBackKey());
+    EXPECT_TRUE(ads.IsInterstitialShowing()) << "its close button is not up yet";
+    t.Seconds(DesktopAds::kCloseDelaySeconds);
+    EXPECT_TRUE(ads.OnBackKey());
+    EXPECT_FALSE(ads.IsInterstitialShowing());
+
+    ASSERT_TRUE(ads.ShowInterstitial("Interstitial1"));
+    t.Frames(1);
+    Records();
+    Tap(Centre(Object("Button_AdAction")));
+    EXPECT_FALSE(ads.IsInterstitialShowing());
+    EXPECT_EQ(opened, 2);
+    EXPECT_EQ(Records(), (std::vector<std::string>{R"({"type":"ads","event":"InterstitialClosed"})",
+                                                   R"({"type":"ads","event":"InterstitialClicked"})"}));
+    EXPECT_EQ(underClicks, 0);
+}
+
 TEST_F(DesktopAdsTest, TheOverlayGoesWithTheStandIn) {
     {
         DesktopAds ads(e);

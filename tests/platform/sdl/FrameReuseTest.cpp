@@ -25,6 +25,7 @@
 #include "platform/sdl/Window.h"
 #include "scenes/Scenes.h"
 #include "tests/platform/sdl/TestPictures.h"
+#include "tests/support/PngImage.h"
 #include "tests/support/TestEngine.h"
 
 namespace ecto {
@@ -32,27 +33,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-using Pixels = std::vector<Uint32>;
+using Pixels = test::PngImage;
 
-Pixels Read(SDL_Surface* s) {
-    Pixels out;
-    for (int y = 0; y < s->h; ++y) {
-        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
-        out.insert(out.end(), row, row + s->w);
-    }
-    return out;
-}
-
-// The largest difference of any colour channel between two pictures of one size.
-int MaxDifference(const Pixels& a, const Pixels& b) {
-    if (a.size() != b.size()) return 256;
-    int worst = 0;
-    for (size_t i = 0; i < a.size(); ++i)
-        for (int shift : {0, 8, 16})
-            worst = std::max(
-                worst, std::abs(static_cast<int>((a[i] >> shift) & 255) - static_cast<int>((b[i] >> shift) & 255)));
-    return worst;
-}
+Pixels Read(SDL_Surface* s) { return test::PngImage::FromSurface(s); }
+int MaxDifference(const Pixels& a, const Pixels& b) { return test::PngImage::MaxDifference(a, b); }
 
 // Script lines through the app's screens, and the name of the moment after those to check.
 const char* const kAppSteps[][2] = {
@@ -67,16 +51,6 @@ const char* const kAppSteps[][2] = {
     {"tap Button_Aura", nullptr},
     {"wait 1", "aura"},
 };
-
-Pixels ReadPng(const std::string& file) {
-    SDL_Surface* loaded = IMG_Load(file.c_str());
-    if (!loaded) return {};
-    SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(loaded);
-    Pixels p = argb ? Read(argb) : Pixels{};
-    if (argb) SDL_FreeSurface(argb);
-    return p;
-}
 
 // What the screen shows after one window-style frame: drawn and "presented" only when it
 // differs from the last shown. Returns whether it was.
@@ -250,7 +224,7 @@ TEST_F(MeterFixture, WindowPresentsOnlyChangedFramesAndRebuildsTheCacheAfterARes
     EXPECT_GT(stats.cacheBuilds, builds);
     EXPECT_EQ(stats.cachedCommands, 2u);
     ASSERT_TRUE(w->Screenshot((root / "resized.png").string()));
-    EXPECT_EQ(MaxDifference(ReadPng((root / "resized.png").string()), Fresh(400, 900)), 0);
+    EXPECT_EQ(MaxDifference(Pixels((root / "resized.png").string()), Fresh(400, 900)), 0);
 }
 
 // Below half size the linear filter would skip texels: fine stripes then come out as stripes
@@ -264,7 +238,7 @@ TEST_F(MeterFixture, ArtShownUnderHalfSizeIsAveragedNotAliased) {
     int darkest = 255, brightest = 0;
     for (int y = 110; y < 130; ++y)
         for (int x = 57; x < 78; ++x) {
-            const int g = (px[static_cast<size_t>(y) * 135 + x] >> 8) & 255;
+            const int g = px.At(x, y).g;
             darkest = std::min(darkest, g);
             brightest = std::max(brightest, g);
         }
@@ -357,7 +331,7 @@ TEST(GpuFramesTest, ChangedRectanglesEqualAWholeRedraw) {
         ASSERT_TRUE(w->Screenshot((dir / "pieces.png").string()));
         w->GetRenderer().Invalidate();
         ASSERT_TRUE(w->Screenshot((dir / "whole.png").string()));
-        EXPECT_LE(MaxDifference(ReadPng((dir / "pieces.png").string()), ReadPng((dir / "whole.png").string())), 1);
+        EXPECT_LE(MaxDifference(Pixels((dir / "pieces.png").string()), Pixels((dir / "whole.png").string())), 1);
     }
     EXPECT_GT(w->GetRenderer().Stats().partial, 0);
     fs::remove_all(dir);

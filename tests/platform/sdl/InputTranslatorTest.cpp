@@ -247,5 +247,37 @@ TEST_F(InputTranslatorTest, WindowEventsResizeAndPauseOncePerChange) {
     EXPECT_EQ(notices, (std::vector<bool>{true, false}));
 }
 
+// Out of view (minimised, hidden, in the background) is the phone's background: the app hears
+// it is paused while it still runs, and runs again before it hears it is back. Out of focus
+// only (a page opened in the browser) pauses without suspending: the window is still seen.
+TEST_F(InputTranslatorTest, OutOfViewSuspendsTheEngineAndOutOfFocusOnlyPauses) {
+    std::vector<std::string> heard;
+    e.onPause.Subscribe(this, [&](bool paused) {
+        heard.push_back(std::string(paused ? "pause" : "resume") + (e.Suspended() ? " suspended" : " running"));
+    });
+    struct Case {
+        const char* what;
+        std::vector<Uint8> events;
+        bool paused, suspended;
+    };
+    const Case cases[] = {
+        {"minimised", {SDL_WINDOWEVENT_MINIMIZED}, true, true},
+        {"restored", {SDL_WINDOWEVENT_RESTORED}, false, false},
+        {"hidden", {SDL_WINDOWEVENT_HIDDEN}, true, true},
+        {"shown", {SDL_WINDOWEVENT_SHOWN}, false, false},
+        {"out of focus", {SDL_WINDOWEVENT_FOCUS_LOST}, true, false},
+        {"then minimised", {SDL_WINDOWEVENT_MINIMIZED}, true, true},
+        {"restored, still out of focus", {SDL_WINDOWEVENT_RESTORED}, true, false},
+        {"focused", {SDL_WINDOWEVENT_FOCUS_GAINED}, false, false},
+    };
+    for (const Case& c : cases) {
+        for (Uint8 ev : c.events) Feed({WindowEvent(ev)});
+        EXPECT_EQ(input.Paused(), c.paused) << c.what;
+        EXPECT_EQ(e.Suspended(), c.suspended) << c.what;
+    }
+    EXPECT_EQ(heard, (std::vector<std::string>{"pause running", "resume running", "pause running", "resume running",
+                                               "pause running", "resume running"}));
+}
+
 }  // namespace
 }  // namespace ecto

@@ -1,3 +1,0 @@
-#pragma once
-// Moved to the skin test kit.
-#include "tests/support/WidgetScene.h"
