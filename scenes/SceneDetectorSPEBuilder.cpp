@@ -15,6 +15,7 @@
 #include "detectors/core/ItemBulb.h"
 #include "detectors/core/ItemDiod.h"
 #include "detectors/models/ItemDot.h"
+#include "detectors/models/ItemRadarSweep.h"
 #include "detectors/models/ItemWing.h"
 #include "detectors/models/ItemWings.h"
 #include "detectors/models/SceneDeviceSPE.h"
@@ -90,6 +91,13 @@ ItemWings& BuildWings(SceneBuild& b, SceneObject& scanner) {
 ItemDot& BuildRadar(SceneBuild& b, SceneObject& canvas) {
     SceneObject& radar = kit::MakeRect(b, canvas, "Item_Dot", kRadarAt, kRadarSize);
     kit::MakeImage(b, radar, {.name = "RadarFace", .sprite = "spe/radar", .size = kRadarSize});
+    Image& sweep = kit::MakeImage(b, radar,
+                                  {.name = "RadarSweep",
+                                   .sprite = "spe/radar_sweep",
+                                   .size = kRadarSize,
+                                   .color = Color::White(0),
+                                   .blend = BlendMode::Additive});
+    sweep.Object().Add<ItemRadarSweep>().Image_Sweep = &sweep;
     ItemDot& dot = radar.Add<ItemDot>();
     dot._spriteGreenLight =
         &kit::MakeImage(b, radar, {.name = "_spriteGreenLight", .sprite = "spe/radar_pip", .size = {28, 28}}).Object();

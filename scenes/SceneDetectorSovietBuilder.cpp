@@ -136,7 +136,7 @@ void BuildModeSlider(SceneBuild& b, SceneObject& canvas, SceneDeviceSoviet& mete
     slider.wholeNumbers = true;
     slider.SetValueWithoutNotify(1);
     slider.handle =
-        &kit::MakeImage(b, o, {.name = "Handle", .sprite = "soviet/slider_handle", .size = {110, 130}}).Object();
+        &kit::MakeImage(b, o, {.name = "Handle", .sprite = "soviet/slider_handle", .size = {100, 112}}).Object();
     meter.StateSlider = &slider;
     kit::BindTo(slider, "Trigger_SliderChange", meter, &SceneDeviceSoviet::Trigger_SliderChange);
 }

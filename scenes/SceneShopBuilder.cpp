@@ -5,7 +5,7 @@
 // Screen, y up from the centre (1080 x 1920):
 //   y 870         the title
 //   y 730         Back (left) and the privacy link (right)
-//   y 590         Image_Message, the swipe hint
+//   y 590         Image_Message, the swipe hint, then in its place the page dots
 //   y -144        the rows' centres: row i hangs from the strip's top-left corner at
 //                 (w (i + 0.5), -1104), one view width w = 1080 apart
 //   y -810..-960  left free for the advertising banner
@@ -40,6 +40,7 @@ constexpr Vec2 kPictureAt{0, 150};
 constexpr Vec2 kPictureSize{486, 864};  // a 1080 x 1920 preview at 0.45
 constexpr Color kBrassText{0.95f, 0.84f, 0.56f, 1};
 constexpr Color kLightText{0.86f, 0.88f, 0.92f, 1};
+constexpr float kDotPitch = 56;
 
 // The preview's art path when its picture has been built, else empty.
 std::string PreviewOf(Engine& engine, const SkinDef& skin) {
@@ -117,9 +118,9 @@ Button& MakeCaptionButton(SceneBuild& b, SceneObject& parent, std::string name, 
     kit::MakeText(b, button.Object(),
                   {.name = "Text_Caption",
                    .text = std::move(caption),
-                   .at = {36, 2},
+                   .at = {32, 2},
                    .size = {180, 80},
-                   .fontSize = 40,
+                   .fontSize = 34,
                    .color = kLightText,
                    .bold = true});
     return button;
@@ -147,6 +148,22 @@ void BuildStrip(SceneBuild& b, SceneObject& content, SceneShop& shop) {
     shop.Background = &shelf.Object();
 }
 
+// One dot per row in the hint's band, centred; the selector lights the one in view and brings
+// them up as the hint fades.
+void BuildPageDots(SceneBuild& b, SceneObject& content, SceneShop& shop) {
+    OpacityGroup& dots = kit::MakeGroupFade(
+        b, content, {.name = "CG_PageDots", .at = {0, 590}, .size = {680, 120}, .alpha = 0, .blocksTouches = false});
+    const float first = -kDotPitch * static_cast<float>(shop.arrayRows.size() - 1) / 2;
+    for (size_t i = 0; i < shop.arrayRows.size(); ++i)
+        shop.arrayPageDots.emplace_back(&kit::MakeImage(b, dots.Object(),
+                                                        {.name = Indexed("arrayPageDots", static_cast<int>(i)),
+                                                         .sprite = "shop/page_dot",
+                                                         .at = {first + kDotPitch * static_cast<float>(i), 0},
+                                                         .size = {28, 28},
+                                                         .color = SceneShop::kDotOther}));
+    shop.CG_PageDots = &dots;
+}
+
 void BuildHeader(SceneBuild& b, SceneObject& content, SceneShop& shop) {
     kit::MakeText(b, content,
                   {.name = "Text_Title",
@@ -163,6 +180,7 @@ void BuildHeader(SceneBuild& b, SceneObject& content, SceneShop& shop) {
     shop.Button_Link = &link.Object();
     shop.Image_Message = &kit::MakeImage(
         b, content, {.name = "Image_Message", .sprite = "shop/message", .at = {0, 590}, .size = {680, 120}});
+    BuildPageDots(b, content, shop);
 }
 
 }  // namespace

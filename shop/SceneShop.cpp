@@ -62,6 +62,7 @@ void SceneShop::InitContent() {
         if (ButtonShop* button = row->buttonAction.Get()) button->Select(row->SkinID() == current);
     }
     centerRow = arrayRows.empty() ? nullptr : arrayRows.front().Get();
+    ShowPage(0);
     if (SceneObject* content = GO_Content.Get()) content->SetActive(false);
 }
 
@@ -137,9 +138,15 @@ void SceneShop::SetScrollX(float x) {
     if (SceneObject* container = RT_RowsContainer.Get()) container->transform.SetAnchoredPosition({x, 0});
 }
 
+void SceneShop::ShowPage(int index) {
+    for (size_t i = 0; i < arrayPageDots.size(); ++i)
+        if (Image* dot = arrayPageDots[i].Get()) dot->SetColor(static_cast<int>(i) == index ? kDotInView : kDotOther);
+}
+
 void SceneShop::ScrollToItem(ShopRow* row, bool anim) {
     if (!row) return;
     centerRow = row;
+    ShowPage(IndexOf(row));
     SceneObject* container = RT_RowsContainer.Get();
     if (!container) return;
     const float target = -(row->Object().transform.AnchoredPosition().x - _w * 0.5f);
@@ -211,6 +218,9 @@ void SceneShop::OnFrame() {
         _touchState = 0;
         return;
     }
+    // The dots take the hint's place as it fades.
+    if (OpacityGroup* dots = CG_PageDots.Get())
+        if (const Image* message = Image_Message.Get()) dots->alpha = 1 - message->Alpha();
     const Input& input = GetEngine().GetInput();
     const int64_t frame = GetEngine().Frame();
     if (input.PointerDownFrame() == frame) TouchBegan();

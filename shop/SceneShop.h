@@ -26,6 +26,7 @@
 #include "platform/core/Canvas.h"
 #include "platform/core/Image.h"
 #include "platform/core/Math.h"
+#include "platform/core/OpacityGroup.h"
 #include "platform/core/PointerHandler.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/TweenSystem.h"
@@ -54,6 +55,12 @@ public:
     Ref<SceneObject> RT_RowsContainer;
     std::vector<Ref<ShopRow>> arrayRows;
     Ref<SceneObject> GO_Content;
+    // The page dots, one per row, in the swipe hint's band: they show which row is in view and
+    // come up as the hint fades out. Either may be left unset.
+    Ref<OpacityGroup> CG_PageDots;
+    std::vector<Ref<Image>> arrayPageDots;
+    static constexpr Color kDotInView{0.95f, 0.84f, 0.56f, 1};
+    static constexpr Color kDotOther{1, 1, 1, 0.3f};
 
     Ref<ShopRow> centerRow;
     // Opens a page in the browser and says whether it opened; the platform's opener by default.
@@ -107,6 +114,7 @@ private:
     // Rows `from` to `to` (clamped) active, the others not.
     void ShowRows(int from, int to);
     void SetScrollX(float x);
+    void ShowPage(int index);
 
     int _touchState = 0;  // 0 idle, 1 dragging, 2 swipe taken
     bool _messageIsOn = false;

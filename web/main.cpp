@@ -1,5 +1,5 @@
 // Ectometer in the browser: the entry point of the web build (scripts/web.sh). The page's script
-// (page/ectometer.js) has mounted the preference folder on the browser's storage and turned the
+// (page/page.js) has mounted the preference folder on the browser's storage and turned the
 // page's address query and config.json into the same --set options the desktop takes, so the
 // settings are checked by the same code and fail with the same messages. main() runs the
 // start-up both builds share (app/start/Startup.h), opens the canvas window and hands the

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Assembles the browser build's site from the built module, the staged assets and web/page/.
 
-    site.py --module DIR --stage DIR --packages FILE --page DIR --icons DIR --out DIR
+    site.py --module DIR --stage DIR --packages FILE --page DIR --icons DIR --out DIR [--no-compress]
 
 - The assets go into packages (web/packages.txt says which file goes where): the base package,
   which the page loads before the first frame, and one per skin, loaded when its scene is first
@@ -120,6 +120,7 @@ def main():
     ap = argparse.ArgumentParser()
     for a in ('module', 'stage', 'packages', 'page', 'icons', 'out'):
         ap.add_argument('--' + a, required=True, type=Path)
+    ap.add_argument('--no-compress', action='store_true', help='no .gz and .br (the tests\' quick second build)')
     args = ap.parse_args()
     out = args.out
     if out.exists():
@@ -165,7 +166,7 @@ def main():
     sw = sw.replace('@BUILD_ID@', build_id).replace('/* @FILES@ */', ', '.join(json.dumps(f) for f in ['./'] + offline))
     (out / 'sw.js').write_text(sw)
 
-    todo = [p for p in out.rglob('*') if p.is_file() and p.suffix in COMPRESSIBLE]
+    todo = [] if args.no_compress else [p for p in out.rglob('*') if p.is_file() and p.suffix in COMPRESSIBLE]
     with concurrent.futures.ThreadPoolExecutor(max_workers=os.cpu_count() or 2) as pool:
         list(pool.map(compress, todo))
     print(build_id)

@@ -53,9 +53,9 @@ void SceneDeviceMainNewNew::ResetParams() {
     _arrowRotation = 0;
     _startAnimation = true;
     _startAnimationPlaying = false;
-    _gravity = DataParamsMainDevice::gravity0();
-    _multiplier = DataParamsMainDevice::multiplier0();
-    _beepDelay = DataParamsMainDevice::beepdelay0();
+    _gravity = DataParamsMainDevice::GetBand(0).gravity;
+    _multiplier = DataParamsMainDevice::GetBand(0).multiplier;
+    _beepDelay = DataParamsMainDevice::BeepDelay(0);
     _timer = 0;
     _prevRotaiton = 0;
     _currentRotation = 0;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -24,8 +25,8 @@ namespace ecto {
 // takes the built-in value of its band (a delay of 0 beeps every frame).
 struct DataParamsTable {
     struct Entry {
-        const char* key;
-        const char* member;
+        std::string key;
+        std::string member;
         int32_t* i;  // exactly one of i and f is set
         float* f;
         float def;
@@ -34,36 +35,37 @@ struct DataParamsTable {
         bool Sane(double v) const { return std::isfinite(v) && v >= lo && v <= hi; }
     };
     using P = DataParamsMainDevice;
-    static const std::array<Entry, 23>& All() {
-        static const std::array<Entry, 23> table{{
-            {"maindeviceparams_version", "version", &P::_version, nullptr, 0, INT32_MIN, INT32_MAX, false},
-            {"maindeviceparams_gravity0", "gravity0", nullptr, &P::_gravity0, 0.04f, 0, 10, false},
-            {"maindeviceparams_gravity1", "gravity1", nullptr, &P::_gravity1, 0.09f, 0, 10, false},
-            {"maindeviceparams_gravity2", "gravity2", nullptr, &P::_gravity2, 0.08f, 0, 10, false},
-            {"maindeviceparams_gravity3", "gravity3", nullptr, &P::_gravity3, 0, 0, 10, false},
-            {"maindeviceparams_gravity4", "gravity4", nullptr, &P::_gravity4, 0, 0, 10, false},
-            {"maindeviceparams_gravity5", "gravity5", nullptr, &P::_gravity5, 0.09f, 0, 10, false},
-            {"maindeviceparams_beepdelay0", "beepdelay0", nullptr, &P::_beepdelay0, 1, 0.05, 60, true},
-            {"maindeviceparams_beepdelay1", "beepdelay1", nullptr, &P::_beepdelay1, 0.8f, 0.05, 60, true},
-            {"maindeviceparams_beepdelay2", "beepdelay2", nullptr, &P::_beepdelay2, 0.6f, 0.05, 60, true},
-            {"maindeviceparams_beepdelay3", "beepdelay3", nullptr, &P::_beepdelay3, 0.6f, 0.05, 60, true},
-            {"maindeviceparams_beepdelay4", "beepdelay4", nullptr, &P::_beepdelay4, 0.4f, 0.05, 60, true},
-            {"maindeviceparams_beepdelay5", "beepdelay5", nullptr, &P::_beepdelay5, 0.2f, 0.05, 60, true},
-            {"maindeviceparams_multiplier0", "multiplier0", nullptr, &P::_multiplier0, 0.004f, 0, 10, false},
-            {"maindeviceparams_multiplier1", "multiplier1", nullptr, &P::_multiplier1, 0, 0, 10, false},
-            {"maindeviceparams_multiplier2", "multiplier2", nullptr, &P::_multiplier2, 0.0035f, 0, 10, false},
-            {"maindeviceparams_multiplier3", "multiplier3", nullptr, &P::_multiplier3, 0.003f, 0, 10, false},
-            {"maindeviceparams_multiplier4", "multiplier4", nullptr, &P::_multiplier4, 0.002f, 0, 10, false},
-            {"maindeviceparams_multiplier5", "multiplier5", nullptr, &P::_multiplier5, 0, 0, 10, false},
-            {"maindeviceparams_differencelimit", "differencelimit", &P::_differencelimit, nullptr, 150, 0, 1000, false},
-            {"maindeviceparams_sensitivity", "sensitivity", nullptr, &P::_sensitivity, 0.03f, 0, 100, false},
-            {"maindeviceparams_accelerometerpower1", "accelerometerpower1", nullptr, &P::_accelerometerpower1, 0.2f, 0,
-             100, false},
-            {"maindeviceparams_accelerometerpower2", "accelerometerpower2", nullptr, &P::_accelerometerpower2, 0.5f, 0,
-             100, false},
-        }};
+    static constexpr double kBeepDelayLo = 0.05, kBeepDelayHi = 60;
+
+    // version, then gravity0..5, beepdelay0..5, multiplier0..5 (one band record's field each),
+    // then the global values: the order the settings exchange reads a parameter-set object in.
+    static const std::vector<Entry>& All() {
+        static const std::vector<Entry> table = [] {
+            std::vector<Entry> t;
+            t.push_back({"maindeviceparams_version", "version", &P::_version, nullptr, 0, INT32_MIN, INT32_MAX, false});
+            auto bandField = [&t](const char* name, float P::Band::*field, double lo, double hi, bool needed) {
+                for (int band = 0; band < P::kBands; ++band) {
+                    const std::string member = name + std::to_string(band);
+                    t.push_back({"maindeviceparams_" + member, member, nullptr, &(P::_bands[band].*field),
+                                 P::kDefaultBands[band].*field, lo, hi, needed});
+                }
+            };
+            bandField("gravity", &P::Band::gravity, 0, 10, false);
+            bandField("beepdelay", &P::Band::beepdelay, kBeepDelayLo, kBeepDelayHi, true);
+            bandField("multiplier", &P::Band::multiplier, 0, 10, false);
+            t.push_back({"maindeviceparams_differencelimit", "differencelimit", &P::_differencelimit, nullptr, 150, 0,
+                         1000, false});
+            t.push_back(
+                {"maindeviceparams_sensitivity", "sensitivity", nullptr, &P::_sensitivity, 0.03f, 0, 100, false});
+            t.push_back({"maindeviceparams_accelerometerpower1", "accelerometerpower1", nullptr,
+                         &P::_accelerometerpower1, 0.2f, 0, 100, false});
+            t.push_back({"maindeviceparams_accelerometerpower2", "accelerometerpower2", nullptr,
+                         &P::_accelerometerpower2, 0.5f, 0, 100, false});
+            return t;
+        }();
         return table;
     }
+    static bool SaneBeepDelay(double v) { return std::isfinite(v) && v >= kBeepDelayLo && v <= kBeepDelayHi; }
 };
 
 namespace {
@@ -90,7 +92,7 @@ void DataParamsMainDevice::Init(PrefStore& prefs, Log* log) {
         const double missing = e.needed ? e.def : 0;
         const double v = !stored ? missing : e.i ? prefs.GetInt(e.key, 0) : prefs.GetFloat(e.key, NAN);
         const bool sane = e.Sane(v);
-        if (stored && !sane) Append(&refused, e.member);
+        if (stored && !sane) Append(&refused, e.member.c_str());
         const double use = sane ? v : stored ? e.def : missing;
         if (e.i)
             *e.i = static_cast<int32_t>(use);
@@ -113,15 +115,15 @@ std::string DataParamsMainDevice::SetServerData(const JsonValue& jsonParams) {
         if (member.IsNumber()) {
             v = member.AsDouble();
             if (!e.Sane(v)) {
-                Append(&refused, e.member);
+                Append(&refused, e.member.c_str());
                 if (!e.needed) continue;
             }
         }
         if (e.needed && !e.Sane(v)) v = e.def;
         if (e.i)
-            Store(*e.i, e.key, static_cast<int32_t>(v));
+            Store(*e.i, e.key.c_str(), static_cast<int32_t>(v));
         else
-            Store(*e.f, e.key, static_cast<float>(v));
+            Store(*e.f, e.key.c_str(), static_cast<float>(v));
     }
     return refused;
 }
@@ -152,25 +154,25 @@ void DataParamsMainDevice::Store(float& field, const char* key, float value) {
     if (_prefs) _prefs->SetFloat(key, value);
 }
 
-float DataParamsMainDevice::Gravity(int band) {
+const DataParamsMainDevice::Band& DataParamsMainDevice::GetBand(int band) {
     assert(band >= 0 && band < kBands && "a band of the reading is 0 to 5");
-    const float v[kBands] = {_gravity0, _gravity1, _gravity2, _gravity3, _gravity4, _gravity5};
-    return v[band];
+    return _bands[static_cast<std::size_t>(band)];
 }
 
 float DataParamsMainDevice::BeepDelay(int band) {
-    assert(band >= 0 && band < kBands && "a band of the reading is 0 to 5");
-    const float v[kBands] = {_beepdelay0, _beepdelay1, _beepdelay2, _beepdelay3, _beepdelay4, _beepdelay5};
-    // Set through a setter, a delay could still be 0 or less: a beep every frame. The band's
+    // Set through SetBand, a delay could still be 0 or less: a beep every frame. The band's
     // built-in delay then.
-    const auto& e = DataParamsTable::All()[static_cast<std::size_t>(7 + band)];
-    return e.Sane(v[band]) ? v[band] : e.def;
+    const float v = GetBand(band).beepdelay;
+    return DataParamsTable::SaneBeepDelay(v) ? v : kDefaultBands[static_cast<std::size_t>(band)].beepdelay;
 }
 
-float DataParamsMainDevice::Multiplier(int band) {
+void DataParamsMainDevice::SetBand(int band, const Band& values) {
     assert(band >= 0 && band < kBands && "a band of the reading is 0 to 5");
-    const float v[kBands] = {_multiplier0, _multiplier1, _multiplier2, _multiplier3, _multiplier4, _multiplier5};
-    return v[band];
+    Band& b = _bands[static_cast<std::size_t>(band)];
+    const std::string n = std::to_string(band);
+    Store(b.gravity, ("maindeviceparams_gravity" + n).c_str(), values.gravity);
+    Store(b.beepdelay, ("maindeviceparams_beepdelay" + n).c_str(), values.beepdelay);
+    Store(b.multiplier, ("maindeviceparams_multiplier" + n).c_str(), values.multiplier);
 }
 
 }  // namespace ecto

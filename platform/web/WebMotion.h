@@ -6,7 +6,7 @@
 //
 // Implemented:
 //   - the newest reading since the last frame; none when the device has no sensor or the
-//     user has not granted it (iOS asks on the first touch: web/page/ectometer.js), so the
+//     user has not granted it (iOS asks on the first touch: web/page/page.js), so the
 //     desktop's simulated shake (S key, right drag) stays in charge
 // Missing:
 //   - no rotation rates and no screen-orientation correction (the app is portrait only)

@@ -2,7 +2,7 @@
 
 #include <emscripten.h>
 
-// Each call forwards to Module.ectoPage, which web/page/ectometer.js sets up before main().
+// Each call forwards to Module.ectoPage, which web/page/page.js sets up before main().
 // clang-format off
 EM_JS(void, ecto_page_show_error, (const char* text), { Module.ectoPage.showError(UTF8ToString(text)); });
 EM_JS(void, ecto_page_first_frame, (), { Module.ectoPage.firstFrame(); });

@@ -1,5 +1,5 @@
 #pragma once
-// The C++ side of the page's own script (web/page/ectometer.js): every call the app makes into
+// The C++ side of the page's own script (web/page/page.js): every call the app makes into
 // the page goes through here, so the script's names appear in one file only.
 //
 // Implemented:

@@ -114,7 +114,7 @@ void WebRunner::FlushPrefsIfWritten() {
 
 }  // namespace ecto
 
-// The page's script calls these through Module.ccall (web/page/ectometer.js).
+// The page's script calls these through Module.ccall (web/page/page.js).
 extern "C" {
 
 EMSCRIPTEN_KEEPALIVE const char* ecto_drive(const char* line) {

@@ -101,6 +101,7 @@ constexpr ArtCase kArt[] = {
     {"shop/button_back.png", 280, 110},
     {"shop/button_link.png", 280, 110},
     {"shop/message.png", 680, 120},
+    {"shop/page_dot.png", 28, 28},
     {"shop/button_other.png", 110, 110},
     {"shop/other_alert.png", 48, 48},
     {"emf/preview.png", 1080, 1920},
@@ -146,7 +147,7 @@ constexpr ArtCase kArt[] = {
     {"soviet/toggle_off.png", 200, 250},
     {"soviet/toggle_on.png", 200, 250},
     {"soviet/knob.png", 180, 180},
-    {"soviet/slider_handle.png", 110, 130},
+    {"soviet/slider_handle.png", 100, 112},
     {"soviet/preview.png", 1080, 1920},
     // The wing scanner (assets/art/spe/LAYOUT.md).
     {"spe/background.png", 1080, 1920},
@@ -159,6 +160,7 @@ constexpr ArtCase kArt[] = {
     {"spe/wing_led_glow.png", 110, 110},
     {"spe/radar.png", 400, 400},
     {"spe/radar_glass.png", 400, 400},
+    {"spe/radar_sweep.png", 400, 400},
     {"spe/radar_pip.png", 28, 28},
     {"spe/dot_main.png", 180, 180},
     {"spe/tracer_head.png", 56, 56},
@@ -234,6 +236,7 @@ constexpr GlowCase kGlows[] = {
     {"soviet/lamp_glow_red.png", 150},
     // The wing scanner's additive pieces.
     {"spe/wing_led_glow.png", 150},
+    {"spe/radar_sweep.png", 150},
     {"spe/dot_main.png", 150},
     {"spe/tracer_head.png", 150},
     {"spe/tracer_tail.png", 150},

@@ -4,6 +4,8 @@
 // the engine runs on.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -60,7 +62,18 @@ TEST_F(ManagerServerTest, TheAnswerIsStoredAndItsParameterSetTakesEffect) {
     EXPECT_EQ(p.GetInt("canShowRate", -1), 0);
     EXPECT_EQ(p.GetInt("TimeForInterstitial", -1), 120);
     EXPECT_EQ(p.GetInt("maindeviceparams_version", -1), 8);
-    EXPECT_FLOAT_EQ(DataParamsMainDevice::gravity0(), 0.8f);
+    EXPECT_FLOAT_EQ(DataParamsMainDevice::GetBand(0).gravity, 0.8f);
+}
+
+// A number no real answer holds is refused, not clamped, and the log says which one.
+TEST_F(ManagerServerTest, AnOutOfRangeNumberIsRefusedWithOneLogLine) {
+    server.SetReply({.body = R"({"version":1e308,"data":{"othersState":2}})"});
+    Engine& e = Start(Trusted(server.BaseAddress()));
+    EXPECT_FALSE(e.Prefs().HasKey("version")) << "a clamped 2147483647 would block every later update";
+    const auto& lines = e.GetLog().Lines();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(),
+                         "ManagerServer: settings value refused: $.version is outside the 32-bit range"),
+              1);
 }
 
 // Two starts of one installation, its preferences in a file: the set drawn on the first start is
@@ -80,7 +93,7 @@ TEST_F(ManagerServerTest, TheDrawnParameterSetSurvivesARestart) {
                               {"version":9,"gravity0":0.09}]}})"});
     Start(Trusted(server.BaseAddress()), std::make_unique<PrefStore>(PrefStore::Open(dir, storeLog)));
     EXPECT_EQ(t->engine.Prefs().GetInt("maindeviceparams_version", -1), chosen);
-    EXPECT_FLOAT_EQ(DataParamsMainDevice::gravity0(), 0.01f * static_cast<float>(chosen));
+    EXPECT_FLOAT_EQ(DataParamsMainDevice::GetBand(0).gravity, 0.01f * static_cast<float>(chosen));
 }
 
 struct BadCase {

@@ -67,7 +67,7 @@ TEST_P(ServerSettingsRowTest, StoresWhatTheRulesAllow) {
     EXPECT_EQ(ServerSettings::Apply(row.body, prefs, random), row.outcome);
     EXPECT_EQ(Stored(), row.after);
     if (row.gravity0 >= 0) {
-        EXPECT_FLOAT_EQ(DataParamsMainDevice::gravity0(), row.gravity0);
+        EXPECT_FLOAT_EQ(DataParamsMainDevice::GetBand(0).gravity, row.gravity0);
         EXPECT_FLOAT_EQ(prefs.GetFloat("maindeviceparams_gravity0", -1), row.gravity0);
         EXPECT_EQ(DataParamsMainDevice::differencelimit(), 100 + prefs.GetInt("maindeviceparams_version", 0));
     } else if (!row.before.count("maindeviceparams_version")) {
@@ -219,7 +219,7 @@ TEST_F(ServerSettingsTest, AFreshInstallDrawsOneSetAndKeepsIt) {
                   Outcome::Applied);
         const int chosen = install.GetInt("maindeviceparams_version", -1);
         ASSERT_TRUE(chosen >= 7 && chosen <= 9) << chosen;
-        EXPECT_FLOAT_EQ(DataParamsMainDevice::gravity0(), 0.1f * static_cast<float>(chosen));
+        EXPECT_FLOAT_EQ(DataParamsMainDevice::GetBand(0).gravity, 0.1f * static_cast<float>(chosen));
         drawn.insert(chosen);
 
         // The next start: the same sets with new values.
@@ -229,7 +229,7 @@ TEST_F(ServerSettingsTest, AFreshInstallDrawsOneSetAndKeepsIt) {
             Random again(seed * 100 + later);
             ServerSettings::Apply(R"({"version":1,"data":{"params":)" + retuned + "}}", install, again);
             ASSERT_EQ(install.GetInt("maindeviceparams_version", -1), chosen);
-            EXPECT_FLOAT_EQ(DataParamsMainDevice::gravity0(), 0.01f * static_cast<float>(chosen));
+            EXPECT_FLOAT_EQ(DataParamsMainDevice::GetBand(0).gravity, 0.01f * static_cast<float>(chosen));
         }
         DataParamsMainDevice::Init(prefs);
     }
@@ -282,10 +282,10 @@ TEST_F(ServerSettingsTest, AParameterBeyondItsRangeKeepsItsValueAndTheRestOfTheS
                                     prefs, random, &refused),
               Outcome::Applied);
     EXPECT_EQ(refused, "$.data.params[0]: out of range, not applied: gravity0, multiplier0");
-    EXPECT_FLOAT_EQ(DataParamsMainDevice::gravity0(), 0.04f) << "kept, not 3.4e38";
+    EXPECT_FLOAT_EQ(DataParamsMainDevice::GetBand(0).gravity, 0.04f) << "kept, not 3.4e38";
     EXPECT_FALSE(prefs.HasKey("maindeviceparams_gravity0"));
-    EXPECT_FLOAT_EQ(DataParamsMainDevice::multiplier0(), 0.004f);
-    EXPECT_FLOAT_EQ(DataParamsMainDevice::gravity1(), 0.5f);
+    EXPECT_FLOAT_EQ(DataParamsMainDevice::GetBand(0).multiplier, 0.004f);
+    EXPECT_FLOAT_EQ(DataParamsMainDevice::GetBand(1).gravity, 0.5f);
     EXPECT_EQ(prefs.GetInt("maindeviceparams_version", -1), 7);
     EXPECT_EQ(prefs.GetInt("version", -1), 1);
 }

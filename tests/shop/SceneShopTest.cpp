@@ -174,6 +174,24 @@ TEST_F(ShopTest, TheFirstSwipeFadesTheMessageAndLaterOnesLeaveIt) {
     EXPECT_EQ(ScrollX(), 0);
 }
 
+// Once the hint has faded, page dots in its band show which row is in view.
+TEST_F(ShopTest, PageDotsTakeTheHintsPlaceAndMarkTheRowInView) {
+    Open();
+    SceneShop& shop = *Selector();
+    ASSERT_EQ(shop.arrayPageDots.size(), shop.arrayRows.size());
+    EXPECT_EQ(shop.CG_PageDots->alpha, 0) << "under the hint";
+    Drag(800, 300);
+    Settle();
+    EXPECT_EQ(MessageAlpha(), 0);
+    EXPECT_EQ(shop.CG_PageDots->alpha, 1);
+    for (size_t i = 0; i < shop.arrayPageDots.size(); ++i)
+        EXPECT_EQ(shop.arrayPageDots[i]->color, i == 1 ? SceneShop::kDotInView : SceneShop::kDotOther) << "dot " << i;
+    shop.Step(1);
+    Settle();
+    EXPECT_EQ(shop.arrayPageDots[2]->color, SceneShop::kDotInView);
+    EXPECT_EQ(shop.arrayPageDots[1]->color, SceneShop::kDotOther);
+}
+
 TEST_F(ShopTest, BackReportsTheEmptyIdThenHides) {
     Open();
     std::vector<std::pair<std::string, bool>> reports;

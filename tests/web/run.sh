@@ -18,4 +18,4 @@ if [ ! -d "$modules/node_modules/puppeteer-core" ]; then
     mv "$modules.part" "$modules"
 fi
 ln -sfn "$modules/node_modules" tests/web/node_modules
-node --test tests/web/app.test.mjs
+node --test tests/web/app.test.mjs tests/web/delivery.test.mjs

@@ -398,6 +398,8 @@
       });
     },
     timing,
+    // The asset packages and whether each is in place (for the tests and the measures).
+    packages: () => packages.map((p) => ({ name: p.name, mounted: p.mounted })),
     // Logic steps (always 60 a second while the page is visible) and animation frames so far.
     frameCounts() {
       if (!started || !Module._ecto_logic_steps) return { steps: 0, frames: 0 };
@@ -435,7 +437,7 @@
       arrivesLater: (path) => laterFiles.has(path),
       firstFrame() {
         started = true;
-        registerServiceWorker();
+        afterFirstFrame();
         timing.firstFrame = performance.now();
         progress.style.width = '100%';
         loading.classList.add('done');
@@ -506,14 +508,15 @@
       registration.waiting.postMessage('ectometer-take-over');
     }).catch(() => {});
   }
-  // After the first frame, so that its install (every package) does not compete with what the
-  // first frame needs; the prefetch follows it, so each package is fetched once (a first visit's
-  // worker takes the files the page has just loaded from the HTTP cache).
+  // After the first frame and the prefetch, so that its install (every file) neither competes
+  // with what the first frame needs nor fetches a package a second time: the files the page has
+  // just loaded come from the HTTP cache (their hashed names are kept for good).
   function registerServiceWorker() {
-    const ready = workers ?
-      navigator.serviceWorker.register(serviceWorker).then(() => navigator.serviceWorker.ready) : Promise.resolve();
-    Promise.race([ready, waitMs(10000)]).catch(() => {}).then(() => {
-      if (packages.length) prefetch();
-    });
+    if (!workers) return;
+    navigator.serviceWorker.register(serviceWorker).catch(() => {});
+  }
+  function afterFirstFrame() {
+    const fetched = packages.length ? prefetch() : Promise.resolve();
+    Promise.race([fetched, waitMs(30000)]).then(registerServiceWorker);
   }
 })();

@@ -261,6 +261,19 @@ TEST_F(NewNewTest, AServerSetChangesTheBeepPaceOnTheNextFrame) {
     EXPECT_NEAR(Beeps(s.TakeEvents()), 10, 1);
 }
 
+// A server set whose beep delays are 0 or negative once made the meter beep every frame (over
+// two hundred beeps in six seconds): each band keeps its built-in pace instead.
+TEST_F(NewNewTest, BeepDelaysOfZeroOrLessFromTheServerKeepTheBuiltInPace) {
+    auto set = JsonValue::Parse(R"({"beepdelay0": 0, "beepdelay1": -1, "beepdelay2": 0, "beepdelay3": -1,
+                                    "beepdelay4": 0, "beepdelay5": -1, "differencelimit": 0})");
+    ASSERT_TRUE(set.Ok());
+    P::SetServerData(set.value);  // no kicks either: the needle rests in band 0
+    GoLive();
+    s.TakeEvents();
+    s.t.Seconds(6);
+    EXPECT_NEAR(Beeps(s.TakeEvents()), 6, 1) << "one a second, as band 0 beeps by default";
+}
+
 TEST_F(NewNewTest, PowerWhileOnAsksForTheInterstitialAndThenSwitchesOff) {
     s.Press("Trigget_Click_ButtonOnOff");
     auto events = s.TakeEvents();

@@ -323,6 +323,26 @@ TEST_F(SpeTest, SwitchingOffWhileLiveLeavesEveryLedDarkAndTheRestingSpeed) {
     }
 }
 
+// The radar's sweep turns clockwise, a turn in 3 s, while the scanner is on, and fades out and
+// stops once it is off.
+TEST_F(SpeTest, TheRadarSweepTurnsWhileOnAndFadesOutWhenOff) {
+    SceneObject& sweep = s.Object("RadarSweep");
+    const Image& image = *sweep.Get<Image>();
+    EXPECT_EQ(image.Alpha(), 0);
+    s.Press("Trigger_ButtonClick_OnOff");
+    s.t.Seconds(1);
+    EXPECT_FLOAT_EQ(image.Alpha(), 1);
+    const float before = sweep.transform.Rotation();
+    s.t.Seconds(0.5);
+    EXPECT_NEAR(std::fmod(before - sweep.transform.Rotation() + 360, 360), 60, 0.5) << "60 degrees clockwise";
+    s.Press("Trigger_ButtonClick_OnOff");
+    s.t.Seconds(0.5);
+    EXPECT_EQ(image.Alpha(), 0);
+    const float stopped = sweep.transform.Rotation();
+    s.t.Seconds(0.5);
+    EXPECT_EQ(sweep.transform.Rotation(), stopped);
+}
+
 struct Request {
     const char* handler;
     const char* request;

@@ -18,6 +18,13 @@ namespace {
 
 using P = DataParamsMainDevice;
 
+// Sets one value of a band record through SetBand, the others as they stand.
+void Set(int band, float P::Band::*field, float value) {
+    P::Band b = P::GetBand(band);
+    b.*field = value;
+    P::SetBand(band, b);
+}
+
 // Each test gets its own empty store; the engine's teardown leaves the record at its defaults.
 class DataParamsTest : public ::testing::Test {
 protected:
@@ -38,12 +45,12 @@ TEST_F(DataParamsTest, EmptyStoreGivesTheDefaultsAndWritesNothing) {
     P::Init(prefs);
     EXPECT_EQ(prefs.KeyCount(), 0u);
     EXPECT_EQ(P::version(), 0);
-    EXPECT_FLOAT_EQ(P::gravity0(), 0.04f);
-    EXPECT_FLOAT_EQ(P::gravity3(), 0);
-    EXPECT_FLOAT_EQ(P::beepdelay0(), 1);
-    EXPECT_FLOAT_EQ(P::beepdelay5(), 0.2f);
-    EXPECT_FLOAT_EQ(P::multiplier0(), 0.004f);
-    EXPECT_FLOAT_EQ(P::multiplier5(), 0);
+    EXPECT_FLOAT_EQ(P::GetBand(0).gravity, 0.04f);
+    EXPECT_FLOAT_EQ(P::GetBand(3).gravity, 0);
+    EXPECT_FLOAT_EQ(P::GetBand(0).beepdelay, 1);
+    EXPECT_FLOAT_EQ(P::GetBand(5).beepdelay, 0.2f);
+    EXPECT_FLOAT_EQ(P::GetBand(0).multiplier, 0.004f);
+    EXPECT_FLOAT_EQ(P::GetBand(5).multiplier, 0);
     EXPECT_EQ(P::differencelimit(), 150);
     EXPECT_FLOAT_EQ(P::sensitivity(), 0.03f);
     EXPECT_FLOAT_EQ(P::accelerometerpower1(), 0.2f);
@@ -56,18 +63,18 @@ TEST_F(DataParamsTest, AStoredVersionZeroIsAStoredSetAndMissingKeysReadAsZero) {
     prefs.SetInt("maindeviceparams_differencelimit", 90);
     P::Init(prefs);
     EXPECT_EQ(P::version(), 0);
-    EXPECT_FLOAT_EQ(P::gravity0(), 0.07f);
+    EXPECT_FLOAT_EQ(P::GetBand(0).gravity, 0.07f);
     EXPECT_EQ(P::differencelimit(), 90);
     EXPECT_FLOAT_EQ(P::accelerometerpower2(), 0) << "a key missing from a stored set reads as 0, not as the default";
-    EXPECT_FLOAT_EQ(P::beepdelay2(), 0.6f) << "but a beep delay of 0 would beep every frame";
+    EXPECT_FLOAT_EQ(P::GetBand(2).beepdelay, 0.6f) << "but a beep delay of 0 would beep every frame";
 }
 
 TEST_F(DataParamsTest, ASetterStoresAtOnce) {
     P::Init(prefs);
-    P::gravity0(0.05f);
+    Set(0, &P::Band::gravity, 0.05f);
     P::differencelimit(120);
     P::version(7);
-    EXPECT_FLOAT_EQ(P::gravity0(), 0.05f);
+    EXPECT_FLOAT_EQ(P::GetBand(0).gravity, 0.05f);
     EXPECT_FLOAT_EQ(prefs.GetFloat("maindeviceparams_gravity0", -1), 0.05f);
     EXPECT_EQ(prefs.GetInt("maindeviceparams_differencelimit", -1), 120);
     EXPECT_EQ(prefs.GetInt("maindeviceparams_version", -1), 7);
@@ -85,15 +92,15 @@ TEST(DataParamsRestartTest, TheEnginesTeardownResetsTheRecordAndTheNextStartLoad
     {
         test::TestEngine first;
         start(first);
-        P::gravity0(0.05f);
+        Set(0, &P::Band::gravity, 0.05f);
         P::version(7);
     }
-    EXPECT_FLOAT_EQ(P::gravity0(), 0.04f) << "back to the class default";
+    EXPECT_FLOAT_EQ(P::GetBand(0).gravity, 0.04f) << "back to the class default";
     EXPECT_EQ(P::version(), 0);
     {
         test::TestEngine next;
         start(next);
-        EXPECT_FLOAT_EQ(P::gravity0(), 0.05f);
+        EXPECT_FLOAT_EQ(P::GetBand(0).gravity, 0.05f);
         EXPECT_EQ(P::version(), 7);
     }
     std::filesystem::remove_all(dir);
@@ -112,12 +119,12 @@ TEST_F(DataParamsTest, ServerSetReplacesAndStoresEveryParameterButTheVersion) {
 
     EXPECT_EQ(P::version(), 0) << "the settings exchange sets the version itself";
     EXPECT_FALSE(prefs.HasKey("maindeviceparams_version"));
-    EXPECT_FLOAT_EQ(P::gravity5(), 0.14f);
-    EXPECT_FLOAT_EQ(P::beepdelay5(), 0.1f);
+    EXPECT_FLOAT_EQ(P::GetBand(5).gravity, 0.14f);
+    EXPECT_FLOAT_EQ(P::GetBand(5).beepdelay, 0.1f);
     EXPECT_FLOAT_EQ(P::accelerometerpower2(), 0.6f);
     EXPECT_EQ(P::differencelimit(), 170) << "read as an integer";
     EXPECT_FLOAT_EQ(P::sensitivity(), 0) << "not a number: 0";
-    EXPECT_FLOAT_EQ(P::multiplier3(), 0) << "missing: 0";
+    EXPECT_FLOAT_EQ(P::GetBand(3).multiplier, 0) << "missing: 0";
     EXPECT_TRUE(prefs.HasKey("maindeviceparams_multiplier3"));
     EXPECT_FLOAT_EQ(prefs.GetFloat("maindeviceparams_multiplier3", -1), 0);
     EXPECT_FLOAT_EQ(prefs.GetFloat("maindeviceparams_beepdelay5", -1), 0.1f);
@@ -126,9 +133,9 @@ TEST_F(DataParamsTest, ServerSetReplacesAndStoresEveryParameterButTheVersion) {
 
 TEST_F(DataParamsTest, BandLookupsFollowTheFields) {
     P::Init(prefs);
-    P::gravity4(0.3f);
-    P::beepdelay1(0.55f);
-    P::multiplier2(0.006f);
+    Set(4, &P::Band::gravity, 0.3f);
+    Set(1, &P::Band::beepdelay, 0.55f);
+    Set(2, &P::Band::multiplier, 0.006f);
     EXPECT_FLOAT_EQ(P::Gravity(4), 0.3f);
     EXPECT_FLOAT_EQ(P::Gravity(0), 0.04f);
     EXPECT_FLOAT_EQ(P::BeepDelay(1), 0.55f);
@@ -164,14 +171,14 @@ TEST_F(DataParamsTest, BeepDelaysThatAreMissingZeroNegativeOrNotFiniteKeepTheBui
     log.TakeLines();
     P::Init(prefs, &log);
     for (int band = 0; band < 4; ++band) EXPECT_FLOAT_EQ(P::BeepDelay(band), builtIn[band]) << "band " << band;
-    EXPECT_FLOAT_EQ(P::gravity0(), 0.04f);
+    EXPECT_FLOAT_EQ(P::GetBand(0).gravity, 0.04f);
     EXPECT_EQ(P::differencelimit(), 150);
     EXPECT_THAT(log.Lines(), ::testing::Contains("Tuning values out of range in the preferences, their defaults used "
                                                  "instead: gravity0, beepdelay0, beepdelay1, beepdelay2, "
                                                  "differencelimit"));
 
     // Set by hand, a delay of 0 still never reaches the meter.
-    P::beepdelay4(0);
+    Set(4, &P::Band::beepdelay, 0);
     EXPECT_FLOAT_EQ(P::BeepDelay(4), 0.4f);
 }
 
