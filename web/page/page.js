@@ -216,6 +216,7 @@
       laterFiles.delete(file);
     }
     p.mounted = true;
+    p.mountedAt = performance.now();
   }
   const startBytes = atStart.reduce((n, p) => n + p.bytes, 0);
   function startProgress() {
@@ -399,7 +400,7 @@
     },
     timing,
     // The asset packages and whether each is in place (for the tests and the measures).
-    packages: () => packages.map((p) => ({ name: p.name, mounted: p.mounted })),
+    packages: () => packages.map((p) => ({ name: p.name, mounted: p.mounted, mountedAt: p.mountedAt ?? null })),
     // Logic steps (always 60 a second while the page is visible) and animation frames so far.
     frameCounts() {
       if (!started || !Module._ecto_logic_steps) return { steps: 0, frames: 0 };
