@@ -4,11 +4,15 @@
 
 #include "app/ManagerApp.h"
 #include "app/ProductEnum.h"
+#include "app/SkinTable.h"
 #include "app/base/Common.h"
 #include "detectors/core/DeviceBase.h"
 #include "detectors/tuning/DataParamsMainDevice.h"
+#include "platform/bridge/CommonHelperStandIn.h"
+#include "platform/bridge/JavaBridge.h"
 #include "platform/config/AddressText.h"
 #include "platform/config/Config.h"
+#include "platform/core/Button.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Singleton.h"
 #include "platform/os/UrlOpener.h"
@@ -32,15 +36,33 @@ void SceneMain::OnCreate() {
     Engine& engine = GetEngine();
     engine.Tweens().Reserve(kTweenCapacity, kSequenceCapacity);
     engine.NumberTweens().Reserve(kTweenCapacity, kSequenceCapacity);
-    DataParamsMainDevice::Init(engine.Prefs(), &engine.GetLog());
+    DataParamsMainDevice::Of(engine).Init(engine.Prefs(), &engine.GetLog());
     engine.onPause.Subscribe(
         *this, [this](bool paused) { OnAppPause(paused); }, "OnAppPause");
     if (!openUrl) openUrl = [this](const std::string& url) { return OpenUrl(url, GetEngine().GetLog()); };
+    if (auto* helper = JavaBridge::Of(engine).StandIn<CommonHelperStandIn>())
+        helper->SetCardContent([this](const SceneObject& o) { return OnShareCard(o); },
+                               [] {
+                                   const ManagerApp* app = ManagerApp::Instance();
+                                   const SkinDef* skin = app ? FindSkin(app->currentSelectedSkin) : nullptr;
+                                   return skin ? std::string(skin->title) : std::string();
+                               });
 }
 
-void SceneMain::OnDestroyed() {
-    // The tuning record keeps the store it was loaded from; this store goes with the engine.
-    if (Instance() == this) DataParamsMainDevice::Detach();
+// The detector as the user saw it, on its own: its scene's objects without the app's own
+// buttons on it (rate, shop, share: the ones that raise the app's requests) and the shop
+// button's badge. The overlays, pop-ups, the selector and the banner are other scenes.
+bool SceneMain::OnShareCard(const SceneObject& o) const {
+    if (!currentSkinScene.Valid() || o.Scene() != currentSkinScene.id) return false;
+    for (const SceneObject* p = &o; p; p = p->Parent()) {
+        if (p->Name() == kShareCardLeavesOut) return false;
+        const Button* button = p->Get<Button>();
+        if (!button) continue;
+        for (const auto& binding : button->onClick.Bindings())
+            for (std::string_view request : kShareCardButtons)
+                if (binding.name.find(request) != std::string::npos) return false;
+    }
+    return true;
 }
 
 void SceneMain::OnFirstFrame() {
@@ -58,6 +80,13 @@ void SceneMain::OnFirstFrame() {
         skin = fallback;
     }
     StartLoadSkin(std::move(skin));
+}
+
+void SceneMain::OnFrame() {
+    // Asked every frame rather than at each switch: a detector goes off through its button, a
+    // pause, the selector or a skin swap, and the engine acts only on a change.
+    const auto* device = dynamic_cast<const DeviceBase*>(sceneSkin.Get());
+    GetEngine().KeepScreenAwake(device && device->IsPowered());
 }
 
 void SceneMain::StartLoadSkin(std::string skinName) { GetEngine().StartRoutine(*this, LoadSkin(std::move(skinName))); }

@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/SceneShopBase.h"
@@ -66,6 +67,12 @@ public:
     // Where the house ads lead: the skin selector, the detector switched off first as its own
     // shop button does; nothing when the selector is open already.
     void OpenShopFromAd();
+    // Whether a share card shows `o` (an object of the frame the user saw).
+    bool OnShareCard(const SceneObject& o) const;
+    // Buttons whose handler names hold one of these raise the app's requests; with the badge
+    // named so, a share card leaves them out.
+    static constexpr std::string_view kShareCardButtons[] = {"Rate", "Sugest", "Shop", "Share"};
+    static constexpr std::string_view kShareCardLeavesOut = "CG_Notification";
     Routine LoadShop();
     // `isTemp` has no effect: a chosen skin is always saved.
     void CallBackSelectSkin(const std::string& skinID, bool isTemp);
@@ -81,7 +88,8 @@ public:
 
     void OnCreate() override;
     void OnFirstFrame() override;
-    void OnDestroyed() override;
+    // Keeps the screen awake exactly while the detector on screen is switched on.
+    void OnFrame() override;
 
 private:
     void StartLoadSkin(std::string skinName);

@@ -99,14 +99,16 @@ constexpr bool IdsUnique() {
             if (kSkins[i].id == kSkins[j].id) return false;
     return true;
 }
+// The builder is not checked here: g++ with -fsanitize=undefined does not treat a function's
+// address compared with null as a constant. The scene list test builds every row's scene.
 constexpr bool RowsComplete() {
     return std::all_of(kSkins.begin(), kSkins.end(), [](const SkinDef& s) {
-        return s.build && !s.art.empty() && !s.title.empty() && !s.powerHandler.empty();
+        return !s.art.empty() && !s.title.empty() && !s.powerHandler.empty();
     });
 }
 static_assert(IdsSplitWhole(), "a skin id must not be empty or hold '_': \"item_\" + id would split wrongly");
 static_assert(IdsUnique(), "two rows of the skin table share an id");
-static_assert(RowsComplete(), "every skin row needs its builder, art folder, title and power handler");
+static_assert(RowsComplete(), "every skin row needs its art folder, title and power handler");
 }  // namespace skin_table_checks
 
 }  // namespace ecto

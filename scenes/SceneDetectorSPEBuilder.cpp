@@ -36,7 +36,7 @@ constexpr Vec2 kRadarSize{400, 400};
 constexpr Vec2 kTracerSize{56, 56};
 
 // World sprites, back to front.
-enum Layer : int { kBackdrop = 0, kBody, kWing, kLedSocket, kLedOn, kLedGlow, kHinge };
+enum Layer : int { kBackdrop = 0, kBody, kWingScale, kWing, kLedSocket, kLedOn, kLedGlow, kHinge };
 enum CanvasOrder : int { kBackgroundCanvas = 0, kButtonsCanvas = 10 };
 
 using kit::Indexed;
@@ -77,6 +77,14 @@ ItemWings& BuildWings(SceneBuild& b, SceneObject& scanner) {
     ItemWings& wings = kit::MakeGroup(b, &scanner, "Item_Wings").Add<ItemWings>();
     wings.ItemWing_Left = &BuildWing(b, wings.Object(), "ItemWing_Left", -1);
     wings.ItemWing_Right = &BuildWing(b, wings.Object(), "ItemWing_Right", 1);
+    // Each wing's angle marks hang from its hinge, beyond the tip: the scale the opening reads on.
+    for (float side : {-1.0f, 1.0f})
+        kit::MakeSprite(b, &wings.Object(),
+                        {.name = side < 0 ? "WingScaleLeft" : "WingScaleRight",
+                         .sprite = side < 0 ? "spe/wing_scale_left" : "spe/wing_scale_right",
+                         .at = {side * kHingeX, kHingeY},
+                         .pivot = {side < 0 ? 1.0f : 0.0f, 1},
+                         .order = kWingScale});
     for (float side : {-1.0f, 1.0f})
         kit::MakeSprite(b, &wings.Object(),
                         {.name = side < 0 ? "HingeLeft" : "HingeRight",

@@ -111,8 +111,11 @@ mkdir -p "$work/icons"
 for size in 192 512; do
     rsvg-convert -w $size -h $size --format=png --output="$work/icons/icon-$size.png" assets/art/ui/app_icon.svg
 done
+rsvg-convert -w 512 -h 512 --format=png --output="$work/icons/icon-maskable-512.png" web/page/icon-maskable.svg
 build_id=$(/usr/bin/python3 web/site.py --module "$work/wasm/site" --stage "$stage" --packages web/packages.txt \
     --page web/page --icons "$work/icons" --out "$site.part")
+# The site's settings: empty, every key at its default (docs/configuration.md); a site puts its own here.
+cp web/page/config.json "$site.part/"
 rm -rf "$site"
 mv "$site.part" "$site"
 log "built $site (build $build_id)"

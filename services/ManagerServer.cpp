@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "detectors/tuning/DataParamsMainDevice.h"
 #include "platform/config/Config.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Singleton.h"
@@ -51,7 +52,8 @@ Routine ManagerServer::RequestSettings() {
     co_await WaitFor{request};
     if (!request->Succeeded()) co_return;
     std::string refused;
-    ServerSettings::Apply(request->Body(), engine.Prefs(), engine.GetRandom(), &refused);
+    ServerSettings::Apply(request->Body(), engine.Prefs(), engine.GetRandom(), DataParamsMainDevice::Of(engine),
+                          &refused);
     if (!refused.empty()) engine.GetLog().Warn("ManagerServer: settings value refused: " + refused);
 }
 

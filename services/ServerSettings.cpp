@@ -41,7 +41,8 @@ JsonValue FirstOfVersion(const JsonValue& params, std::size_t count, int wanted,
 
 // Chooses and applies one parameter set; false on a member of the wrong kind, which stops the
 // whole exchange (nothing after it is stored).
-bool ApplyParams(const JsonValue& data, PrefStore& prefs, Random& random, std::string* refused) {
+bool ApplyParams(const JsonValue& data, PrefStore& prefs, Random& random, DataParamsMainDevice& tuning,
+                 std::string* refused) {
     int live = 0;
     if (!Integer(data["liveparamversion"], live, refused)) return false;
     if (!data.Has("params")) return true;
@@ -65,8 +66,8 @@ bool ApplyParams(const JsonValue& data, PrefStore& prefs, Random& random, std::s
     int version = 0;
     // A chosen set that is not an object (or has a version of the wrong kind) applies nothing.
     if (!Integer(chosen["version"], version, refused)) return false;
-    DataParamsMainDevice::version(version);
-    const std::string outOfRange = DataParamsMainDevice::SetServerData(chosen);
+    tuning.version(version);
+    const std::string outOfRange = tuning.SetServerData(chosen);
     if (refused && !outOfRange.empty()) *refused = chosen.Path() + ": out of range, not applied: " + outOfRange;
     return true;
 }
@@ -74,7 +75,7 @@ bool ApplyParams(const JsonValue& data, PrefStore& prefs, Random& random, std::s
 // Steps on "data" after the version gate. Each member is read and checked before it is stored,
 // so a failure keeps exactly what came before it.
 ServerSettings::Outcome ApplyData(const JsonValue& data, int v, int others, PrefStore& prefs, Random& random,
-                                  std::string* refused) {
+                                  DataParamsMainDevice& tuning, std::string* refused) {
     using Outcome = ServerSettings::Outcome;
     if (data.Has("canShowRate")) {
         const bool rate = data["canShowRate"].AsBool();
@@ -92,7 +93,7 @@ ServerSettings::Outcome ApplyData(const JsonValue& data, int v, int others, Pref
     // Range refusals inside the parameter set are reported, but stop nothing: the set's other
     // members were applied.
     std::string inSet;
-    const bool paramsOk = ApplyParams(data, prefs, random, &inSet);
+    const bool paramsOk = ApplyParams(data, prefs, random, tuning, &inSet);
     if (refused) *refused = inSet;
     if (!paramsOk) return Outcome::Failed;
     if (prefs.GetInt("version", 0) < v) {
@@ -106,7 +107,7 @@ ServerSettings::Outcome ApplyData(const JsonValue& data, int v, int others, Pref
 }  // namespace
 
 ServerSettings::Outcome ServerSettings::Apply(std::string_view body, PrefStore& prefs, Random& random,
-                                              std::string* refused) {
+                                              DataParamsMainDevice& tuning, std::string* refused) {
     const int others = prefs.GetInt("othersState", 0);
     if (body.empty()) return Outcome::Empty;
 
@@ -120,7 +121,7 @@ ServerSettings::Outcome ServerSettings::Apply(std::string_view body, PrefStore& 
     int v = 0;
     if (!Integer(version, v, refused)) return Outcome::Unusable;
     if (!root.Has("data")) return Outcome::NoData;
-    return ApplyData(root["data"], v, others, prefs, random, refused);
+    return ApplyData(root["data"], v, others, prefs, random, tuning, refused);
 }
 
 }  // namespace ecto

@@ -17,13 +17,14 @@
 //     equal or older one writes "othersState" back with its stored value, so a badge the user
 //     cleared stays cleared.
 //
-// The parameter set goes through DataParamsMainDevice, which must have been initialised with
-// the same store (the main controller does so at creation).
+// The parameter set goes into `tuning`, the engine's DataParamsMainDevice, which must have been
+// initialised with the same store (the main controller does so at creation).
 #include <string>
 #include <string_view>
 
 namespace ecto {
 
+class DataParamsMainDevice;
 class PrefStore;
 class Random;
 
@@ -43,7 +44,8 @@ public:
     // `refused`, when given, says which number was out of range, if one was: a whole-number
     // member outside the 32-bit range is refused like a member of the wrong kind (and stops
     // the processing there), a parameter-set value outside its sane range is not applied.
-    static Outcome Apply(std::string_view body, PrefStore& prefs, Random& random, std::string* refused = nullptr);
+    static Outcome Apply(std::string_view body, PrefStore& prefs, Random& random, DataParamsMainDevice& tuning,
+                         std::string* refused = nullptr);
 };
 
 }  // namespace ecto

@@ -1,7 +1,7 @@
 // Ectometer in the browser: the entry point of the web build (scripts/web.sh). The page's script
-// (page/page.js) has mounted the preference folder on the browser's storage and turned the
-// page's address query and config.json into the same --set options the desktop takes, so the
-// settings are checked by the same code and fail with the same messages. main() runs the
+// (page/page.js) has mounted the preference folder on the browser's storage and handed over the
+// site's config.json and the page's address as arguments (PageSettings: the settings are checked
+// by the desktop's rules, and a link can set only the seed and the message log). main() runs the
 // start-up both builds share (app/start/Startup.h), opens the canvas window and hands the
 // frames to the browser.
 #include <cstdio>
@@ -11,16 +11,13 @@
 #include "app/start/Startup.h"
 #include "platform/config/CommandLine.h"
 #include "platform/config/Config.h"
+#include "platform/config/PageSettings.h"
 #include "platform/core/Engine.h"
 #include "platform/prefs/PrefStore.h"
 #include "platform/sdl/Window.h"
 #include "platform/web/WebAudio.h"
 #include "platform/web/WebPage.h"
 #include "platform/web/WebRunner.h"
-
-#ifndef ECTO_VERSION
-#define ECTO_VERSION "0.0.0"
-#endif
 
 using namespace ecto;
 
@@ -43,12 +40,19 @@ struct App {
 }  // namespace
 
 int main(int argc, char** argv) {
-    CommandLineResult cl = CommandLine::Parse(argc, argv, ECTO_VERSION);
-    if (cl.exitStatus) return Fail(cl.err + cl.out, *cl.exitStatus);
-    const CommandLineOptions& o = cl.options;
-    std::string errors;
-    auto config = Startup::LoadConfig(o, errors);
-    if (!config) return Fail(errors, 2);
+    auto config = std::make_unique<Config>();
+    const PageSettings settings = PageSettings::Read(argc, argv, *config);
+    if (!settings.errors.empty()) {
+        // The reason first: the page shows these lines at the top of its message.
+        std::string lines;
+        for (const std::string& e : settings.errors) lines += e + "\n";
+        lines +=
+            "Ectometer cannot start with these settings. The site's config.json sets them "
+            "(its keys are those of the desktop's config file).\n";
+        return Fail(lines, 2);
+    }
+    CommandLineOptions o;  // the page has no command line: the address's seed alone
+    o.seed = settings.seed;
 
     static App app;
     app.engine = Startup::MakeEngine(
@@ -62,6 +66,8 @@ int main(int argc, char** argv) {
     if (!app.window)
         return Fail("Ectometer needs WebGL, which this browser lacks or has switched off.\n(" + error + ")\n", 1);
     app.runner = std::make_unique<WebRunner>(engine, *app.window);
+    // Once the runner's driver records the log, so the page's tests see these too.
+    for (const std::string& line : settings.logLines) engine.GetLog().Write(line);
     Startup::StartApp(engine);
     app.runner->Start();
     return 0;

@@ -62,7 +62,7 @@ target_compile_definitions(ectometer_web PRIVATE ECTO_VERSION="${PROJECT_VERSION
 target_link_libraries(ectometer_web PRIVATE SDL2_image::SDL2_image-static SDL2_ttf::SDL2_ttf-static
                       SDL2_mixer::SDL2_mixer-static SDL2::SDL2-static)
 target_link_options(ectometer_web PRIVATE ${ECTO_WEB_LINK}
-                    "-sEXPORTED_FUNCTIONS=_main,_ecto_drive,_ecto_pending,_ecto_page_visible,_ecto_logic_steps,_ecto_display_frames")
+                    "-sEXPORTED_FUNCTIONS=_main,_ecto_drive,_ecto_pending,_ecto_page_visible,_ecto_logic_steps,_ecto_display_frames,_ecto_safe_area,_ecto_page_stop")
 set_target_properties(ectometer_web PROPERTIES OUTPUT_NAME ectometer SUFFIX ".js"
                       RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/site)
 

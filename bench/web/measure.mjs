@@ -1,6 +1,6 @@
 // The web build's measures, run by hand after scripts/web.sh (and tests/web/run.sh once, which
 // installs puppeteer-core):  node bench/web/measure.mjs [RUNS] [ROW...]
-// ROW picks rows by name (size, start, phone, slow-phone, switch, frames; default all):
+// ROW picks rows by name (size, start, phone, slow-phone, switch, frames, pace, dpr3; default all):
 //   - download size: every file a visitor downloads (all of build-web/ but the bare page and
 //     the compressed copies), as the server sends it (its .br, else its .gz, else itself), and
 //     everything for all four skins gzipped
@@ -13,11 +13,17 @@
 //   - frame cost over 300 frames, the live EMF meter (switched on, start-up show over) against
 //     the bare page: the mean time of the main loop's callback, and the page's main thread busy
 //     time per frame (DevTools' TaskDuration: the callback plus the browser's own frame work)
+//   - pace: logic steps per second with the animation frame forced to 30 and 120 Hz (the
+//     page's requestAnimationFrame replaced by a timer at that rate: harness.mjs
+//     forceFrameRate), goal 60 +- 3 at both (row "pace")
+//   - a phone's screen: the live EMF meter at 390 x 844 CSS pixels, device pixel ratio 3, the CPU
+//     slowed 6x (DevTools' throttling of the page's main thread): frames per second (goal >= 58)
+//     and main thread busy time per frame, against the bare page in the same conditions (row "dpr3")
 // Each prints its figures and the ratio to the bare page. bench/web/lighthouse.sh runs the public
 // audit beside these.
 import fs from 'node:fs';
 import path from 'node:path';
-import { drive, launch, serve, site, started, until } from '../../tests/web/harness.mjs';
+import { drive, forceFrameRate, launch, paceOver, phone as phoneScreen, serve, site, started, until } from '../../tests/web/harness.mjs';
 
 const runs = Number(process.argv[2] || 5);
 const only = process.argv.slice(3);
@@ -144,6 +150,14 @@ async function skinSwitch(browser, server, net) {
     `(goal <= 1500), package not fetched before the tap: ${notYet}, progress bar shown: ${seen.bar}`);
 }
 
+// Closes the first-start notice and switches the EMF meter on.
+async function switchMeterOn(page) {
+  await until(page, 'get PopUpOk/GO_Content/CG_Content', (a) => a.opacity === 1);
+  await drive(page, 'press Button_Close');
+  await until(page, 'get PopUpOk/GO_Content', (a) => a.active === false);
+  await drive(page, 'press Trigget_Click_ButtonOnOff');
+}
+
 async function frameCost(browser, url, live) {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
@@ -173,6 +187,67 @@ async function frameCost(browser, url, live) {
   return { callback: frames.callbackMs, task: taskMs };
 }
 
+// ---- pace: logic steps per second whatever the display's rate --------------------------------
+async function stepsPerSecond(browser, url, hz, seconds = 4) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.setViewport({ width: 540, height: 960 });
+  await forceFrameRate(page, hz);
+  await page.goto(url);
+  const message = await started(page);
+  if (message) throw new Error(message);
+  await switchMeterOn(page);
+  await new Promise((r) => setTimeout(r, 1000));
+  const pace = await paceOver(page, seconds);
+  await context.close();
+  return pace;
+}
+
+async function paceRows(browser, server) {
+  console.log('pace, live EMF meter (goal 60 +- 3 logic steps a second at both rates):');
+  for (const hz of [30, 120]) {
+    const r = await stepsPerSecond(browser, server.url, hz);
+    console.log(`  animation frame forced to ${hz} Hz: ${r.frames.toFixed(1)} frames/s, ${r.steps.toFixed(1)} logic steps/s`);
+  }
+}
+
+// ---- a phone: the live meter at DPR 3 with the CPU slowed 6x -----------------------------------
+async function phoneFrames(browser, url, live, seconds = 5) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.setViewport(phoneScreen);
+  await page.goto(url);
+  const message = await started(page);
+  if (message) throw new Error(message);
+  if (live) await switchMeterOn(page);
+  await new Promise((r) => setTimeout(r, 3500));  // the start-up show is 2.3 s
+  const cdp = await page.createCDPSession();
+  await cdp.send('Emulation.setCPUThrottlingRate', { rate: 6 });
+  await cdp.send('Performance.enable');
+  await new Promise((r) => setTimeout(r, 1000));  // settled under the throttle
+  const sample = async () => {
+    const busy = (await cdp.send('Performance.getMetrics')).metrics.find((m) => m.name === 'TaskDuration').value;
+    const t = await page.evaluate(() => ({ at: performance.now(), frames: window.ectometer.timing.frames,
+      backing: [canvas.width, canvas.height] }));
+    return { busy, ...t };
+  };
+  const a = await sample();
+  await new Promise((r) => setTimeout(r, seconds * 1000));
+  const b = await sample();
+  await context.close();
+  const frames = b.frames - a.frames;
+  return { fps: frames / ((b.at - a.at) / 1000), taskMs: ((b.busy - a.busy) * 1000) / frames, backing: b.backing };
+}
+
+async function phoneRows(browser, server) {
+  const app = await phoneFrames(browser, server.url, true), bare = await phoneFrames(browser, server.url + 'bare/', false);
+  console.log(`a phone (${phoneScreen.width} x ${phoneScreen.height} at DPR ${phoneScreen.deviceScaleFactor}, backing store ` +
+    `${app.backing.join(' x ')}), CPU slowed 6x, live EMF meter (goal >= 58 fps):`);
+  console.log(`  frames per second: app ${app.fps.toFixed(1)}, bare ${bare.fps.toFixed(1)}`);
+  console.log(`  main thread busy per frame: app ${app.taskMs.toFixed(2)} ms, bare ${bare.taskMs.toFixed(2)} ms, ` +
+    `ratio ${(app.taskMs / bare.taskMs).toFixed(2)}`);
+}
+
 if (want('size')) sizes();
 const server = await serve();
 const browser = await launch();
@@ -188,6 +263,8 @@ try {
     console.log('  ' + line('main loop callback', fa.callback, fb.callback));
     console.log('  ' + line('main thread busy per frame (CDP TaskDuration)', fa.task, fb.task));
   }
+  if (want('pace')) await paceRows(browser, server);
+  if (want('dpr3')) await phoneRows(browser, server);
 } finally {
   await browser.close();
   server.close();

@@ -31,6 +31,10 @@ public:
     virtual void Init();
     virtual void TurnOn();
     virtual void TurnOff();
+    // Whether the detector is switched on (its start-up show included): the main controller
+    // keeps the screen awake while it is. A model that keeps its power elsewhere than `isOn`
+    // says so here.
+    virtual bool IsPowered() const { return isOn; }
 
 protected:
     // The steps every detector's buttons share, so that a new skin's handlers stay one line:

@@ -61,6 +61,7 @@ public:
     void TurnOn() override;
     // Runs whole in any state, so the switch-off sound plays even when already off.
     void TurnOff() override;
+    bool IsPowered() const override { return deviceState != DeviceState::OFF; }
     void ResetArrow(bool anim);
     Routine DelayTurnOn(float delay);
     void ResetParams();

@@ -53,13 +53,14 @@ void SceneDeviceMainNewNew::ResetParams() {
     _arrowRotation = 0;
     _startAnimation = true;
     _startAnimationPlaying = false;
-    _gravity = DataParamsMainDevice::GetBand(0).gravity;
-    _multiplier = DataParamsMainDevice::GetBand(0).multiplier;
-    _beepDelay = DataParamsMainDevice::BeepDelay(0);
+    const DataParamsMainDevice& tuning = DataParamsMainDevice::Of(GetEngine());
+    _gravity = tuning.GetBand(0).gravity;
+    _multiplier = tuning.GetBand(0).multiplier;
+    _beepDelay = tuning.BeepDelay(0);
     _timer = 0;
     _prevRotaiton = 0;
     _currentRotation = 0;
-    _accelerationMultiplier = DataParamsMainDevice::accelerometerpower2();
+    _accelerationMultiplier = tuning.accelerometerpower2();
     _activeTimer = walk::kWarmUpSeconds;
     _direcitonTimer = walk::kDirectionSeconds;
     _active = true;
@@ -166,7 +167,7 @@ float SceneDeviceMainNewNew::MoveNeedle(float reading) {
 
 // Two successive draws that fall close together kick the impulse up, the closer the harder.
 void SceneDeviceMainNewNew::Kick() {
-    const int32_t limit = DataParamsMainDevice::differencelimit();
+    const int32_t limit = DataParamsMainDevice::Of(GetEngine()).differencelimit();
     if (int32_t shortfall = walk::KickShortfall(GetEngine().GetRandom(), _randNumber, _prevRandNumber, limit))
         _arrowRotation += _multiplier * static_cast<float>(shortfall);
     ++_frameCounter;
@@ -176,9 +177,9 @@ void SceneDeviceMainNewNew::Kick() {
 // phone counts as moving (strong gain) or still (weak gain), both read live from the set.
 void SceneDeviceMainNewNew::UpdateMotion() {
     walk::SampleMotion(_prevRotaiton, _currentRotation, GetEngine().GetInput().Acceleration().z);
-    const walk::MotionGain gain{.threshold = kMotionThreshold,
-                                .moving = DataParamsMainDevice::accelerometerpower2(),
-                                .still = DataParamsMainDevice::accelerometerpower1()};
+    const DataParamsMainDevice& tuning = DataParamsMainDevice::Of(GetEngine());
+    const walk::MotionGain gain{
+        .threshold = kMotionThreshold, .moving = tuning.accelerometerpower2(), .still = tuning.accelerometerpower1()};
     walk::DecideGain(_frameCounter, _active, _prevRotaiton, _currentRotation, gain, _accelerationMultiplier);
 }
 
@@ -194,9 +195,10 @@ void SceneDeviceMainNewNew::UpdateAura() {
 void SceneDeviceMainNewNew::DiodeOn() {
     const int band = BandOf(ArrowAngle());
     // A zero in the set means "keep what the band before had".
-    if (float g = DataParamsMainDevice::Gravity(band); g != 0) _gravity = g;
-    if (float m = DataParamsMainDevice::Multiplier(band); m != 0) _multiplier = m;
-    _beepDelay = DataParamsMainDevice::BeepDelay(band);
+    const DataParamsMainDevice& tuning = DataParamsMainDevice::Of(GetEngine());
+    if (float g = tuning.Gravity(band); g != 0) _gravity = g;
+    if (float m = tuning.Multiplier(band); m != 0) _multiplier = m;
+    _beepDelay = tuning.BeepDelay(band);
     for (int i = 0; i < kLeds; ++i) SetLedOpacity(i, i < band ? 1.0f : 0.0f);
 }
 

@@ -73,6 +73,7 @@ public:
     void Init() override;
     void TurnOn() override;
     void TurnOff() override;
+    bool IsPowered() const override { return deviceState != DeviceState::OFF; }
     void ResetParams();
 
     // The reading, -50..50: (315 - _realAngle) / 0.9. Setting it turns the needle at once.

@@ -107,6 +107,7 @@ public:
     void Init() override;
     void TurnOn() override;
     void TurnOff() override;
+    bool IsPowered() const override { return deviceState != DeviceState::OFF; }
     void Stop(bool first);
 
     // ---- the per-frame update ----

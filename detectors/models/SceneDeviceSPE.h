@@ -85,6 +85,7 @@ public:
     void Init() override;
     void TurnOn() override;
     void TurnOff() override;
+    bool IsPowered() const override { return isOnStatic; }
 
     // ---- per-frame update ----
     void OnFrame() override;

@@ -39,34 +39,36 @@ struct DataParamsTable {
 
     // version, then gravity0..5, beepdelay0..5, multiplier0..5 (one band record's field each),
     // then the global values: the order the settings exchange reads a parameter-set object in.
-    static const std::vector<Entry>& All() {
-        static const std::vector<Entry> table = [] {
-            std::vector<Entry> t;
-            t.push_back({"maindeviceparams_version", "version", &P::_version, nullptr, 0, INT32_MIN, INT32_MAX, false});
-            auto bandField = [&t](const char* name, float P::Band::*field, double lo, double hi, bool needed) {
+    static std::vector<Entry> All(P& p) {
+        std::vector<Entry> t;
+        {
+            t.push_back({"maindeviceparams_version", "version", &p._version, nullptr, 0, INT32_MIN, INT32_MAX, false});
+            auto bandField = [&t, &p](const char* name, float P::Band::*field, double lo, double hi, bool needed) {
                 for (int band = 0; band < P::kBands; ++band) {
                     const std::string member = name + std::to_string(band);
-                    t.push_back({"maindeviceparams_" + member, member, nullptr, &(P::_bands[band].*field),
-                                 P::kDefaultBands[band].*field, lo, hi, needed});
+                    t.push_back({"maindeviceparams_" + member, member, nullptr,
+                                 &(p._bands[static_cast<std::size_t>(band)].*field),
+                                 P::kDefaultBands[static_cast<std::size_t>(band)].*field, lo, hi, needed});
                 }
             };
             bandField("gravity", &P::Band::gravity, 0, 10, false);
             bandField("beepdelay", &P::Band::beepdelay, kBeepDelayLo, kBeepDelayHi, true);
             bandField("multiplier", &P::Band::multiplier, 0, 10, false);
-            t.push_back({"maindeviceparams_differencelimit", "differencelimit", &P::_differencelimit, nullptr, 150, 0,
+            t.push_back({"maindeviceparams_differencelimit", "differencelimit", &p._differencelimit, nullptr, 150, 0,
                          1000, false});
             t.push_back(
-                {"maindeviceparams_sensitivity", "sensitivity", nullptr, &P::_sensitivity, 0.03f, 0, 100, false});
+                {"maindeviceparams_sensitivity", "sensitivity", nullptr, &p._sensitivity, 0.03f, 0, 100, false});
             t.push_back({"maindeviceparams_accelerometerpower1", "accelerometerpower1", nullptr,
-                         &P::_accelerometerpower1, 0.2f, 0, 100, false});
+                         &p._accelerometerpower1, 0.2f, 0, 100, false});
             t.push_back({"maindeviceparams_accelerometerpower2", "accelerometerpower2", nullptr,
-                         &P::_accelerometerpower2, 0.5f, 0, 100, false});
-            return t;
-        }();
-        return table;
+                         &p._accelerometerpower2, 0.5f, 0, 100, false});
+        }
+        return t;
     }
     static bool SaneBeepDelay(double v) { return std::isfinite(v) && v >= kBeepDelayLo && v <= kBeepDelayHi; }
 };
+
+DataParamsMainDevice& DataParamsMainDevice::Of(Engine& engine) { return engine.Record<DataParamsMainDevice>(); }
 
 namespace {
 void Append(std::string* list, const char* name) {
@@ -77,8 +79,6 @@ void Append(std::string* list, const char* name) {
 }  // namespace
 
 void DataParamsMainDevice::Init(PrefStore& prefs, Log* log) {
-    // The record lasts one engine run: the engine's teardown forgets the store with the engine.
-    Engine::ResetAtTeardown(&Detach);
     _prefs = &prefs;
     // Only a missing key means "never stored": a stored version 0 is a real set.
     if (prefs.GetInt("maindeviceparams_version", -1) == -1) {
@@ -86,7 +86,7 @@ void DataParamsMainDevice::Init(PrefStore& prefs, Log* log) {
         return;
     }
     std::string refused;
-    for (const auto& e : DataParamsTable::All()) {
+    for (const auto& e : DataParamsTable::All(*this)) {
         const bool stored = prefs.HasKey(e.key);
         // A missing key reads as 0, as it always has, except where 0 means no tuning at all.
         const double missing = e.needed ? e.def : 0;
@@ -105,7 +105,7 @@ void DataParamsMainDevice::Init(PrefStore& prefs, Log* log) {
 
 std::string DataParamsMainDevice::SetServerData(const JsonValue& jsonParams) {
     std::string refused;
-    for (const auto& e : DataParamsTable::All()) {
+    for (const auto& e : DataParamsTable::All(*this)) {
         if (e.i == &_version) continue;
         const JsonValue member = jsonParams[e.member];
         // Missing, null and non-numbers read as 0, so one odd member never stops the rest of the
@@ -128,13 +128,8 @@ std::string DataParamsMainDevice::SetServerData(const JsonValue& jsonParams) {
     return refused;
 }
 
-void DataParamsMainDevice::Detach() {
-    RestoreDefaults();
-    _prefs = nullptr;
-}
-
 void DataParamsMainDevice::RestoreDefaults() {
-    for (const auto& e : DataParamsTable::All()) {
+    for (const auto& e : DataParamsTable::All(*this)) {
         if (e.i)
             *e.i = static_cast<int32_t>(e.def);
         else
@@ -154,12 +149,12 @@ void DataParamsMainDevice::Store(float& field, const char* key, float value) {
     if (_prefs) _prefs->SetFloat(key, value);
 }
 
-const DataParamsMainDevice::Band& DataParamsMainDevice::GetBand(int band) {
+const DataParamsMainDevice::Band& DataParamsMainDevice::GetBand(int band) const {
     assert(band >= 0 && band < kBands && "a band of the reading is 0 to 5");
     return _bands[static_cast<std::size_t>(band)];
 }
 
-float DataParamsMainDevice::BeepDelay(int band) {
+float DataParamsMainDevice::BeepDelay(int band) const {
     // Set through SetBand, a delay could still be 0 or less: a beep every frame. The band's
     // built-in delay then.
     const float v = GetBand(band).beepdelay;

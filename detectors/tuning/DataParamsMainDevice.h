@@ -1,16 +1,16 @@
 #pragma once
 // The tuning record of the server-tuned EMF meter: six band records (gravity, beep delay, kick
 // gain), one per band of the needle's reading (0: -40 or less ... 5: above 40), plus a few
-// global values. One record for
-// the whole process (a static class): the meter reads it live every frame, so a set that the
-// remote settings deliver changes the meter at once, and it outlives scene swaps.
+// global values. One record per engine (`Of(engine)`, a class-wide record the engine owns): the
+// meter reads it live every frame, so a set that the remote settings deliver changes the meter
+// at once; it outlives scene swaps and goes with its engine, so the next engine (the next test,
+// above all) starts from the defaults and two engines never share one.
 //
 // Persistence. `Init(prefs)` loads the set in force and remembers `prefs`; from then on every
 // setter stores its value at once under "maindeviceparams_" + the property's name (integers as
 // preference ints, the rest as floats). The store must outlive every later setter call: the
-// app passes the engine's store, which lives for the whole run; the engine's teardown resets
-// the record (Detach). Setting a value before `Init`
-// is a programmer's mistake and asserts, because the value would silently not be saved.
+// app passes the engine's store, which lives as long as the record. Setting a value before
+// `Init` is a programmer's mistake and asserts, because the value would silently not be saved.
 //
 // Each global field `_name` has a property `name()` to read it and `name(value)` to set and store
 // it; the per-band values are records, read with GetBand and set with SetBand.
@@ -20,13 +20,15 @@
 
 namespace ecto {
 
+class Engine;
 class JsonValue;
 class Log;
 class PrefStore;
 
 class DataParamsMainDevice {
 public:
-    DataParamsMainDevice() = delete;
+    // The engine's record (made with the class defaults on first use).
+    static DataParamsMainDevice& Of(Engine& engine);
 
     static constexpr int kBands = 6;
 
@@ -51,54 +53,50 @@ public:
     // Called once by the main controller when it is created. A key missing from a stored set
     // reads as 0, except a beep delay, which reads as its band's default; a stored value outside
     // its sane range (see the .cpp table) reads as its default, named in one line of `log`.
-    static void Init(PrefStore& prefs, Log* log = nullptr);
+    void Init(PrefStore& prefs, Log* log = nullptr);
     // Replaces the twenty-two parameters by those of one parameter-set object of the remote
     // settings and stores each at once. A missing member, and anything that is not a number,
     // reads as 0, except a beep delay, which takes its band's default. A number outside its sane
     // range is refused: the field keeps its value and nothing is stored for it (a refused beep
     // delay takes its band's default). "version" is not read here: the settings exchange sets it
     // itself. Returns the names of the refused members ("gravity0, beepdelay2"), empty when none.
-    static std::string SetServerData(const JsonValue& jsonParams);
-    // Every field back to its class-initialisation default, without storing anything, and the
-    // store forgotten (a later setter asserts until Init runs again). Init registers it with the
-    // engine's teardown, so each engine run starts from the defaults; nobody calls it by hand.
-    static void Detach();
+    std::string SetServerData(const JsonValue& jsonParams);
 
     // The values of band 0..5 as they stand, and the meter's lookups. A beep delay outside its
     // sane range (0 or less, set through SetBand) reads as its band's default.
-    static const Band& GetBand(int band);
-    static float Gravity(int band) { return GetBand(band).gravity; }
-    static float BeepDelay(int band);
-    static float Multiplier(int band) { return GetBand(band).multiplier; }
+    const Band& GetBand(int band) const;
+    float Gravity(int band) const { return GetBand(band).gravity; }
+    float BeepDelay(int band) const;
+    float Multiplier(int band) const { return GetBand(band).multiplier; }
 
-    static int32_t version() { return _version; }
-    static int32_t differencelimit() { return _differencelimit; }
-    static float sensitivity() { return _sensitivity; }
-    static float accelerometerpower1() { return _accelerometerpower1; }
-    static float accelerometerpower2() { return _accelerometerpower2; }
+    int32_t version() const { return _version; }
+    int32_t differencelimit() const { return _differencelimit; }
+    float sensitivity() const { return _sensitivity; }
+    float accelerometerpower1() const { return _accelerometerpower1; }
+    float accelerometerpower2() const { return _accelerometerpower2; }
 
-    static void version(int32_t v) { Store(_version, "maindeviceparams_version", v); }
+    void version(int32_t v) { Store(_version, "maindeviceparams_version", v); }
     // Sets band `band`'s values and stores the three at once.
-    static void SetBand(int band, const Band& values);
-    static void differencelimit(int32_t v) { Store(_differencelimit, "maindeviceparams_differencelimit", v); }
-    static void sensitivity(float v) { Store(_sensitivity, "maindeviceparams_sensitivity", v); }
-    static void accelerometerpower1(float v) { Store(_accelerometerpower1, "maindeviceparams_accelerometerpower1", v); }
-    static void accelerometerpower2(float v) { Store(_accelerometerpower2, "maindeviceparams_accelerometerpower2", v); }
+    void SetBand(int band, const Band& values);
+    void differencelimit(int32_t v) { Store(_differencelimit, "maindeviceparams_differencelimit", v); }
+    void sensitivity(float v) { Store(_sensitivity, "maindeviceparams_sensitivity", v); }
+    void accelerometerpower1(float v) { Store(_accelerometerpower1, "maindeviceparams_accelerometerpower1", v); }
+    void accelerometerpower2(float v) { Store(_accelerometerpower2, "maindeviceparams_accelerometerpower2", v); }
 
 private:
-    static void Store(int32_t& field, const char* key, int32_t value);
-    static void Store(float& field, const char* key, float value);
-    static void RestoreDefaults();
+    void Store(int32_t& field, const char* key, int32_t value);
+    void Store(float& field, const char* key, float value);
+    void RestoreDefaults();
 
-    static inline PrefStore* _prefs = nullptr;
+    PrefStore* _prefs = nullptr;
 
     // Class-initialisation defaults; Init falls back to the same values (see the .cpp table).
-    static inline int32_t _version = 0;
-    static inline std::array<Band, kBands> _bands = kDefaultBands;
-    static inline int32_t _differencelimit = 150;
-    static inline float _sensitivity = 0.03f;
-    static inline float _accelerometerpower1 = 0.2f;
-    static inline float _accelerometerpower2 = 0.5f;
+    int32_t _version = 0;
+    std::array<Band, kBands> _bands = kDefaultBands;
+    int32_t _differencelimit = 150;
+    float _sensitivity = 0.03f;
+    float _accelerometerpower1 = 0.2f;
+    float _accelerometerpower2 = 0.5f;
 
     friend struct DataParamsTable;
 };

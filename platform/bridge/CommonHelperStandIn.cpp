@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 
 #include <unistd.h>
 
@@ -63,6 +64,18 @@ void CommonHelperStandIn::OpenPage(JavaBridge& bridge, const std::string& what, 
     if (opened) engine.GetLog().Write(what + " \"" + title + "\" opened in the browser: " + url);
 }
 
+std::vector<std::string> CommonHelperStandIn::CardCaption(Engine& engine) const {
+    std::string title = _cardTitle ? _cardTitle() : std::string();
+    if (title.empty()) title = "Ectometer";
+    // The day on the user's own clock, written the same in every language.
+    const auto local = static_cast<std::time_t>(std::floor(engine.GetClock().LocalSeconds()));
+    std::tm day{};
+    gmtime_r(&local, &day);
+    char date[16];
+    std::strftime(date, sizeof date, "%Y-%m-%d", &day);
+    return {title, date, "For entertainment only"};
+}
+
 std::string CommonHelperStandIn::SaveCard(JavaBridge& bridge) {
     Engine& engine = bridge.GetEngine();
     BridgeHost* host = bridge.Host();
@@ -88,7 +101,7 @@ std::string CommonHelperStandIn::SaveCard(JavaBridge& bridge) {
     }
     // Written through the descriptor that reserved the name: nothing swapped in at the path
     // in between is ever opened.
-    const bool saved = host->SaveScreenCard(fd, path, {"Ectometer", "For entertainment only"});
+    const bool saved = host->SaveScreenCard(fd, path, {_cardKeeps, CardCaption(engine)});
     ::close(fd);
     if (!saved) {
         std::remove(path.c_str());  // the empty file reserved for it

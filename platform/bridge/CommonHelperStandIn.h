@@ -13,12 +13,17 @@
 // Missing:
 //   - no in-app web view and no download: the browser does both
 //   - no share sheet: the user pastes the text and attaches the card where they like
+#include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/bridge/JavaBridge.h"
 
 namespace ecto {
+
+class Engine;
+class SceneObject;
 
 class CommonHelperStandIn : public JavaStandIn {
 public:
@@ -32,6 +37,15 @@ public:
     // so scripted and test runs never leave files among the user's pictures. "" means nowhere
     // (no card is made); unset (the window) means the pictures folder.
     void SetCardFolder(std::string folder) { _cardFolder = std::move(folder); }
+    // What goes on a card: the app says which of the frame's objects (its own buttons and
+    // overlays left out) and the title (the skin's name); the date and "For entertainment only"
+    // follow it. Unset: the whole frame under the title "Ectometer".
+    void SetCardContent(std::function<bool(const SceneObject&)> keep, std::function<std::string()> title) {
+        _cardKeeps = std::move(keep);
+        _cardTitle = std::move(title);
+    }
+    // The card's caption as of now: title, local date, the notice.
+    std::vector<std::string> CardCaption(Engine& engine) const;
     // The path of the last card written, "" before the first.
     const std::string& LastCard() const { return _lastCard; }
 
@@ -43,6 +57,8 @@ private:
     std::string _reportsTo;
     std::string _lastCard;
     std::optional<std::string> _cardFolder;
+    std::function<bool(const SceneObject&)> _cardKeeps;
+    std::function<std::string()> _cardTitle;
 };
 
 }  // namespace ecto

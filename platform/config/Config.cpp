@@ -351,6 +351,23 @@ ConfigResult Config::ApplyOverride(std::string_view keyEqualsValue) {
     return result;
 }
 
+ConfigResult Config::ApplySetting(std::string_view name, std::string_view text, std::string_view source) {
+    ConfigResult result;
+    const ConfigKey* key = Find(name);
+    if (!key) {
+        result.errors.push_back(std::string(source) + ": unknown key \"" + std::string(name) + "\"");
+        return result;
+    }
+    std::optional<Value> value = ParseValue(*key, text);
+    if (!value) {
+        result.errors.push_back(std::string(source) + ": key \"" + std::string(name) + "\": " + Shown(*key, text) +
+                                " " + CheckValue(*key, text));
+        return result;
+    }
+    Assign(*key, std::move(*value));
+    return result;
+}
+
 ConfigResult Config::Load(std::string_view configFile, std::span<const std::string> overrides) {
     ConfigResult result;
     if (configFile.empty()) {

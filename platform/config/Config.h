@@ -47,6 +47,10 @@ public:
     // One "KEY=VALUE" as given to --set. The value is taken literally (the shell has already
     // removed any quotes), so it may hold spaces, '#' and quotes.
     ConfigResult ApplyOverride(std::string_view keyEqualsValue);
+    // One key and value from a document of settings other than the config file (the web
+    // page's config.json); messages name `source` and the key as the file's do, without a line:
+    // `config.json: key "message_log": "maybe" is not a bool (...)`.
+    ConfigResult ApplySetting(std::string_view name, std::string_view text, std::string_view source);
 
     std::string GetString(std::string_view key) const;  // String and Choice keys
     int GetInt(std::string_view key) const;

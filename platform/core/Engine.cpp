@@ -284,6 +284,18 @@ void Engine::DestroyScene(SceneId scene) {
     for (SceneObject* root : std::vector<SceneObject*>(RootsOf(scene))) Destroy(*root);
 }
 
+void Engine::KeepScreenAwake(bool on) {
+    if (on == _screenAwake) return;
+    _screenAwake = on;
+    _events.Record(JsonLine().Str("type", "screen_awake").Bool("on", on).Done());
+    if (_screenAwakeBackend) _screenAwakeBackend->KeepAwake(on);
+}
+
+void Engine::SetScreenAwake(ScreenAwake* backend) {
+    _screenAwakeBackend = backend;
+    if (backend) backend->KeepAwake(_screenAwake);
+}
+
 bool Engine::HasPendingAsync() const { return _scenes.HasPending() || HasPendingOutsideWork(); }
 
 bool Engine::HasPendingOutsideWork() const {

@@ -18,6 +18,7 @@
 #include "platform/core/SceneManager.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Screen.h"
+#include "platform/core/ScreenAwake.h"
 #include "platform/core/TweenSystem.h"
 
 namespace ecto {
@@ -92,6 +93,20 @@ public:
     // process (the next test, above all) starts from the class defaults.
     static void ResetAtTeardown(void (*reset)());
 
+    // Class-wide records: state that a class keeps beyond any one object and any scene swap
+    // (the tuning record of the EMF meter, say). One T per engine, made on first use
+    // (default-constructed) and destroyed with the engine after its last object, so two engines
+    // in one process share none of it and the next engine starts from T's defaults by itself.
+    template <class T>
+    T& Record() {
+        for (const RecordSlot& r : _records)
+            if (r.key == &kRecordKey<T>) return static_cast<RecordOf<T>&>(*r.holder).value;
+        auto holder = std::make_unique<RecordOf<T>>();
+        T& value = holder->value;
+        _records.push_back({&kRecordKey<T>, std::move(holder)});
+        return value;
+    }
+
     // One frame. measuredDt is used only by real-time runs.
     void Step(double measuredDt = 0);
     // In the background (a minimised or hidden window, as a phone app that is not in front):
@@ -114,6 +129,14 @@ public:
     Action<std::string> onKey;
     // Mouse-wheel and touchpad scrolling in notches: x to the right, y away from the user.
     Action<Vec2> onScroll;
+    // Whether the screen must stay on (a detector is switched on). A change is recorded as a
+    // "screen_awake" event and passed to the backend's ScreenAwake; headless runs only record.
+    void KeepScreenAwake(bool on);
+    bool ScreenKeptAwake() const { return _screenAwake; }
+    // The backend's way to keep the screen on, told the current wish at once; nullptr: none.
+    // The backend takes itself out before it goes.
+    void SetScreenAwake(ScreenAwake* backend);
+    ScreenAwake* GetScreenAwake() const { return _screenAwakeBackend; }
     // Whether any asynchronous work (scene loads, outside requests) is still under way.
     bool HasPendingAsync() const;
     void AddPendingCheck(std::function<bool()> fn) { _pendingChecks.push_back(std::move(fn)); }
@@ -139,6 +162,21 @@ public:
     size_t ObjectCount() const { return _objects.size(); }
 
 private:
+    struct RecordHolder {
+        virtual ~RecordHolder() = default;
+    };
+    template <class T>
+    struct RecordOf : RecordHolder {
+        T value{};
+    };
+    // One address per record type: its key in _records.
+    template <class T>
+    static constexpr char kRecordKey = 0;
+    struct RecordSlot {
+        const char* key;
+        std::unique_ptr<RecordHolder> holder;
+    };
+
     void CreatePending();
     void StartPending();
     void UpdateComponents();
@@ -157,6 +195,7 @@ private:
     TweenSystem _numberTweens{Ease::OutExpo};
     std::unique_ptr<PrefStore> _prefs;
     std::unique_ptr<Config> _config;
+    std::vector<RecordSlot> _records;  // after the store and settings: a record may point at them
     SceneManager _scenes{*this};
     Screen _screen;
     EventSystem _ui{*this};
@@ -178,6 +217,8 @@ private:
     std::vector<SceneId> _buildStack;
     int64_t _frame = 0;
     bool _destroying = false;
+    bool _screenAwake = false;
+    ScreenAwake* _screenAwakeBackend = nullptr;
     bool _suspended = false;
 };
 

@@ -35,8 +35,12 @@ void Accelerometer::OpenDevices() {
     _controllerSystem = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
     OpenSensor();
     if (!_sensor) OpenController();
+#ifndef __EMSCRIPTEN__
+    // In a browser the motion sensor is the page's device-motion events (platform/web), which
+    // SDL does not see: advice about the desktop's keys would be wrong there.
     if (!_sensor && !_controller)
         _log.Write("No accelerometer found: hold S or drag with the right mouse button to shake");
+#endif
 }
 
 Accelerometer::~Accelerometer() {

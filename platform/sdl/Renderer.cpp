@@ -225,16 +225,22 @@ void Renderer::AddFocusRing() {
             top->object, [](const PointerHandler& h) { return h.WantsPointer(); }, &taker) ||
         taker != focused)
         return;
+    constexpr float kGap = 10, kLine = 8, kEdge = 3;  // reference units
+    constexpr Color kLight{1.0f, 0.84f, 0.30f, 1}, kDark{0.04f, 0.03f, 0.02f, 0.8f};
+    // Kept on screen: a button along the edge (the banner) gets its ring just inside the edge.
+    const float ppu = _target.PixelsPerUnit() > 0 ? _target.PixelsPerUnit() : 1;
+    const Vec2 edge{static_cast<float>(_target.Width()) / ppu / 2, static_cast<float>(_target.Height()) / ppu / 2};
     const auto frame = [&](float out, float width, Color color) {
-        const Vec2 a = lo - Vec2{out, out}, b = hi + Vec2{out, out};
+        Vec2 a = lo - Vec2{out, out}, b = hi + Vec2{out, out};
+        const float inset = kGap + kLine + kEdge - out;  // the outermost line touches the edge
+        a = {std::max(a.x, -edge.x + inset), std::max(a.y, -edge.y + inset)};
+        b = {std::min(b.x, edge.x - inset), std::min(b.y, edge.y - inset)};
         const float w = b.x - a.x, h = b.y - a.y;
         AddQuad(_white, {Affine{}, {a.x, b.y - width}, {w, width}, color, BlendMode::Alpha});
         AddQuad(_white, {Affine{}, a, {w, width}, color, BlendMode::Alpha});
         AddQuad(_white, {Affine{}, {a.x, a.y + width}, {width, h - 2 * width}, color, BlendMode::Alpha});
         AddQuad(_white, {Affine{}, {b.x - width, a.y + width}, {width, h - 2 * width}, color, BlendMode::Alpha});
     };
-    constexpr float kGap = 10, kLine = 8, kEdge = 3;  // reference units
-    constexpr Color kLight{1.0f, 0.84f, 0.30f, 1}, kDark{0.04f, 0.03f, 0.02f, 0.8f};
     frame(kGap + kLine + kEdge, kEdge, kDark);
     frame(kGap + kLine, kLine, kLight);
     frame(kGap, kEdge, kDark);
@@ -382,6 +388,20 @@ bool Renderer::AddQuad(SDL_Texture* texture, const Quad& q) {
     }
     _commands.push_back(c);
     return true;
+}
+
+void Renderer::DrawItems(const std::vector<ecto::DrawItem>& items, Color background) {
+    _commands.clear();
+    SetUpFrame();
+    SyncAssetRoot();
+    _setup.bgR = ToByte(background.r);
+    _setup.bgG = ToByte(background.g);
+    _setup.bgB = ToByte(background.b);
+    for (const ecto::DrawItem& item : items) AddItem(item);
+    _texts.EndFrame();
+    _textures.EndFrame();
+    SDL_RenderSetClipRect(_sdl, nullptr);
+    DrawWhole(0);
 }
 
 void Renderer::DrawOverlay(const std::vector<std::string>& lines) {

@@ -77,6 +77,9 @@ public:
     // Drops the cached layers and the shown frame (the device lost its textures).
     void Invalidate();
     const FrameStats& Stats() const { return _stats; }
+    // Draws `items` (some of a draw list's) over the whole output on `background`, outside the
+    // frame's caches: the share card's picture, on a renderer of its own.
+    void DrawItems(const std::vector<ecto::DrawItem>& items, Color background);
     // Draws lines of text on a dark panel in the viewport's top-left corner, on top of the frame.
     void DrawOverlay(const std::vector<std::string>& lines);
     // Reads back what has been drawn since the last present and writes it as a PNG: into a new

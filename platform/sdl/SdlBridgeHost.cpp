@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "platform/bridge/JavaBridge.h"
+#include "platform/core/Camera.h"
 #include "platform/core/Engine.h"
 #include "platform/sdl/OffscreenRenderer.h"
 #include "platform/sdl/Renderer.h"
@@ -17,9 +18,10 @@ namespace {
 constexpr int kShakePixels = 8;
 // Reference units, on a 1920-unit-high screen: as tall as the bottom ad banner, which the card
 // should not show.
-constexpr float kCaptionStripUnits = 150;
-constexpr float kCaptionTextUnits = 44;  // the caption's text size
-constexpr float kCaptionPadUnits = 40;   // from the card's left and right edges
+constexpr float kCaptionBandUnits = 220;  // the caption band's height on the 1920-unit card
+constexpr float kCaptionTitleUnits = 64;  // the title's text size
+constexpr float kCaptionTextUnits = 40;   // the second line's
+constexpr float kCaptionPadUnits = 60;    // from the card's left edge
 }  // namespace
 
 struct SdlBridgeHost::Shake {
@@ -68,53 +70,74 @@ SdlBridgeHost::~SdlBridgeHost() {
 
 // ---- the share card --------------------------------------------------------------------------
 
+// A dark band over the bottom of the card, a brass rule along its top edge, the title large and
+// bold, and the rest of the caption on the line below it.
 void SdlBridgeHost::DrawCaption(Renderer& renderer, SDL_Renderer* sdl, const std::vector<std::string>& caption) {
     if (caption.empty()) return;
     const Screen& target = renderer.Target();
     const float ppu = target.PixelsPerUnit();
-    const float stripH = std::round(kCaptionStripUnits * ppu);
+    const float bandH = std::round(kCaptionBandUnits * ppu);
     const float x0 = target.ViewportX(), w = target.ViewportW();
-    const float y0 = target.ViewportY() + target.ViewportH() - stripH;
-    const SDL_FRect strip{x0, y0, w, stripH};
+    const float y0 = target.ViewportY() + target.ViewportH() - bandH;
     SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(sdl, 8, 10, 14, 255);
-    SDL_RenderFillRectF(sdl, &strip);
-    const int px = std::max(10, static_cast<int>(std::lround(kCaptionTextUnits * ppu)));
+    SDL_SetRenderDrawColor(sdl, 8, 10, 14, 240);
+    const SDL_FRect band{x0, y0, w, bandH};
+    SDL_RenderFillRectF(sdl, &band);
+    SDL_SetRenderDrawColor(sdl, 196, 150, 72, 255);
+    const SDL_FRect rule{x0, y0, w, std::max(2.0f, std::round(4 * ppu))};
+    SDL_RenderFillRectF(sdl, &rule);
+    std::string rest;
+    for (size_t i = 1; i < caption.size(); ++i) rest += (i > 1 ? "   \u00b7   " : "") + caption[i];
     const float pad = std::round(kCaptionPadUnits * ppu);
-    for (size_t i = 0; i < caption.size(); ++i) {
-        const bool first = i == 0, last = i + 1 == caption.size() && caption.size() > 1;
-        const TextCache::Rendered& r = renderer.Texts().Get(caption[i], px, first, 0, TextAlign::Left);
-        if (!r.texture) continue;
-        float x = x0 + (w - static_cast<float>(r.width)) / 2;
-        if (first) x = x0 + pad;
-        if (last) x = x0 + w - pad - static_cast<float>(r.width);
-        const SDL_FRect dst{std::round(x), std::round(y0 + (stripH - static_cast<float>(r.height)) / 2),
-                            static_cast<float>(r.width), static_cast<float>(r.height)};
-        SDL_SetTextureColorMod(r.texture, 235, 240, 230);
+    const auto line = [&](const std::string& text, float units, bool bold, float centreY, Uint8 grey) {
+        if (text.empty()) return;
+        const int px = std::max(10, static_cast<int>(std::lround(units * ppu)));
+        const TextCache::Rendered& r = renderer.Texts().Get(text, px, bold, 0, TextAlign::Left);
+        if (!r.texture) return;
+        // Too long for the band: shrunk to its width, never cut.
+        const float fit = std::min(1.0f, (w - 2 * pad) / static_cast<float>(std::max(1, r.width)));
+        const float rw = static_cast<float>(r.width) * fit, rh = static_cast<float>(r.height) * fit;
+        const SDL_FRect dst{std::round(x0 + pad), std::round(y0 + centreY * ppu - rh / 2), rw, rh};
+        SDL_SetTextureColorMod(r.texture, grey, grey, static_cast<Uint8>(grey - 10));
         SDL_SetTextureAlphaMod(r.texture, 255);
         SDL_SetTextureBlendMode(r.texture, SDL_BLENDMODE_BLEND);
         SDL_RenderCopyF(sdl, r.texture, nullptr, &dst);
-    }
+    };
+    line(caption[0], kCaptionTitleUnits, true, kCaptionBandUnits * 0.38f, 240);
+    line(rest, kCaptionTextUnits, false, kCaptionBandUnits * 0.72f, 200);
 }
 
-bool SdlBridgeHost::SaveScreenCard(int fd, const std::string& pngPath, const std::vector<std::string>& caption) {
-    Renderer* renderer = nullptr;
-    SDL_Renderer* sdl = nullptr;
-    if (_window) {
-        renderer = &_window->GetRenderer();
-        sdl = SDL_GetRenderer(_window->Handle());
-    } else if (_offscreen) {
-        renderer = _offscreen->GetRenderer();
-        sdl = _offscreen->SdlRenderer();
+bool SdlBridgeHost::SaveScreenCard(int fd, const std::string& pngPath, const CardContent& content) {
+    // The frame the user saw: the window's last draw list, drawn before whatever the tap set
+    // off (a detector switches itself off before it asks to share). Headless runs draw only for
+    // screenshots: the state now.
+    DrawList now;
+    const DrawList* seen = _window ? &_window->GetRenderer().LastDrawList() : nullptr;
+    if (!seen || seen->Items().empty()) {
+        now.Build(_engine, _engine.Ui().Sizer());
+        seen = &now;
     }
-    if (!renderer || !sdl) {
-        _engine.GetLog().Warn("Share card " + pngPath + " not written: nothing draws the screen");
-        return false;
+    std::vector<DrawItem> kept;
+    kept.reserve(seen->Items().size());
+    for (const DrawItem& item : seen->Items())
+        if (!content.keep || (item.object && content.keep(*item.object))) kept.push_back(item);
+    const Camera* camera = seen->MainCamera();
+    const Color background = camera ? camera->background : Color{0, 0, 0, 1};
+
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kCardWidth, kCardHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* sdl = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+    bool saved = false;
+    if (!sdl) {
+        _engine.GetLog().Warn("Share card " + pngPath + " not written: no renderer for it (" + SDL_GetError() + ")");
+    } else {
+        Renderer card(_engine, sdl);
+        card.DrawItems(kept, background);
+        DrawCaption(card, sdl, content.caption);
+        saved = card.SavePngTo(fd, pngPath);
     }
-    // The frame as the user sees it; the window's next frame draws over it, unpresented.
-    renderer->Draw();
-    DrawCaption(*renderer, sdl, caption);
-    return renderer->SavePngTo(fd, pngPath);
+    if (sdl) SDL_DestroyRenderer(sdl);
+    if (surface) SDL_FreeSurface(surface);
+    return saved;
 }
 
 // ---- clipboard and vibration -----------------------------------------------------------------

@@ -5,8 +5,10 @@
 // destroyed.
 //
 // Implemented:
-//   - the share card: the current frame drawn again, a dark strip along the bottom with the
-//     caption texts (first on the left, last on the right), saved as a PNG of the output's size
+//   - the share card: 1080 x 1920 whatever the window, the frame the user saw last (the window's
+//     last draw list; headless, the state now) redrawn at full size on a software renderer of
+//     its own, only what the content keeps of it, with a caption band along the bottom: the
+//     title line, then the rest of the caption below it
 //   - window: the clipboard through SDL_SetClipboardText; vibration as a rumble of the first
 //     connected game controller, else a 0.3 s shake of the window (not when fullscreen or
 //     maximised, where there is nowhere to move)
@@ -40,14 +42,15 @@ public:
     SdlBridgeHost(const SdlBridgeHost&) = delete;
     SdlBridgeHost& operator=(const SdlBridgeHost&) = delete;
 
-    bool SaveScreenCard(int fd, const std::string& pngPath, const std::vector<std::string>& caption) override;
+    static constexpr int kCardWidth = 1080, kCardHeight = 1920;
+    bool SaveScreenCard(int fd, const std::string& pngPath, const CardContent& content) override;
     bool SetClipboardText(const std::string& text) override;
     std::string Vibrate(int milliseconds) override;
 
 private:
     struct Shake;
     SdlBridgeHost(Engine& engine, Window* window, OffscreenRenderer* offscreen);
-    void DrawCaption(Renderer& renderer, SDL_Renderer* sdl, const std::vector<std::string>& caption);
+    static void DrawCaption(Renderer& renderer, SDL_Renderer* sdl, const std::vector<std::string>& caption);
     bool RumbleController(int milliseconds);
     bool ShakeWindow(int milliseconds);
 

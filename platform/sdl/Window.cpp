@@ -70,11 +70,15 @@ bool Window::Create(const WindowOptions& opts, std::string& error) {
         return false;
     }
     _videoStarted = true;
+    // SDL holds the screen saver off for as long as video runs; the app asks for that only
+    // while a detector is on (KeepAwake).
+    SDL_EnableScreenSaver();
     bool fullscreen = opts.fullscreen;
     _windowed = ChoosePlace(opts, fullscreen);
     // High-DPI: the renderer draws every pixel the display has, and pointer positions (in window
     // units) are scaled to those pixels.
-    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    Uint32 flags = SDL_WINDOW_RESIZABLE | (opts.highDpi ? SDL_WINDOW_ALLOW_HIGHDPI : 0) |
+                   (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     _window = SDL_CreateWindow(opts.title.c_str(), _windowed.x, _windowed.y, _windowed.w, _windowed.h, flags);
     if (!_window) {
         error = std::string("no window: ") + SDL_GetError();
@@ -99,6 +103,7 @@ bool Window::Create(const WindowOptions& opts, std::string& error) {
     _engine.Ui().SetSpriteSizer(_sizer);
     _accel = std::make_unique<Accelerometer>(_engine.GetLog(), false);
     _accel->SetWindowSize(w, h);
+    _engine.SetScreenAwake(this);
 
     if (!_engine.Audio().MakesSound()) {
         // A device of the backend's own (the browser's) stays; without a device SdlAudio::Open
@@ -137,6 +142,14 @@ void Window::NoteWindowed() {
     PixelBox box;
     SDL_GetWindowPosition(_window, &box.x, &box.y);
     SDL_GetWindowSize(_window, &box.w, &box.h);
+    // A window manager places a new window's frame where it was asked to (its top-left corner),
+    // so the place kept is the frame's: the inside's, less the title bar and border. Kept as the
+    // inside's, every start would open one title bar lower.
+    int top = 0, left = 0;
+    if (SDL_GetWindowBordersSize(_window, &top, &left, nullptr, nullptr) == 0) {
+        box.x -= left;
+        box.y -= top;
+    }
     if (box == _windowed) return;
     _windowed = box;
     if (!_stateDirtyAt) _stateDirtyAt = std::max<Uint32>(1, SDL_GetTicks());
@@ -150,6 +163,7 @@ void Window::SaveState() {
 }
 
 Window::~Window() {
+    if (_engine.GetScreenAwake() == this) _engine.SetScreenAwake(nullptr);
     if (_stateDirtyAt) SaveState();
     _engine.Ui().SetSpriteSizer({});
     _renderer.reset();
@@ -168,6 +182,13 @@ void Window::SetIcon() {
     }
     SDL_SetWindowIcon(_window, icon);
     SDL_FreeSurface(icon);
+}
+
+void Window::KeepAwake(bool on) {
+    if (on)
+        SDL_DisableScreenSaver();
+    else
+        SDL_EnableScreenSaver();
 }
 
 void Window::SetFullscreen(bool on) {
@@ -236,8 +257,9 @@ bool Window::RunDisplayFrame(int exactSteps) {
     _wasShaking = shaking;
 
     // Events wait in the engine's queues for the next step; a display frame between steps (a
-    // fast display) has nothing new to draw unless the window itself changed.
-    const int steps = exactSteps >= 0 ? exactSteps : _steps.Advance(dt);
+    // fast display) has nothing new to draw unless the window itself changed. In the background
+    // one step takes the window's events and nothing of the app runs: no time is owed for it.
+    const int steps = exactSteps >= 0 ? exactSteps : _engine.Suspended() ? 1 : _steps.Advance(dt);
     for (int i = 0; i < steps; ++i) _engine.Step(StepAccumulator::kStep);
     _logicSteps += steps;
     ++_displayFrames;

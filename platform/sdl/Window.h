@@ -23,6 +23,8 @@
 //     WebAudio); without a device the engine keeps its silent audio
 //   - while minimised or hidden the engine is suspended (InputTranslator): nothing is drawn,
 //     nothing plays, and the loop waits for events instead of running at the frame rate
+//   - the engine's ScreenAwake: the screen saver is held off while the app asks (a detector is
+//     on) and allowed otherwise (SDL holds it off for any window unless told)
 //   - a frame that would show exactly what the screen shows is neither drawn nor presented
 //     (unless the window was exposed, resized, restored or moved to another display); the
 //     loop then sleeps to the next frame time, and the app's frames keep their pace
@@ -32,6 +34,9 @@
 //   - a safe area (SetSafeArea, in window units) that the layout keeps its controls inside;
 //     none on the desktop, the page's CSS safe-area insets in the browser
 // Missing:
+//   - fullscreen without a window manager: SDL asks the window manager for it, so with none the
+//     window keeps its size while SDL draws for the whole screen (leaving it works: the window
+//     is put back at its own size and place)
 //   - the clock's mode is the app's choice (EngineDef.realTime); the window does not switch it
 #include <cstdint>
 #include <memory>
@@ -40,6 +45,7 @@
 
 #include "platform/core/DrawList.h"
 #include "platform/core/Screen.h"
+#include "platform/core/ScreenAwake.h"
 #include "platform/core/StepAccumulator.h"
 #include "platform/sdl/FramePacer.h"
 #include "platform/sdl/WindowPlacement.h"
@@ -65,13 +71,18 @@ struct WindowOptions {
     std::string statePath = {};
     std::string title = "Ectometer";
     bool vsync = true;  // benchmarks turn it off to measure frames back to back
+    // Every pixel the display has (SDL_WINDOW_ALLOW_HIGHDPI; in the browser SDL then sizes the
+    // canvas's backing store at the device pixel ratio). Off, the output is whatever size the
+    // window system gives (a page may size the backing store itself); either way the engine
+    // draws at the renderer's output size.
+    bool highDpi = true;
 };
 
-class Window {
+class Window : public ScreenAwake {
 public:
     // Opens the window, or returns nullptr with the reason in *error (and one log line).
     static std::unique_ptr<Window> Open(Engine& engine, const WindowOptions& opts, std::string* error);
-    ~Window();
+    ~Window() override;
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
@@ -105,6 +116,8 @@ public:
     const DrawList::SpriteSizer& Sizer() const { return _sizer; }
     Renderer& GetRenderer() { return *_renderer; }
     SDL_Window* Handle() { return _window; }
+
+    void KeepAwake(bool on) override;
 
 private:
     explicit Window(Engine& engine);

@@ -22,7 +22,7 @@
 namespace ecto {
 
 struct WindowState {
-    PixelBox box;  // the windowed size and place (kept while fullscreen)
+    PixelBox box;  // windowed: the frame's top-left corner, the inside's size (kept while fullscreen)
     bool fullscreen = false;
     bool operator==(const WindowState&) const = default;
 };

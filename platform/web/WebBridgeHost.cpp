@@ -15,9 +15,9 @@ WebBridgeHost::~WebBridgeHost() {
     if (_bridge.Host() == this) _bridge.SetHost(nullptr);
 }
 
-bool WebBridgeHost::SaveScreenCard(int fd, const std::string& pngPath, const std::vector<std::string>& caption) {
+bool WebBridgeHost::SaveScreenCard(int fd, const std::string& pngPath, const CardContent& content) {
     _card.clear();
-    if (!_sdl->SaveScreenCard(fd, pngPath, caption)) return false;
+    if (!_sdl->SaveScreenCard(fd, pngPath, content)) return false;
     _card = pngPath;
     return true;
 }

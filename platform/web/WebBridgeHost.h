@@ -31,7 +31,7 @@ public:
     WebBridgeHost(const WebBridgeHost&) = delete;
     WebBridgeHost& operator=(const WebBridgeHost&) = delete;
 
-    bool SaveScreenCard(int fd, const std::string& pngPath, const std::vector<std::string>& caption) override;
+    bool SaveScreenCard(int fd, const std::string& pngPath, const CardContent& content) override;
     bool SetClipboardText(const std::string& text) override;
     std::string Vibrate(int milliseconds) override;
 

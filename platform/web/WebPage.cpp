@@ -12,6 +12,7 @@ EM_JS(void, ecto_page_share, (const char* text, const char* path), {
 });
 EM_JS(int, ecto_page_vibrate, (int ms), { return Module.ectoPage.vibrate(ms) ? 1 : 0; });
 EM_JS(void, ecto_page_flush_storage, (), { Module.ectoPage.flushStorage(); });
+EM_JS(void, ecto_page_keep_awake, (int on), { Module.ectoPage.keepAwake(on !== 0); });
 EM_JS(float, ecto_page_scene_content, (const char* scene), { return Module.ectoPage.sceneContent(UTF8ToString(scene)); });
 EM_JS(int, ecto_page_arrives_later, (const char* path), { return Module.ectoPage.arrivesLater(UTF8ToString(path)) ? 1 : 0; });
 // clang-format on
@@ -32,6 +33,7 @@ bool WebPage::Vibrate(int milliseconds) { return ecto_page_vibrate(milliseconds)
 
 void WebPage::FlushStorage() { ecto_page_flush_storage(); }
 
+void WebPage::KeepScreenAwake(bool on) { ecto_page_keep_awake(on ? 1 : 0); }
 float WebPage::SceneContent(const std::string& sceneName) { return ecto_page_scene_content(sceneName.c_str()); }
 
 bool WebPage::ArrivesLater(const std::string& path) { return ecto_page_arrives_later(path.c_str()) != 0; }

@@ -7,6 +7,7 @@
 //   - new tabs, sharing (Web Share with the card as a PNG file where the browser takes files,
 //     else the text and a download of the card), vibration
 //   - writing the in-memory preference folder to the browser's storage (IndexedDB)
+//   - the screen wake lock
 //   - the asset packages that arrive after the start: how much of a scene's has arrived (the
 //     page fetches it on this first question), whether a file is still to come
 // Missing:
@@ -35,6 +36,9 @@ public:
     static bool Vibrate(int milliseconds);
     // Writes kPrefsDir to the browser's storage; a flush asked for during one runs after it.
     static void FlushStorage();
+    // Keeps the screen on (a screen wake lock, taken again whenever the page becomes visible,
+    // since the browser drops it when the page is hidden) or lets it dim.
+    static void KeepScreenAwake(bool on);
     // How much of the package of scene `sceneName` is in kAssetRoot, 0 to 1 (the page starts
     // fetching it now if it had not); -1 when the scene has no package of its own.
     static float SceneContent(const std::string& sceneName);

@@ -42,12 +42,23 @@ WebRunner::WebRunner(Engine& engine, Window& window)
     // them all the same, and they are decoded once they are there.
     if (_audio) _audio->DeferDecoding([](const std::string& file) { return WebPage::ArrivesLater(file); });
     _window.GetRenderer().Textures().DeferLoads();
+    _engine.SetScreenAwake(this);  // in place of the SDL window's screen saver switch
     // A skin's scene is built once its package is there (the page fetches it on the first ask).
     engine.Scenes().SetContentGate([](const std::string& scene) { return WebPage::SceneContent(scene); });
 }
 
 WebRunner::~WebRunner() {
+    if (_engine.GetScreenAwake() == this) _engine.SetScreenAwake(nullptr);
     if (gCurrent == this) gCurrent = nullptr;
+}
+
+void WebRunner::KeepAwake(bool on) { WebPage::KeepScreenAwake(on); }
+
+void WebRunner::Stop() {
+    if (_stopped) return;
+    _stopped = true;
+    emscripten_cancel_main_loop();
+    WebPage::KeepScreenAwake(false);
 }
 
 void WebRunner::Start() {
@@ -89,6 +100,8 @@ bool WebRunner::HasPendingAsync() const { return _engine.HasPendingAsync(); }
 
 int64_t WebRunner::LogicSteps() const { return _engine.Frame(); }
 
+void WebRunner::SetSafeArea(ScreenInsets cssPixels) { _window.SetSafeArea(cssPixels); }
+
 int64_t WebRunner::DisplayFrames() const { return _window.DisplayFrames(); }
 
 void WebRunner::SetPageVisible(bool visible) {
@@ -101,6 +114,7 @@ void WebRunner::SetPageVisible(bool visible) {
 }
 
 void WebRunner::FlushPrefsIfWritten() {
+    if (_stopped) return;  // the store belongs to another tab now
     const std::string& path = _engine.Prefs().FilePath();
     if (path.empty()) return;
     struct stat st {};
@@ -129,6 +143,10 @@ EMSCRIPTEN_KEEPALIVE int ecto_pending() {
     return runner && runner->HasPendingAsync() ? 1 : 0;
 }
 
+EMSCRIPTEN_KEEPALIVE void ecto_page_stop() {
+    if (ecto::WebRunner* runner = ecto::WebRunner::Current()) runner->Stop();
+}
+
 EMSCRIPTEN_KEEPALIVE void ecto_page_visible(int visible) {
     if (ecto::WebRunner* runner = ecto::WebRunner::Current()) runner->SetPageVisible(visible != 0);
 }
@@ -139,6 +157,14 @@ EMSCRIPTEN_KEEPALIVE void ecto_page_visible(int visible) {
 EMSCRIPTEN_KEEPALIVE double ecto_logic_steps() {
     ecto::WebRunner* runner = ecto::WebRunner::Current();
     return runner ? static_cast<double>(runner->LogicSteps()) : 0.0;
+}
+
+// The page's CSS safe-area insets (web/page/page.js sends them at the first frame and on every
+// change), in CSS pixels: the window units of the canvas.
+EMSCRIPTEN_KEEPALIVE void ecto_safe_area(double left, double top, double right, double bottom) {
+    if (ecto::WebRunner* runner = ecto::WebRunner::Current())
+        runner->SetSafeArea(
+            {static_cast<float>(left), static_cast<float>(top), static_cast<float>(right), static_cast<float>(bottom)});
 }
 
 EMSCRIPTEN_KEEPALIVE double ecto_display_frames() {

@@ -15,6 +15,10 @@
 //   - the preference file written to the browser's storage after every change of it (checked
 //     after each frame and each driver command)
 //   - the loading view dismissed after the first drawn frame
+//   - the engine's ScreenAwake: a screen wake lock through the page (WebPage::KeepScreenAwake)
+//   - Stop: the page handed the preference store to another tab; no frame, flush or command
+//     runs any more
+//   - the page's CSS safe-area insets (ecto_safe_area) into the window's safe area
 // Missing:
 //   - nothing quits: `quit` stops the frames and the page says the session has ended
 #include <sys/types.h>
@@ -23,6 +27,9 @@
 #include <memory>
 #include <string>
 #include <string_view>
+
+#include "platform/core/ScreenAwake.h"
+#include "platform/core/Screen.h"
 
 namespace ecto {
 
@@ -33,10 +40,10 @@ class WebMotion;
 class WebAudio;
 class Window;
 
-class WebRunner {
+class WebRunner : public ScreenAwake {
 public:
     WebRunner(Engine& engine, Window& window);
-    ~WebRunner();
+    ~WebRunner() override;
     WebRunner(const WebRunner&) = delete;
     WebRunner& operator=(const WebRunner&) = delete;
 
@@ -46,9 +53,14 @@ public:
     std::string Drive(std::string_view line);
     void SetPageVisible(bool visible);
     bool HasPendingAsync() const;
+    // For good: another tab of the same site now holds the preference store.
+    void Stop();
+    void KeepAwake(bool on) override;
     // The engine's logic steps so far, and the animation frames the window has had.
     int64_t LogicSteps() const;
     int64_t DisplayFrames() const;
+    // The page's safe area (notch, rounded corners, home bar) in CSS pixels.
+    void SetSafeArea(ScreenInsets cssPixels);
 
     // The runner the page's exported functions talk to; nullptr before Start.
     static WebRunner* Current();

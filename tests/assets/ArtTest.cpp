@@ -154,6 +154,8 @@ constexpr ArtCase kArt[] = {
     {"spe/body.png", 660, 1420},
     {"spe/wing_left.png", 110, 300},
     {"spe/wing_right.png", 110, 300},
+    {"spe/wing_scale_left.png", 330, 340},
+    {"spe/wing_scale_right.png", 330, 340},
     {"spe/hinge.png", 70, 70},
     {"spe/wing_led_socket.png", 40, 40},
     {"spe/wing_led_on.png", 40, 40},

@@ -32,8 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using ecto::ServerSettings;
     const std::string_view body(reinterpret_cast<const char*>(data), size);
 
-    // One store for the whole run, emptied per input: the tuning record keeps the store it was
-    // loaded from, so it must never point at one that has gone; each input's Init reloads it.
+    // One store for the whole run, emptied per input; each input's own tuning record is loaded
+    // from it.
     static ecto::PrefStore prefs = ecto::PrefStore::InMemory();
     prefs.DeleteAll();
     // Half the inputs meet an installation that already holds a set and a settings version.
@@ -44,11 +44,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         prefs.SetInt("maindeviceparams_version", 8);
     }
     const std::size_t before = prefs.KeyCount();
-    ecto::DataParamsMainDevice::Init(prefs);
+    ecto::DataParamsMainDevice tuning;
+    tuning.Init(prefs);
     ecto::Random random(size);
 
     std::string refused;
-    const ServerSettings::Outcome outcome = ServerSettings::Apply(body, prefs, random, &refused);
+    const ServerSettings::Outcome outcome = ServerSettings::Apply(body, prefs, random, tuning, &refused);
     switch (outcome) {
         case ServerSettings::Outcome::Empty:
         case ServerSettings::Outcome::Unusable:
@@ -62,12 +63,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         case ServerSettings::Outcome::Failed:
             break;
     }
-    Check(ecto::DataParamsMainDevice::version() == prefs.GetInt("maindeviceparams_version", installed ? 8 : 0));
+    Check(tuning.version() == prefs.GetInt("maindeviceparams_version", installed ? 8 : 0));
     // Whatever the server sends, the meter never gets a value no tuning means.
     for (int band = 0; band < ecto::DataParamsMainDevice::kBands; ++band) {
-        Check(ecto::DataParamsMainDevice::BeepDelay(band) >= 0.05f);
-        Check(ecto::DataParamsMainDevice::Gravity(band) >= 0 && ecto::DataParamsMainDevice::Gravity(band) <= 10);
-        Check(ecto::DataParamsMainDevice::Multiplier(band) >= 0 && ecto::DataParamsMainDevice::Multiplier(band) <= 10);
+        Check(tuning.BeepDelay(band) >= 0.05f);
+        Check(tuning.Gravity(band) >= 0 && tuning.Gravity(band) <= 10);
+        Check(tuning.Multiplier(band) >= 0 && tuning.Multiplier(band) <= 10);
     }
     return 0;
 }

@@ -39,7 +39,7 @@ protected:
         for (const std::string& o : overrides) EXPECT_TRUE(config->ApplyOverride(o).Ok()) << o;
         e.SetConfig(std::move(config));
         if (prefs) e.SetPrefs(std::move(prefs));
-        DataParamsMainDevice::Init(e.Prefs());
+        DataParamsMainDevice::Of(e).Init(e.Prefs());
         ManagerServer& manager = e.CreateObject("ManagerServer").Add<ManagerServer>();
         manager.settingsID = settingsID;
         manager.InitContent();
@@ -62,7 +62,7 @@ TEST_F(ManagerServerTest, TheAnswerIsStoredAndItsParameterSetTakesEffect) {
     EXPECT_EQ(p.GetInt("canShowRate", -1), 0);
     EXPECT_EQ(p.GetInt("TimeForInterstitial", -1), 120);
     EXPECT_EQ(p.GetInt("maindeviceparams_version", -1), 8);
-    EXPECT_FLOAT_EQ(DataParamsMainDevice::GetBand(0).gravity, 0.8f);
+    EXPECT_FLOAT_EQ(DataParamsMainDevice::Of(e).GetBand(0).gravity, 0.8f);
 }
 
 // A number no real answer holds is refused, not clamped, and the log says which one.
@@ -93,7 +93,7 @@ TEST_F(ManagerServerTest, TheDrawnParameterSetSurvivesARestart) {
                               {"version":9,"gravity0":0.09}]}})"});
     Start(Trusted(server.BaseAddress()), std::make_unique<PrefStore>(PrefStore::Open(dir, storeLog)));
     EXPECT_EQ(t->engine.Prefs().GetInt("maindeviceparams_version", -1), chosen);
-    EXPECT_FLOAT_EQ(DataParamsMainDevice::GetBand(0).gravity, 0.01f * static_cast<float>(chosen));
+    EXPECT_FLOAT_EQ(DataParamsMainDevice::Of(t->engine).GetBand(0).gravity, 0.01f * static_cast<float>(chosen));
 }
 
 struct BadCase {
@@ -120,7 +120,7 @@ TEST_P(ManagerServerBadTest, NothingIsStoredAndTheEngineRunsOn) {
 
     Engine& e = Start(Trusted(base));
     EXPECT_EQ(e.Prefs().KeyCount(), 0u);
-    EXPECT_EQ(DataParamsMainDevice::version(), 0);
+    EXPECT_EQ(DataParamsMainDevice::Of(e).version(), 0);
     const int64_t frame = e.Frame();
     t->Frames(10);
     EXPECT_EQ(e.Frame(), frame + 10);
@@ -154,7 +154,7 @@ TEST_F(ManagerServerTest, GoingAwayWhileTheRequestIsUnderWayIsSafe) {
         auto config = std::make_unique<Config>();
         for (const std::string& o : Trusted(server.BaseAddress())) ASSERT_TRUE(config->ApplyOverride(o).Ok());
         e.SetConfig(std::move(config));
-        DataParamsMainDevice::Init(e.Prefs());
+        DataParamsMainDevice::Of(e).Init(e.Prefs());
         SceneObject& object = e.CreateObject("ManagerServer");
         ManagerServer& manager = object.Add<ManagerServer>();
         manager.settingsID = "ectometer";

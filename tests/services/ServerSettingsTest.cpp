@@ -33,13 +33,14 @@ const std::string kThreeSets = "[" + Set(7, 0.7f) + "," + Set(8, 0.8f) + "," + S
 
 class ServerSettingsTest : public ::testing::Test {
 protected:
-    test::TestEngine t;  // its teardown resets the tuning record
+    test::TestEngine t;
     PrefStore& prefs = t.engine.Prefs();
     Random random{3};
-    void SetUp() override { DataParamsMainDevice::Init(prefs); }
+    DataParamsMainDevice& tuning = DataParamsMainDevice::Of(t.engine);
+    void SetUp() override { tuning.Init(prefs); }
     void Store(const Ints& before) {
         for (const auto& [k, v] : before) prefs.SetInt(k, v);
-        DataParamsMainDevice::Init(prefs);
+        tuning.Init(prefs);
     }
     Ints Stored() const {
         Ints out;
@@ -64,12 +65,12 @@ class ServerSettingsRowTest : public ServerSettingsTest, public ::testing::WithP
 TEST_P(ServerSettingsRowTest, StoresWhatTheRulesAllow) {
     const Row& row = GetParam();
     Store(row.before);
-    EXPECT_EQ(ServerSettings::Apply(row.body, prefs, random), row.outcome);
+    EXPECT_EQ(ServerSettings::Apply(row.body, prefs, random, tuning), row.outcome);
     EXPECT_EQ(Stored(), row.after);
     if (row.gravity0 >= 0) {
-        EXPECT_FLOAT_EQ(DataParamsMainDevice::GetBand(0).gravity, row.gravity0);
+        EXPECT_FLOAT_EQ(tuning.GetBand(0).gravity, row.gravity0);
         EXPECT_FLOAT_EQ(prefs.GetFloat("maindeviceparams_gravity0", -1), row.gravity0);
-        EXPECT_EQ(DataParamsMainDevice::differencelimit(), 100 + prefs.GetInt("maindeviceparams_version", 0));
+        EXPECT_EQ(tuning.differencelimit(), 100 + prefs.GetInt("maindeviceparams_version", 0));
     } else if (!row.before.count("maindeviceparams_version")) {
         EXPECT_FALSE(prefs.HasKey("maindeviceparams_gravity0")) << "a parameter set was applied";
     }
@@ -213,25 +214,25 @@ TEST_F(ServerSettingsTest, AFreshInstallDrawsOneSetAndKeepsIt) {
     std::set<int> drawn;
     for (uint64_t seed = 1; seed <= 40; ++seed) {
         PrefStore install = PrefStore::InMemory();
-        DataParamsMainDevice::Init(install);
+        tuning.Init(install);
         Random draw(seed);
-        ASSERT_EQ(ServerSettings::Apply(R"({"version":1,"data":{"params":)" + kThreeSets + "}}", install, draw),
+        ASSERT_EQ(ServerSettings::Apply(R"({"version":1,"data":{"params":)" + kThreeSets + "}}", install, draw, tuning),
                   Outcome::Applied);
         const int chosen = install.GetInt("maindeviceparams_version", -1);
         ASSERT_TRUE(chosen >= 7 && chosen <= 9) << chosen;
-        EXPECT_FLOAT_EQ(DataParamsMainDevice::GetBand(0).gravity, 0.1f * static_cast<float>(chosen));
+        EXPECT_FLOAT_EQ(tuning.GetBand(0).gravity, 0.1f * static_cast<float>(chosen));
         drawn.insert(chosen);
 
         // The next start: the same sets with new values.
         const std::string retuned = "[" + Set(7, 0.07f) + "," + Set(8, 0.08f) + "," + Set(9, 0.09f) + "]";
         for (uint64_t later = 1; later <= 5; ++later) {
-            DataParamsMainDevice::Init(install);
+            tuning.Init(install);
             Random again(seed * 100 + later);
-            ServerSettings::Apply(R"({"version":1,"data":{"params":)" + retuned + "}}", install, again);
+            ServerSettings::Apply(R"({"version":1,"data":{"params":)" + retuned + "}}", install, again, tuning);
             ASSERT_EQ(install.GetInt("maindeviceparams_version", -1), chosen);
-            EXPECT_FLOAT_EQ(DataParamsMainDevice::GetBand(0).gravity, 0.01f * static_cast<float>(chosen));
+            EXPECT_FLOAT_EQ(tuning.GetBand(0).gravity, 0.01f * static_cast<float>(chosen));
         }
-        DataParamsMainDevice::Init(prefs);
+        tuning.Init(prefs);
     }
     EXPECT_EQ(drawn, (std::set<int>{7, 8, 9})) << "the draw does not reach every set";
 }
@@ -263,9 +264,10 @@ TEST_F(ServerSettingsTest, NumbersOutOfRangeAreRefusedNotClamped) {
         SCOPED_TRACE(c.body);
         test::TestEngine fresh;
         PrefStore& store = fresh.engine.Prefs();
-        DataParamsMainDevice::Init(store);
+        DataParamsMainDevice& freshTuning = DataParamsMainDevice::Of(fresh.engine);
+        freshTuning.Init(store);
         std::string refused;
-        EXPECT_EQ(ServerSettings::Apply(c.body, store, random, &refused), c.outcome);
+        EXPECT_EQ(ServerSettings::Apply(c.body, store, random, freshTuning, &refused), c.outcome);
         EXPECT_NE(refused.find(c.refused), std::string::npos) << refused;
         Ints stored;
         for (const char* k : kKeys)
@@ -279,13 +281,13 @@ TEST_F(ServerSettingsTest, AParameterBeyondItsRangeKeepsItsValueAndTheRestOfTheS
     std::string refused;
     EXPECT_EQ(ServerSettings::Apply(R"({"version":1,"data":{"params":[{"version":7,"gravity0":1e39,
         "gravity1":0.5,"multiplier0":-2}]}})",
-                                    prefs, random, &refused),
+                                    prefs, random, tuning, &refused),
               Outcome::Applied);
     EXPECT_EQ(refused, "$.data.params[0]: out of range, not applied: gravity0, multiplier0");
-    EXPECT_FLOAT_EQ(DataParamsMainDevice::GetBand(0).gravity, 0.04f) << "kept, not 3.4e38";
+    EXPECT_FLOAT_EQ(tuning.GetBand(0).gravity, 0.04f) << "kept, not 3.4e38";
     EXPECT_FALSE(prefs.HasKey("maindeviceparams_gravity0"));
-    EXPECT_FLOAT_EQ(DataParamsMainDevice::GetBand(0).multiplier, 0.004f);
-    EXPECT_FLOAT_EQ(DataParamsMainDevice::GetBand(1).gravity, 0.5f);
+    EXPECT_FLOAT_EQ(tuning.GetBand(0).multiplier, 0.004f);
+    EXPECT_FLOAT_EQ(tuning.GetBand(1).gravity, 0.5f);
     EXPECT_EQ(prefs.GetInt("maindeviceparams_version", -1), 7);
     EXPECT_EQ(prefs.GetInt("version", -1), 1);
 }

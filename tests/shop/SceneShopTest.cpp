@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -352,19 +353,25 @@ TEST_F(ShopTest, OnlyTheRowsInViewAreActive) {
         for (auto& row : Selector()->arrayRows) out.push_back(row->Object().ActiveSelf());
         return out;
     };
-    EXPECT_EQ(active(), (std::vector<bool>{true, false, false, false}));
+    // One flag per row of the skin table, those of `on` set.
+    auto only = [](std::initializer_list<size_t> on) {
+        std::vector<bool> out(kSkinCount, false);
+        for (size_t i : on) out[i] = true;
+        return out;
+    };
+    EXPECT_EQ(active(), only({0}));
     Down(600);
-    EXPECT_EQ(active(), (std::vector<bool>{true, true, false, false}));
+    EXPECT_EQ(active(), only({0, 1}));
     MoveTo(300);  // a swipe to the second row
     Up(300);
     t.Seconds(0.1);
     EXPECT_TRUE(active()[0] && active()[1]);
     Settle();
-    EXPECT_EQ(active(), (std::vector<bool>{false, true, false, false}));
+    EXPECT_EQ(active(), only({1}));
     e.onScroll.Invoke({0, -2});  // two rows on: every row on the way shows while it runs
-    EXPECT_EQ(active(), (std::vector<bool>{false, true, true, true}));
+    EXPECT_EQ(active(), only({1, 2, 3}));
     Settle();
-    EXPECT_EQ(active(), (std::vector<bool>{false, false, false, true}));
+    EXPECT_EQ(active(), only({3}));
 }
 
 // The detector beneath is put away while the selector covers it, and back as it was on Back.

@@ -87,7 +87,7 @@ public:
         if (def.art) e.SetAssetRoot(ECTO_TEST_ASSET_DIR);
         e.Recorder().SetEnabled(def.record);
         if (def.prefs) def.prefs(e.Prefs());
-        DataParamsMainDevice::Init(e.Prefs());
+        DataParamsMainDevice::Of(e).Init(e.Prefs());
         RegisterScenes(e);
         e.Scenes().Register("Scene_SkinTestMain", [this, sounds = def.sounds](SceneBuild& b) {
             mainCamera = kit::MakeCamera(b, "Main Camera").Get<Camera>();

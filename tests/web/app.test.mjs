@@ -8,7 +8,7 @@ import { execFileSync, spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { comparePngs, drive, launch, open, repo, screenshot, serve, started, until } from './harness.mjs';
+import { comparePngs, drive, forceFrameRate, launch, open, paceOver, phone, repo, screenshot, serve, started, until } from './harness.mjs';
 
 const desktop = process.env.ECTO_DESKTOP || path.join(repo, 'build/ectometer');
 const notice = 'PopUpOk/GO_Content';
@@ -40,8 +40,10 @@ test('the page starts, draws its first frame and answers the driver like the des
   const page = await open(browser, server.url + '?seed=7');
   assert.equal(await started(page), null);
   assert.deepEqual(page.errors, []);
-  assert.equal(await page.evaluate(() => document.getElementById('loading').hidden ||
-    document.getElementById('loading').classList.contains('done')), true);
+  // The loading view is gone: not drawn over the canvas, not in the accessibility tree.
+  await page.waitForFunction(() => getComputedStyle(document.getElementById('loading')).display === 'none');
+  const snapshot = await page.accessibility.snapshot({ interestingOnly: false });
+  assert.ok(!JSON.stringify(snapshot).includes('"status"'), JSON.stringify(snapshot));
   const tree = await drive(page, 'tree');
   assert.equal(tree.ok, true);
   assert.ok(tree.scenes.some((s) => s.name === 'Scene_Main'), tree.line);
@@ -141,23 +143,116 @@ test('sound goes through Web Audio: decoded clips, the limiter worklet on the bu
   await page.close();
 });
 
-test('bad settings in the address give the desktop\'s messages, not a crash', async () => {
-  // Refused by the settings check (a trailing slash, plain http): the app does not start, and
-  // the page says why, in the desktop's words.
+test('a link sets only seed and message_log; the rest is ignored with one log line', async () => {
+  const query = '?seed=7&message_log=true&fbclid=IwAR0&server_base_address=' + encodeURIComponent('https://example.org/') +
+    '&ads_app_key=KEY123&share_text=Hello&settings_id=x&android_app_id=y';
+  const page = await open(browser, server.url + query);
+  assert.equal(await started(page), null, 'an address never stops the app');
+  await drive(page, 'sync');
+  assert.equal((await drive(page, 'get Button_Show')).active, true, 'message_log from the address');
+  const events = (await drive(page, 'events')).events;
+  const logs = events.filter((e) => e.type === 'log').map((e) => e.text);
+  const ignored = logs.filter((t) => t.startsWith('Address parameters ignored'));
+  assert.equal(ignored.length, 1, logs.join('\n'));
+  assert.match(ignored[0], /: fbclid, server_base_address, ads_app_key, share_text, settings_id, android_app_id$/);
+  assert.ok(!logs.some((t) => t.includes('KEY123') || t.includes('example.org')), logs.join('\n'));
+  assert.ok(!events.some((e) => e.type === 'http'), 'no request to an address from a link');
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
+test('the site\'s config.json: its mistakes stop the app with the reason on screen, in the page\'s words', async () => {
+  // Refused by the settings check (a trailing slash, plain http), as on the desktop. Many
+  // mistakes make the message longer than a phone's screen: it scrolls, and starts with the
+  // first reason.
   for (const value of ['https://example.org/', 'http://example.org']) {
     const d = runDesktop(['--frames', '1', '--set', `server_base_address=${value}`]);
-    const page = await open(browser, server.url + '?server_base_address=' + encodeURIComponent(value));
-    const message = await started(page);
-    assert.deepEqual(page.errors, [], value);
     assert.equal(d.status, 2, value);
-    assert.equal(message, d.stderr.trim(), value);
+    const reason = d.stderr.split('\n')[0].replace(/^ectometer: --set server_base_address=\S*: value /, '');
+    const bad = { server_base_address: value };
+    for (let i = 0; i < 30; ++i) bad['unknown_' + i] = i;
+    const site = await serve(undefined, { '/config.json': JSON.stringify(bad) });
+    const page = await open(browser, site.url, phone);
+    const message = await started(page);
+    assert.notEqual(message, null, value);
+    const first = await page.evaluate(() => {
+      const p = document.querySelector('#message p');
+      const r = p.getBoundingClientRect();
+      const m = document.getElementById('message');
+      return { text: p.innerText, top: r.top, bottom: r.bottom, scrolls: m.scrollHeight > m.clientHeight,
+        overflow: getComputedStyle(m).overflowY };
+    });
+    assert.equal(first.text, `config.json: key "server_base_address": "${value}" ${reason}`);
+    assert.ok(first.top >= 0 && first.bottom <= phone.height, JSON.stringify(first));
+    assert.ok(first.scrolls && first.overflow === 'auto', JSON.stringify(first));
+    assert.ok(!message.includes('--set') && !message.includes('Usage'), message);
+    assert.deepEqual(page.errors, [], value);
+    await page.close();
+    site.close();
+  }
+});
+
+test('on a phone: the canvas is drawn at the device pixel ratio (at most 2) and touches land where the driver says', async () => {
+  const page = await open(browser, server.url, phone);
+  assert.equal(await started(page), null);
+  const canvas = await page.evaluate(() => [canvas.width, canvas.height, canvas.clientWidth, canvas.clientHeight]);
+  assert.deepEqual(canvas, [2 * phone.width, 2 * phone.height, phone.width, phone.height]);
+  await until(page, `get ${notice}/CG_Content`, (a) => a.opacity === 1);
+  await drive(page, 'press Button_Close');
+  // The driver switches the meter on at its pixel (the canvas's, 2 to a CSS pixel here); a real
+  // touch at the same place switches it off.
+  const on = await drive(page, 'press Trigget_Click_ButtonOnOff');
+  assert.equal(on.clicked, true, on.line);
+  await drive(page, 'events');
+  await page.touchscreen.tap(on.x / 2, on.y / 2);
+  await until(page, 'get Button_OnOff/Image_Active', (a) => a.opacity === 0);
+  const events = await drive(page, 'events');
+  assert.ok(events.events.some((e) => e.type === 'screen_awake' && e.on === false), events.line);
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
+test('the logic keeps 60 steps a second whether the display runs at 30 or at 120 Hz', async () => {
+  for (const hz of [30, 120]) {
+    const page = await browser.newPage();
+    await page.setViewport({ width: 540, height: 960 });
+    await forceFrameRate(page, hz);
+    await page.goto(server.url);
+    assert.equal(await started(page), null);
+    const pace = await paceOver(page, 2);
+    // Wide bounds: a loaded machine delays timers, which the steps make up for; the figures
+    // that count are the measure's (bench/web/measure.mjs).
+    assert.ok(pace.steps > 54 && pace.steps < 66, `${hz} Hz: ${JSON.stringify(pace)}`);
+    assert.ok(hz === 30 ? pace.frames < 40 : pace.frames > 66, `${hz} Hz: ${JSON.stringify(pace)}`);
     await page.close();
   }
 });
 
+test('two tabs: the second says so, "Use it here" takes the store over, and the first tab\'s choice survives', async () => {
+  const context = await browser.createBrowserContext();  // its own storage, shared by its two tabs
+  const first = await open(context, server.url);
+  assert.equal(await started(first), null);
+  await until(first, `get ${notice}/CG_Content`, (a) => a.opacity === 1);
+  await drive(first, 'press Button_Close');
+  await until(first, 'pref EntertainmentNoticeShown', (a) => a.value === 1);
+  await first.waitForFunction(() => !window.ectometer.storageBusy());
+
+  const second = await open(context, server.url);
+  assert.match(await started(second), /^Ectometer is open in another tab\./);
+  assert.equal((await drive(first, 'pref EntertainmentNoticeShown')).value, 1, 'the first tab runs on');
+  await second.click('#message button');
+  assert.equal(await started(second), null);
+  await first.waitForFunction(() => /now open in another tab/.test(document.getElementById('message').innerText));
+  assert.equal((await drive(first, 'frames 1')).ok, false, 'the first tab has stopped');
+  assert.equal((await drive(second, 'pref EntertainmentNoticeShown')).value, 1);
+  assert.deepEqual([...first.errors, ...second.errors], []);
+  await context.close();
+});
+
 test('a password in the server address reaches no log line or record in the browser', async () => {
   const value = 'https://alice:S3cretPW@127.0.0.1:9';
-  const page = await open(browser, server.url + '?server_base_address=' + encodeURIComponent(value));
+  const site = await serve(undefined, { '/config.json': JSON.stringify({ server_base_address: value }) });
+  const page = await open(browser, site.url);
   assert.equal(await started(page), null);
   await drive(page, 'sync');
   const events = await drive(page, 'events');
@@ -168,6 +263,7 @@ test('a password in the server address reaches no log line or record in the brow
   );
   assert.deepEqual(page.errors, []);
   await page.close();
+  site.close();
 });
 
 test('installable: the manifest names the app and its icons, and it starts again offline', async () => {
@@ -180,9 +276,19 @@ test('installable: the manifest names the app and its icons, and it starts again
     return { ...m, iconsLoad: icons };
   });
   assert.equal(manifest.name, 'Ectometer');
+  assert.equal(manifest.id, './');
+  assert.ok(manifest.icons.some((i) => i.purpose === 'maskable'), JSON.stringify(manifest.icons));
   assert.equal(manifest.display, 'standalone');
   assert.equal(manifest.orientation, 'portrait');
-  assert.deepEqual(manifest.iconsLoad, [true, true]);
+  assert.deepEqual(manifest.iconsLoad, [true, true, true]);
+  // Zooming is the reader's choice; only the canvas keeps gestures to itself.
+  const viewport = await page.evaluate(() => document.querySelector('meta[name=viewport]').content);
+  assert.doesNotMatch(viewport, /user-scalable=no|maximum-scale/);
+  assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById('canvas')).touchAction), 'none');
+  // Nothing a desktop would say, and no error for the site's settings.
+  const said = page.console.map((m) => m.text).join('\n');
+  assert.doesNotMatch(said, /hold S|right mouse|this desktop|config\.json/);
+  assert.ok(!page.console.some((m) => m.type === 'error'), said);
   // Once the service worker has cached the build, the page starts with the network gone.
   assert.equal(await page.evaluate(async () => (await navigator.serviceWorker.ready).active.state), 'activated');
   await page.setOfflineMode(true);

@@ -8,7 +8,8 @@ import { fileURLToPath } from 'node:url';
 import puppeteer from 'puppeteer-core';
 
 export const repo = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
-export const site = path.join(repo, 'build-web');
+// ECTO_WEB_SITE may name another site folder to serve (an older build, for the measures).
+export const site = process.env.ECTO_WEB_SITE ? path.resolve(process.env.ECTO_WEB_SITE) : path.join(repo, 'build-web');
 const chromium = process.env.ECTO_CHROMIUM || '/usr/bin/chromium';
 
 const types = {
@@ -74,14 +75,44 @@ export function launch() {
   });
 }
 
-// Opens the page at the desktop's window size and collects its errors.
-export async function open(browser, url, { width = 540, height = 960 } = {}) {
+// A phone of the size the measures and tests take: 390 x 844 CSS pixels at 3 device pixels each.
+export const phone = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+
+// Opens the page at the desktop's window size (or `viewport`, such as `phone`) and collects its
+// errors and console lines.
+export async function open(browser, url, viewport = { width: 540, height: 960 }) {
   const page = await browser.newPage();
-  await page.setViewport({ width, height });
+  await page.setViewport(viewport);
   page.errors = [];
+  page.console = [];
   page.on('pageerror', (e) => page.errors.push(e.message));
+  page.on('console', (m) => page.console.push({ type: m.type(), text: m.text() }));
   await page.goto(url);
   return page;
+}
+
+// Before `page` loads: its animation frames come from a timer at `hz` (drift-corrected) in place
+// of the display's, as on a 30 Hz or a 120 Hz screen.
+export function forceFrameRate(page, hz) {
+  return page.evaluateOnNewDocument((interval) => {
+    let next = 0;
+    window.requestAnimationFrame = (callback) => {
+      const now = performance.now();
+      next = Math.max(next + interval, now);
+      return setTimeout(() => callback(performance.now()), next - now);
+    };
+    window.cancelAnimationFrame = (id) => clearTimeout(id);
+  }, 1000 / hz);
+}
+
+// Logic steps and animation frames per second over `seconds`, as the page counts them.
+export async function paceOver(page, seconds) {
+  const counts = () => page.evaluate(() => ({ at: performance.now(), ...window.ectometer.frameCounts() }));
+  const a = await counts();
+  await new Promise((r) => setTimeout(r, seconds * 1000));
+  const b = await counts();
+  const s = (b.at - a.at) / 1000;
+  return { steps: (b.steps - a.steps) / s, frames: (b.frames - a.frames) / s };
 }
 
 // Waits for the app's first frame, or for the page's plain message; returns the message.

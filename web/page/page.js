@@ -6,11 +6,16 @@
 //   - the asset packages (their index is in index.html, written by web/site.py): the base and the
 //     current skin's before the app starts, any other skin's when the app first asks for its
 //     scene, and the rest in idle time after the first frame
-//   - the settings: config.json beside the page, then the address query (?key=value), both
-//     passed to the app as the desktop's --set options (?seed=N as --seed), so the app checks
-//     them with the desktop's rules and messages
+//   - the settings: the site's config.json beside the page (every key) and the address query
+//     (?key=value), handed to the app as they are (--site, --address): the app checks them
+//     with the desktop's rules and takes only seed and message_log from the address
+//   - one tab at a time: the preference store is held through an exclusive Web Lock; a second
+//     tab says so and offers "Use it here", which takes the store over and stops the first
 //   - the preference folder on the browser's persistent storage (IndexedDB), read before the
-//     app starts and written after each change (the app asks: flushStorage)
+//     app starts and written after each change (the app asks: flushStorage); storage cleared
+//     while the page is open is opened again, or the page says preferences are no longer kept
+//   - a screen wake lock while the app asks for one (a detector is on), taken again whenever
+//     the page becomes visible
 //   - on the first touch or key: sound unlocked, the motion sensor asked for (iOS), and on a
 //     phone fullscreen in portrait
 //   - the page's visibility passed to the app (pause and resume), sound suspended while hidden
@@ -27,22 +32,39 @@
   const loading = document.getElementById('loading');
   const progress = document.getElementById('progress');
   const message = document.getElementById('message');
+  const notice = document.getElementById('notice');
   const timing = { firstFrame: null, frames: 0, frameMs: 0 };
   let started = false;
   let failed = false;
 
-  function showMessage(text) {
-    failed = true;
+  // The page's message in place of the app: one paragraph per line, the reason first, and an
+  // optional button ([label, action]).
+  function showView(text, button) {
     message.textContent = '';
+    const box = document.createElement('div');
+    box.className = 'box';
     for (const line of String(text).split('\n')) {
       if (!line.trim()) continue;
       const p = document.createElement('p');
       p.textContent = line;
-      message.appendChild(p);
+      box.appendChild(p);
     }
+    if (button) {
+      const b = document.createElement('button');
+      b.type = 'button';
+      b.textContent = button[0];
+      b.addEventListener('click', button[1], { once: true });
+      box.appendChild(b);
+    }
+    message.appendChild(box);
+    message.scrollTop = 0;
     message.hidden = false;
     loading.hidden = true;
     canvas.hidden = true;
+  }
+  function showMessage(text) {
+    failed = true;
+    showView(text);
   }
 
 
@@ -58,6 +80,21 @@
       'Check that hardware acceleration is on in the browser\'s settings.');
     return;
   }
+
+  // ---- pixel density ---------------------------------------------------------------------------
+  // The app draws its canvas at the device pixel ratio (SDL reads it from devicePixelRatio), up
+  // to this cap: past it a phone's eye sees no difference while the frame costs grow with the
+  // pixels (measured: bench/web/measure.mjs, "a phone").
+  const maxPixelRatio = 2;
+  (function capPixelRatio() {
+    const own = Object.getOwnPropertyDescriptor(window, 'devicePixelRatio');
+    if (!own || !own.get || !own.configurable) return;
+    Object.defineProperty(window, 'devicePixelRatio', {
+      configurable: true,
+      enumerable: own.enumerable,
+      get: () => Math.min(maxPixelRatio, own.get.call(window) || 1),
+    });
+  })();
 
   // ---- render targets ------------------------------------------------------------------------
   // SDL's renderer asks WebGL whether a render target is complete every time it switches to one,
@@ -180,6 +217,12 @@
       try {
         const answer = await fetch(p.file);
         if (!answer.ok) throw new Error(p.file + ': HTTP status ' + answer.status);
+        if (!answer.body) {  // a browser without streamed bodies: no progress, the bytes whole
+          const whole = new Uint8Array(await answer.arrayBuffer());
+          if (whole.length !== p.bytes) throw new Error(p.file + ': not the size its index says');
+          p.got = whole.length;
+          return whole;
+        }
         const body = new Uint8Array(p.bytes);
         let at = 0;
         const reader = answer.body.getReader();
@@ -234,8 +277,11 @@
     });
   }
 
+  let asked = Promise.resolve();  // the packages the app is waiting for, which the prefetch lets pass
   function mountLater(p) {
-    startFetch(p).then((body) => mount(p, body));
+    if (p.fetching) return;
+    const arrived = startFetch(p).then((body) => mount(p, body));
+    asked = Promise.all([asked, arrived]);
   }
   // The app asks before it builds a scene: how much of the scene's package is there, 0 to 1
   // (1: its files are in place), or -1 when the scene has no package of its own.
@@ -253,77 +299,154 @@
   const idle = (fn) => (window.requestIdleCallback ? requestIdleCallback(fn, { timeout: 3000 }) : setTimeout(fn, 1000));
   async function prefetch() {
     for (const p of packages) {
-      if (p.mounted) continue;
+      await asked;  // a package the app waits for gets the whole link
+      if (p.mounted || p.fetching) continue;
       await new Promise((resolve) => idle(resolve));
-      mount(p, await startFetch(p));
+      if (!p.fetching) mount(p, await startFetch(p));
     }
   }
 
-  // ---- settings: config.json, then the query, as --set options ----------------------------
+  // ---- settings: the site's config.json, then the address, for the app to check ------------
+  // A missing config.json is an ordinary site: every key keeps its default.
   const args = [];
-  function addSetting(key, value, source) {
-    if (key === 'seed') {
-      args.push('--seed', String(value));
-      return null;
-    }
-    if (typeof value !== 'string' && typeof value !== 'number' && typeof value !== 'boolean')
-      return source + ': ' + key + ' must be a string, a number or true/false';
-    args.push('--set', key + '=' + String(value));
-    return null;
-  }
   const configRead = fetch('config.json', { cache: 'no-cache' }).then(async (answer) => {
     if (answer.status === 404) return [];
-    if (!answer.ok) return ['config.json: HTTP status ' + answer.status];
+    if (!answer.ok) return ['config.json could not be read (HTTP status ' + answer.status + ').'];
     let settings;
     try {
       settings = JSON.parse(await answer.text());
     } catch (e) {
-      return ['config.json: not valid JSON (' + e.message + ')'];
+      return ['config.json is not valid JSON (' + e.message + ').'];
     }
     if (!settings || typeof settings !== 'object' || Array.isArray(settings))
-      return ['config.json: must be one JSON object of settings'];
-    return Object.entries(settings).map(([k, v]) => addSetting(k, v, 'config.json')).filter(Boolean);
+      return ['config.json must be one JSON object of settings, such as {"message_log": true}.'];
+    const errors = [];
+    for (const [k, v] of Object.entries(settings)) {
+      if (typeof v === 'string' || typeof v === 'number' || typeof v === 'boolean') args.push('--site', k + '=' + String(v));
+      else errors.push('config.json: key "' + k + '": must be a string, a number or true/false');
+    }
+    return errors;
   }, () => []).then((errors) => {
-    for (const [k, v] of new URLSearchParams(location.search)) if (k) addSetting(k, v, 'address');
+    // The app takes seed and message_log from here, and logs the names of the rest.
+    for (const [k, v] of new URLSearchParams(location.search)) args.push('--address', k + '=' + v);
     return errors;
   });
+
+  // ---- one tab at a time -------------------------------------------------------------------
+  // Each tab holds the preference folder in memory and writes all of it back: two tabs would
+  // overwrite each other's choices. So the store belongs to the tab that holds this lock, for
+  // as long as it lives; a tab that takes it over ("Use it here") stops the one that had it.
+  const storeLock = 'ectometer-preferences';
+  const takeOverKey = 'ectometer-use-it-here';
+  let storeLost = false;
+  // Resolves true once this tab holds the store (at once where the browser has no Web Locks),
+  // false when another tab holds it.
+  function holdStore(takeOver) {
+    if (!navigator.locks || !navigator.locks.request) return Promise.resolve(true);
+    return new Promise((resolve) => {
+      navigator.locks.request(storeLock, takeOver ? { steal: true } : { ifAvailable: true }, (lock) => {
+        resolve(!!lock);
+        if (lock) return new Promise(() => {});  // held until the page goes or another tab takes it
+        return null;
+      }).catch((e) => {
+        if (e && e.name === 'AbortError') storeTaken();
+        else resolve(true);  // the lock itself failed: run as a browser without Web Locks would
+      });
+    });
+  }
+  function storeTaken() {
+    storeLost = true;
+    if (Module._ecto_page_stop) Module._ecto_page_stop();
+    const ctx = audioContext();
+    if (ctx) ctx.suspend().catch(() => {});
+    keepAwake(false);
+    showView('Ectometer is now open in another tab.\nThis tab has stopped, so that your settings are kept in one place.',
+      ['Use it here', () => {
+        try {
+          sessionStorage.setItem(takeOverKey, '1');
+        } catch (e) {
+          // No session storage: after the reload the tab offers the button once more.
+        }
+        location.reload();
+      }]);
+  }
+  function refused(resume) {
+    showView('Ectometer is open in another tab.\nOnly one tab at a time can keep your settings. Use it here, and the other tab stops.',
+      ['Use it here', () => {
+        message.hidden = true;
+        loading.hidden = false;
+        canvas.hidden = false;
+        holdStore(true).then(resume);
+      }]);
+  }
 
   // ---- storage ----------------------------------------------------------------------------
   let flushing = false;
   let flushAgain = false;
+  let storageReopened = false;
   function flushStorage() {
-    if (typeof IDBFS === 'undefined') return;
+    if (typeof IDBFS === 'undefined' || storeLost) return;
     if (flushing) {
       flushAgain = true;
       return;
     }
     flushing = true;
     Module.FS.syncfs(false, (error) => {
-      if (error) console.warn('Ectometer: preferences not written to the browser\'s storage:', error);
       flushing = false;
+      if (error) storageFailed(error);
       if (flushAgain) {
         flushAgain = false;
         flushStorage();
       }
     });
   }
+  // The browser's "clear site data" closes and deletes the database under the open page, and
+  // every later write fails. The folder is written into a new database once; if that fails
+  // too, the page says once that preferences are no longer kept.
+  function storageFailed(error) {
+    if (storageReopened) {
+      console.warn('Ectometer: preferences not written to the browser\'s storage:', error);
+      if (!notice.dataset.told) {
+        notice.dataset.told = '1';
+        notice.textContent = 'Your settings can no longer be kept: this browser\'s storage for the site is not available. They last until the page closes.';
+        notice.hidden = false;
+        setTimeout(() => { notice.hidden = true; }, 10000);
+      }
+      return;
+    }
+    storageReopened = true;
+    if (IDBFS.dbs) delete IDBFS.dbs['/prefs'];  // the closed connection: the next sync opens anew
+    flushAgain = true;
+  }
 
   function mountStorage() {
     if (typeof IDBFS === 'undefined') return;  // the bare page has none
-    const FS = Module.FS;
-    FS.mkdir('/prefs');
-    try {
-      FS.mount(IDBFS, {}, '/prefs');
-    } catch (e) {
-      console.warn('Ectometer: no persistent storage; preferences last until the page closes', e);
-      return;
-    }
     Module.addRunDependency('ecto-prefs');
-    FS.syncfs(true, (error) => {
-      if (error) console.warn('Ectometer: stored preferences could not be read:', error);
-      Module.removeRunDependency('ecto-prefs');
-    });
-    if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(() => {});
+    const read = () => {
+      const FS = Module.FS;
+      FS.mkdir('/prefs');
+      try {
+        FS.mount(IDBFS, {}, '/prefs');
+      } catch (e) {
+        console.warn('Ectometer: no persistent storage; preferences last until the page closes', e);
+        Module.removeRunDependency('ecto-prefs');
+        return;
+      }
+      FS.syncfs(true, (error) => {
+        if (error) console.warn('Ectometer: stored preferences could not be read:', error);
+        Module.removeRunDependency('ecto-prefs');
+      });
+      if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(() => {});
+    };
+    // Read only once the store is this tab's: what the other tab wrote last is then in it.
+    let takeOver = false;
+    try {
+      takeOver = sessionStorage.getItem(takeOverKey) === '1';
+      sessionStorage.removeItem(takeOverKey);
+    } catch (e) {
+      // No session storage: the tab asks again.
+    }
+    holdStore(takeOver).then((held) => (held ? read() : refused(read)));
   }
 
   function waitForSettings() {
@@ -359,13 +482,69 @@
   for (const type of ['pointerup', 'touchend', 'keydown', 'mousedown'])
     window.addEventListener(type, onGesture, { capture: true, passive: true });
   canvas.addEventListener('contextmenu', (e) => e.preventDefault());
-  document.addEventListener('gesturestart', (e) => e.preventDefault());
+  canvas.addEventListener('gesturestart', (e) => e.preventDefault());
   document.addEventListener('visibilitychange', () => {
+    if (storeLost) return;
     const visible = !document.hidden;
     const ctx = audioContext();
     if (ctx) (visible ? ctx.resume() : ctx.suspend()).catch(() => {});
     if (started && Module._ecto_page_visible) Module._ecto_page_visible(visible ? 1 : 0);
+    // The browser drops a wake lock when the page is hidden; it is asked for again here.
+    if (visible) takeWakeLock();
+    else releaseWakeLock();
   });
+
+  // ---- the screen wake lock ---------------------------------------------------------------
+  let wantAwake = false;
+  let wakeLock = null;
+  let wakeRequest = null;
+  function takeWakeLock() {
+    if (!wantAwake || wakeLock || wakeRequest || document.hidden || !navigator.wakeLock) return;
+    wakeRequest = navigator.wakeLock.request('screen').then((lock) => {
+      wakeRequest = null;
+      wakeLock = lock;
+      lock.addEventListener('release', () => { if (wakeLock === lock) wakeLock = null; });
+      if (!wantAwake || document.hidden) releaseWakeLock();
+    }, () => {
+      // Refused (a battery saver, no permission): the screen dims as usual.
+      wakeRequest = null;
+    });
+  }
+  function releaseWakeLock() {
+    if (!wakeLock) return;
+    const lock = wakeLock;
+    wakeLock = null;
+    lock.release().catch(() => {});
+  }
+  function keepAwake(on) {
+    wantAwake = on;
+    if (on) takeWakeLock();
+    else releaseWakeLock();
+  }
+  // ---- the safe area ----------------------------------------------------------------------
+  // The notch, rounded corners and home bar, in CSS pixels of the canvas (which fills the
+  // viewport; viewport-fit=cover turns env() on): the app keeps its controls inside them while
+  // its backdrops reach the edges. Read from a hidden probe padded by env(safe-area-inset-*),
+  // sent to the app when it changes.
+  const safeProbe = document.createElement('div');
+  safeProbe.setAttribute('aria-hidden', 'true');
+  safeProbe.style.cssText =
+    'position:fixed;left:0;top:0;width:0;height:0;visibility:hidden;pointer-events:none;' +
+    'padding:env(safe-area-inset-top) env(safe-area-inset-right) env(safe-area-inset-bottom) env(safe-area-inset-left)';
+  document.documentElement.appendChild(safeProbe);
+  let safeSent = '';
+  function sendSafeArea() {
+    if (!started || !Module._ecto_safe_area) return;
+    const style = getComputedStyle(safeProbe);
+    const inset = [style.paddingLeft, style.paddingTop, style.paddingRight, style.paddingBottom].map(
+      (p) => parseFloat(p) || 0);
+    const key = inset.join(',');
+    if (key === safeSent) return;
+    safeSent = key;
+    Module._ecto_safe_area(inset[0], inset[1], inset[2], inset[3]);
+  }
+  window.addEventListener('resize', sendSafeArea);
+  window.addEventListener('orientationchange', sendSafeArea);
 
   // ---- the automation driver --------------------------------------------------------------
   const queue = [];
@@ -399,6 +578,10 @@
       });
     },
     timing,
+    // Whether the page holds a screen wake lock now, and whether the app asks for one.
+    screenAwake: () => ({ wanted: wantAwake, held: !!wakeLock }),
+    // Whether preferences are being written to the browser's storage now.
+    storageBusy: () => flushing || flushAgain,
     // The asset packages and whether each is in place (for the tests and the measures).
     packages: () => packages.map((p) => ({ name: p.name, mounted: p.mounted, mountedAt: p.mountedAt ?? null })),
     // Logic steps (always 60 a second while the page is visible) and animation frames so far.
@@ -442,8 +625,10 @@
         timing.firstFrame = performance.now();
         progress.style.width = '100%';
         loading.classList.add('done');
+        // Faded out, then gone: not drawn, not hit, not read out by a screen reader.
         setTimeout(() => { loading.hidden = true; }, 400);
         canvas.focus();
+        sendSafeArea();
       },
       openTab(url) {
         // With noopener the browser hands back no window, blocked or not: nothing to check.
@@ -481,6 +666,7 @@
         return !!(navigator.vibrate && navigator.vibrate(ms));
       },
       flushStorage,
+      keepAwake,
     },
     // The cost of each frame, for the measures (tests/web): the time the frame callback takes.
     preMainLoop: () => { timing.frameStart = performance.now(); },

@@ -22,6 +22,7 @@ class NewNewTest : public ::testing::Test {
 protected:
     test::EmfTestScene s;
     SceneDeviceMainNewNew& m = s.Controller<SceneDeviceMainNewNew>();
+    P& tuning = P::Of(s.e);  // the record the meter reads live
 
     // Power on and run until the start-up show has ended: the next frame is live.
     void GoLive() {
@@ -105,7 +106,7 @@ TEST_F(NewNewTest, TheStartUpFreezeEndsWithinAFrameOfTwoPointThreeSeconds) {
 }
 
 TEST_F(NewNewTest, BandZeroAfterTheShowBeepsOncePerSecondWithNoLedLit) {
-    P::differencelimit(0);  // no kicks: the needle stays on its floor, in band 0
+    tuning.differencelimit(0);  // no kicks: the needle stays on its floor, in band 0
     GoLive();
     s.TakeEvents();
     s.t.Seconds(3.1);
@@ -126,7 +127,7 @@ TEST_F(NewNewTest, TheReadingsBandLightsItsLedsAndSetsTheBeepInterval) {
         m.DiodeOn();
         EXPECT_EQ(LitLeds(), c.band) << c.reading;
         for (int i = c.band; i < 5; ++i) EXPECT_FLOAT_EQ(m._arrayDiodeGlow[i]->Alpha(), 0) << c.reading;
-        EXPECT_FLOAT_EQ(m._beepDelay, P::BeepDelay(c.band)) << c.reading;
+        EXPECT_FLOAT_EQ(m._beepDelay, tuning.BeepDelay(c.band)) << c.reading;
     }
 }
 
@@ -148,7 +149,7 @@ TEST_F(NewNewTest, AZeroInTheSetKeepsTheValueOfTheBandBefore) {
 TEST_F(NewNewTest, AServerSetWithoutMultiplier3KeepsTheBandBeforesMultiplierInBand3) {
     auto set = JsonValue::Parse(R"({"gravity2": 0.05, "multiplier2": 0.0042, "beepdelay3": 0.5})");
     ASSERT_TRUE(set.Ok());
-    P::SetServerData(set.value);
+    tuning.SetServerData(set.value);
     m.ArrowAngle(-10);
     m.DiodeOn();
     m.ArrowAngle(10);
@@ -159,7 +160,7 @@ TEST_F(NewNewTest, AServerSetWithoutMultiplier3KeepsTheBandBeforesMultiplierInBa
 }
 
 TEST_F(NewNewTest, TheImpulseIsClampedBeforeUse) {
-    P::differencelimit(0);
+    tuning.differencelimit(0);
     GoLive();
     struct Case {
         float in, clamped;
@@ -175,7 +176,7 @@ TEST_F(NewNewTest, TheImpulseIsClampedBeforeUse) {
 }
 
 TEST_F(NewNewTest, TheReadingIsCappedAtFiftyAndTremblesAboveItsFloor) {
-    P::differencelimit(0);
+    tuning.differencelimit(0);
     GoLive();
     m.ArrowAngle(52);
     m._arrowRotation = 1.5f;
@@ -228,7 +229,7 @@ TEST_F(NewNewTest, MotionChangesTheGainOnlyAfterTheWarmUp) {
     }
     EXPECT_FLOAT_EQ(m._accelerationMultiplier, 0.5f) << "moving: accelerometerpower2";
 
-    P::accelerometerpower2(0.8f);  // read live
+    tuning.accelerometerpower2(0.8f);  // read live
     for (int i = 0; i < 16; ++i) {
         input.SetAcceleration({0, 0, i % 2 ? -1.0f : -0.7f});
         s.t.Frames(1);
@@ -253,7 +254,7 @@ TEST_F(NewNewTest, AServerSetChangesTheBeepPaceOnTheNextFrame) {
     auto set = JsonValue::Parse(R"({"gravity5": 0.09, "beepdelay5": 0.1, "multiplier4": 0.002,
                                     "differencelimit": 150, "accelerometerpower1": 0.2, "accelerometerpower2": 0.5})");
     ASSERT_TRUE(set.Ok());
-    P::SetServerData(set.value);
+    tuning.SetServerData(set.value);
     holdInBand5(1.0 / 60);
     EXPECT_FLOAT_EQ(m._beepDelay, 0.1f);
     s.TakeEvents();
@@ -267,7 +268,7 @@ TEST_F(NewNewTest, BeepDelaysOfZeroOrLessFromTheServerKeepTheBuiltInPace) {
     auto set = JsonValue::Parse(R"({"beepdelay0": 0, "beepdelay1": -1, "beepdelay2": 0, "beepdelay3": -1,
                                     "beepdelay4": 0, "beepdelay5": -1, "differencelimit": 0})");
     ASSERT_TRUE(set.Ok());
-    P::SetServerData(set.value);  // no kicks either: the needle rests in band 0
+    tuning.SetServerData(set.value);  // no kicks either: the needle rests in band 0
     GoLive();
     s.TakeEvents();
     s.t.Seconds(6);
@@ -341,7 +342,7 @@ TEST_F(NewNewTest, TurnOffWhenOffOnlyClearsTheAura) {
 }
 
 TEST_F(NewNewTest, TheAuraNeedleFollowsOnlyPositiveReadings) {
-    P::differencelimit(0);
+    tuning.differencelimit(0);
     GoLive();
     s.Press("Trigger_Click_ButtonAuraOnOff");
     for (int i = 0; i < 60; ++i) {
@@ -359,7 +360,7 @@ TEST_F(NewNewTest, TheAuraNeedleFollowsOnlyPositiveReadings) {
 // Switched off while live, the aura needle goes home the shortest way in a quarter of a second
 // instead of staying aside on a dark face until power-off.
 TEST_F(NewNewTest, SwitchingTheAuraOffWhileLiveSwingsItsNeedleHome) {
-    P::differencelimit(0);
+    tuning.differencelimit(0);
     GoLive();
     s.Press("Trigger_Click_ButtonAuraOnOff");
     for (float side : {1.0f, -1.0f}) {

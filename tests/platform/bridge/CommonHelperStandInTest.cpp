@@ -86,7 +86,7 @@ protected:
     }
 };
 
-TEST_F(CommonHelperStandInTest, EachShareWritesItsOwnScreenSizedCardAndPutsTextAndPathOnTheClipboard) {
+TEST_F(CommonHelperStandInTest, EachShareWritesItsOwnFullSizeCardAndPutsTextAndPathOnTheClipboard) {
     OffscreenRenderer renderer(e, 360, 640);
     ASSERT_TRUE(renderer.IsValid());
     auto host = SdlBridgeHost::ForOffscreen(e, renderer);
@@ -100,8 +100,8 @@ TEST_F(CommonHelperStandInTest, EachShareWritesItsOwnScreenSizedCardAndPutsTextA
         EXPECT_EQ(card.extension(), ".png");
         test::PngImage png(card.string());
         ASSERT_TRUE(png.Valid()) << card << ": " << IMG_GetError();
-        EXPECT_EQ(png.Width(), e.GetScreen().Width());
-        EXPECT_EQ(png.Height(), e.GetScreen().Height());
+        EXPECT_EQ(png.Width(), SdlBridgeHost::kCardWidth);  // whatever the screen's size
+        EXPECT_EQ(png.Height(), SdlBridgeHost::kCardHeight);
     }
     // Each clipboard text is the share text, a line break and that share's own card.
     const auto clips = Events("clipboard");
@@ -165,10 +165,10 @@ TEST_F(CommonHelperStandInTest, ARunWithItsOwnCardFolderLeavesThePicturesFolderA
 class SwappingHost : public BridgeHost {
 public:
     SwappingHost(BridgeHost& real, fs::path victim) : _real(real), _victim(std::move(victim)) {}
-    bool SaveScreenCard(int fd, const std::string& pngPath, const std::vector<std::string>& caption) override {
+    bool SaveScreenCard(int fd, const std::string& pngPath, const CardContent& content) override {
         fs::remove(pngPath);
         fs::create_symlink(_victim, pngPath);
-        return _real.SaveScreenCard(fd, pngPath, caption);
+        return _real.SaveScreenCard(fd, pngPath, content);
     }
     bool SetClipboardText(const std::string& text) override { return _real.SetClipboardText(text); }
     std::string Vibrate(int milliseconds) override { return _real.Vibrate(milliseconds); }

@@ -261,3 +261,30 @@ TEST(RandomTest, RangesAndRepeatability) {
 
 }  // namespace
 }  // namespace ecto
+
+namespace ecto {
+namespace {
+
+struct AwakeJournal : ScreenAwake {
+    std::vector<bool> told;
+    void KeepAwake(bool on) override { told.push_back(on); }
+};
+
+TEST_F(EngineTest, KeepingTheScreenAwakeIsRecordedAndToldToTheBackendOnChangesOnly) {
+    e.Recorder().SetEnabled(true);
+    AwakeJournal backend;
+    e.KeepScreenAwake(true);
+    e.KeepScreenAwake(true);
+    e.SetScreenAwake(&backend);  // a backend that comes later learns the wish at once
+    e.KeepScreenAwake(false);
+    e.KeepScreenAwake(false);
+    e.SetScreenAwake(nullptr);
+    e.KeepScreenAwake(true);
+    EXPECT_EQ(backend.told, (std::vector<bool>{true, false}));
+    EXPECT_EQ(e.Recorder().Take(),
+              (std::vector<std::string>{R"({"type":"screen_awake","on":true})", R"({"type":"screen_awake","on":false})",
+                                        R"({"type":"screen_awake","on":true})"}));
+}
+
+}  // namespace
+}  // namespace ecto

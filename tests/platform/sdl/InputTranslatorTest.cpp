@@ -247,6 +247,22 @@ TEST_F(InputTranslatorTest, WindowEventsResizeAndPauseOncePerChange) {
     EXPECT_EQ(notices, (std::vector<bool>{true, false}));
 }
 
+TEST_F(InputTranslatorTest, OnAHighDpiDisplayMousePositionsAreScaledToTheDrawnPixels) {
+    // A 540 x 960 window drawn with 1080 x 1920 pixels: the screen counts the drawn pixels, the
+    // mouse reports window units.
+    input.SetPixelScale(2, 2);
+    Feed({WindowEvent(SDL_WINDOWEVENT_SIZE_CHANGED, 540, 960)});
+    EXPECT_EQ(e.GetScreen().Width(), 1080);
+    EXPECT_EQ(e.GetScreen().Height(), 1920);
+    // The Front button's centre is unit (100, 300): window point (320, 330), as at scale 1.
+    Feed({Down(320, 330), Up(320, 330)});
+    EXPECT_EQ(front, 1);
+    EXPECT_EQ(back, 0);
+    // Fingers report fractions of the window, whatever its pixels.
+    Feed({Finger(SDL_FINGERDOWN, 11, 220, 330), Finger(SDL_FINGERUP, 11, 220, 330)});
+    EXPECT_EQ(back, 1);
+}
+
 // Out of view (minimised, hidden, in the background) is the phone's background: the app hears
 // it is paused while it still runs, and runs again before it hears it is back. Out of focus
 // only (a page opened in the browser) pauses without suspending: the window is still seen.
