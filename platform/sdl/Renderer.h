@@ -114,6 +114,7 @@ private:
     void AddSprite(const ecto::DrawItem& item);
     void AddText(const ecto::DrawItem& item);
     bool AddQuad(SDL_Texture* texture, const Quad& q);
+    void Reach(const ecto::DrawItem& item, DrawCommand& c) const;
     void CoverScreen(DrawCommand& c) const;
     static bool UseShown(const TextureCache::Picture& pic, const DrawCommand& c);
     void SyncAssetRoot();
