@@ -83,13 +83,7 @@ void DrawList::Build(Engine& engine, const SpriteSizer& sizer) {
     SortPending();
     for (const Pending& p : _pending) {
         auto* cv = static_cast<Canvas*>(p.extra);
-        // Sized here, where the frame's screen is known, so the first frame after a resize
-        // already docks to the new edges.
         _inSafeArea = cv->fitsSafeArea;
-        if (_inSafeArea) {
-            const Screen& s = engine.GetScreen();
-            p.object->transform.SetRootSize({s.SafeW() / s.PixelsPerUnit(), s.SafeH() / s.PixelsPerUnit()});
-        }
         AddUi(*p.object, ViewOf(cv->renderCamera.Get()), 1, true, nullptr);
     }
 }

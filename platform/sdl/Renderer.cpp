@@ -292,11 +292,12 @@ void Renderer::AddSprite(const ecto::DrawItem& item) {
         c.blend = DrawCommand::Blend::None;
 }
 
-// What covers the screen is drawn as if the whole layout were scaled up about the viewport's
-// centre until it reaches every edge: a backdrop keeps its shape and its place under the
-// controls, a dimmer or an overlay reaches the corners, and one sliding in slides in from the
-// screen's edge.
-// What covers the width is stretched the same way sideways only.
+// Where a command may reach past the layout, and how it is clipped. What covers the screen is
+// drawn as if the whole layout were scaled up about the viewport's centre until it reaches every
+// edge: a backdrop keeps its shape and its place under the controls, a dimmer or an overlay
+// reaches the corners, and one sliding in slides in from the screen's edge. What covers the
+// width is stretched the same way sideways only, keeping its rows. What lies on a canvas that
+// fits the safe area is placed there already and only clipped to it.
 void Renderer::Reach(const ecto::DrawItem& item, DrawCommand& c) const {
     if (item.coversScreen) {
         CoverScreen(c);
