@@ -11,6 +11,7 @@
 #include <string>
 
 #include "bench/AllocationCounter.h"
+#include "bench/LiveUpdate.h"
 #include "detectors/core/SceneDeviceMainNewNew.h"
 #include "detectors/tuning/DataParamsMainDevice.h"
 #include "platform/config/Config.h"
@@ -24,7 +25,6 @@ namespace ecto {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr double kUpdateGoalNs = 5000;
 constexpr double kAppGoalFps = 20000;
 
 // Presses the button bound to `handler`, as a touch would: the tests' press path.
@@ -58,25 +58,8 @@ struct MeterOnly {
 
 void BM_EmfMeterLiveUpdate(benchmark::State& state) {
     MeterOnly m;
-    Clock::duration update{};
-    int64_t frames = 0;
-    size_t allocations = 0;
-    for (auto _ : state) {
-        Wave(m.engine, m.engine.Frame());
-        AllocationCounter counter;
-        auto t0 = Clock::now();
-        m.meter->OnFrame();
-        auto t1 = Clock::now();
-        m.engine.Step();  // the rest of the frame: sound players, tweens, clocks
-        allocations += counter.Count();
-        update += t1 - t0;
-        ++frames;
-    }
+    MeasureLiveUpdate(state, m.engine, *m.meter, {.beforeFrame = [&] { Wave(m.engine, m.engine.Frame()); }});
     benchmark::DoNotOptimize(m.meter->_arrowRotation);
-    const double ns = std::chrono::duration<double, std::nano>(update).count() / static_cast<double>(frames);
-    state.counters["update_ns_per_frame"] = ns;
-    state.counters["ratio_to_5us_goal"] = ns / kUpdateGoalNs;
-    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
 }
 BENCHMARK(BM_EmfMeterLiveUpdate);
 

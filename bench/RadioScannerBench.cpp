@@ -6,10 +6,10 @@
 //   cmake --build build --target ectometer_bench && build/ectometer_bench --benchmark_filter=Radio
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cmath>
 
 #include "bench/AllocationCounter.h"
+#include "bench/LiveUpdate.h"
 #include "detectors/models/SceneDeviceRadio.h"
 #include "platform/core/Engine.h"
 #include "platform/core/EventSystem.h"
@@ -18,9 +18,6 @@
 
 namespace ecto {
 namespace {
-
-using Clock = std::chrono::steady_clock;
-constexpr double kUpdateGoalNs = 5000;
 
 // Only the radio's scene, loaded by the skin harness of the tests (the radio plays from its own
 // library, loaded from the built sounds).
@@ -54,33 +51,20 @@ struct RadioOnly {
     }
 };
 
-// Times the update alone (the component is disabled, so the frame does not run it twice) and
-// counts what the whole frame allocates.
+// The live update; with `turning`, a finger turning the wheel 9 degrees a frame (its input
+// counts as the frame's).
 void Measure(benchmark::State& state, RadioOnly& r, bool turning) {
-    r.radio->SetEnabled(false);
-    Clock::duration update{};
-    int64_t frames = 0;
-    size_t allocations = 0;
-    for (auto _ : state) {
-        AllocationCounter counter;
-        if (turning) {
-            r.fingerDegrees += 9;
-            r.Pointer(PointerInput::Type::Move);
-        }
-        r.engine.Ui().Dispatch();
-        auto t0 = Clock::now();
-        r.radio->OnFrame();
-        auto t1 = Clock::now();
-        r.engine.Step();
-        allocations += counter.Count();
-        update += t1 - t0;
-        ++frames;
-    }
+    MeasureLiveUpdate(state, r.engine, *r.radio,
+                      {.beforeFrame =
+                           [&] {
+                               if (turning) {
+                                   r.fingerDegrees += 9;
+                                   r.Pointer(PointerInput::Type::Move);
+                               }
+                               r.engine.Ui().Dispatch();
+                           },
+                       .countBeforeFrame = true});
     benchmark::DoNotOptimize(r.radio->_percentage);
-    const double ns = std::chrono::duration<double, std::nano>(update).count() / static_cast<double>(frames);
-    state.counters["update_ns_per_frame"] = ns;
-    state.counters["ratio_to_5us_goal"] = ns / kUpdateGoalNs;
-    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
 }
 
 void BM_RadioScannerLiveUpdate(benchmark::State& state) {

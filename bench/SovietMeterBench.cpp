@@ -6,9 +6,8 @@
 //   cmake --build build --target ectometer_bench && build/ectometer_bench --benchmark_filter=Soviet
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-
 #include "bench/AllocationCounter.h"
+#include "bench/LiveUpdate.h"
 #include "detectors/models/ItemSovietKnob.h"
 #include "detectors/models/SceneDeviceSoviet.h"
 #include "platform/core/Engine.h"
@@ -16,9 +15,6 @@
 
 namespace ecto {
 namespace {
-
-using Clock = std::chrono::steady_clock;
-constexpr double kUpdateGoalNs = 5000;
 
 // Only the detector scene, loaded by the skin harness of the tests with the built sounds.
 struct SovietOnly {
@@ -49,26 +45,9 @@ struct SovietOnly {
 
 void BM_SovietMeterLiveUpdate(benchmark::State& state) {
     SovietOnly m;
-    Clock::duration update{};
-    int64_t frames = 0;
-    size_t allocations = 0;
-    for (auto _ : state) {
-        m.Wave();
-        AllocationCounter counter;
-        auto t0 = Clock::now();
-        m.meter->OnFrame();
-        auto t1 = Clock::now();
-        m.engine.Step();  // the rest of the frame: sound players, tweens, clocks
-        allocations += counter.Count();
-        update += t1 - t0;
-        ++frames;
-    }
+    MeasureLiveUpdate(state, m.engine, *m.meter, {.beforeFrame = [&] { m.Wave(); }});
     benchmark::DoNotOptimize(m.meter->_arrowRotation);
     if (m.meter->_startAnimationPlaying || !m.meter->isOn) state.SkipWithError("the Soviet meter is not live");
-    const double ns = std::chrono::duration<double, std::nano>(update).count() / static_cast<double>(frames);
-    state.counters["update_ns_per_frame"] = ns;
-    state.counters["ratio_to_5us_goal"] = ns / kUpdateGoalNs;
-    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
 }
 BENCHMARK(BM_SovietMeterLiveUpdate);
 

@@ -6,20 +6,16 @@
 //   cmake --build build --target ectometer_bench && build/ectometer_bench --benchmark_filter=Spe
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-
 #include <string>
 
 #include "bench/AllocationCounter.h"
+#include "bench/LiveUpdate.h"
 #include "detectors/models/SceneDeviceSPE.h"
 #include "platform/core/Engine.h"
 #include "tests/support/SkinHarness.h"
 
 namespace ecto {
 namespace {
-
-using Clock = std::chrono::steady_clock;
-constexpr double kUpdateGoalNs = 5000;
 
 // Only the scanner's scene, loaded by the skin harness of the tests with the built sounds.
 struct ScannerOnly {
@@ -41,27 +37,12 @@ struct ScannerOnly {
 
 void BM_SpeScannerLiveUpdate(benchmark::State& state) {
     ScannerOnly s;
-    Clock::duration update{};
-    int64_t frames = 0;
-    size_t allocations = 0;
-    for (auto _ : state) {
-        // Hold the reading high and the wings wide: the fastest chase and tracer.
-        if (s.scanner->_percent < 80) s.scanner->_percent = 90;
-        AllocationCounter counter;
-        auto t0 = Clock::now();
-        s.scanner->OnFrame();
-        auto t1 = Clock::now();
-        s.engine.Step();  // the rest of the frame: chase and tracer callbacks, sounds, tweens
-        allocations += counter.Count();
-        update += t1 - t0;
-        ++frames;
-    }
+    // Hold the reading high and the wings wide: the fastest chase and tracer.
+    MeasureLiveUpdate(state, s.engine, *s.scanner, {.beforeFrame = [&] {
+                          if (s.scanner->_percent < 80) s.scanner->_percent = 90;
+                      }});
     if (!SceneDeviceSPE::isOnStatic || SceneDeviceSPE::_wingsMode != 1) state.SkipWithError("the scanner is not live");
     benchmark::DoNotOptimize(s.scanner->_arrowRotation);
-    const double ns = std::chrono::duration<double, std::nano>(update).count() / static_cast<double>(frames);
-    state.counters["update_ns_per_frame"] = ns;
-    state.counters["ratio_to_5us_goal"] = ns / kUpdateGoalNs;
-    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
 }
 BENCHMARK(BM_SpeScannerLiveUpdate);
 

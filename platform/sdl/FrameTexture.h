@@ -18,7 +18,7 @@ namespace ecto {
 class FrameTexture {
 public:
     static constexpr size_t kMaxRects = 4;
-    static constexpr float kMaxDamage = 0.5f;  // of the viewport: past it, redraw everything
+    static constexpr float kMaxDamage = 0.5f;  // of the output: past it, redraw everything
 
     FrameTexture(SDL_Renderer* sdl, bool enabled);
     ~FrameTexture();

@@ -33,6 +33,9 @@
 //   - a safe area (SetSafeArea, in window units) that the layout keeps its controls inside;
 //     none on the desktop, the page's CSS safe-area insets in the browser
 // Missing:
+//   - fullscreen without a window manager: SDL asks the window manager for it, so with none the
+//     window keeps its size while SDL draws for the whole screen (leaving it works: the window
+//     is put back at its own size and place)
 //   - the clock's mode is the app's choice (EngineDef.realTime); the window does not switch it
 #include <cstdint>
 #include <memory>

@@ -8,7 +8,8 @@ import { fileURLToPath } from 'node:url';
 import puppeteer from 'puppeteer-core';
 
 export const repo = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
-export const site = path.join(repo, 'build-web');
+// ECTO_WEB_SITE may name another site folder to serve (an older build, for the measures).
+export const site = process.env.ECTO_WEB_SITE ? path.resolve(process.env.ECTO_WEB_SITE) : path.join(repo, 'build-web');
 const chromium = process.env.ECTO_CHROMIUM || '/usr/bin/chromium';
 
 const types = {

@@ -217,6 +217,12 @@
       try {
         const answer = await fetch(p.file);
         if (!answer.ok) throw new Error(p.file + ': HTTP status ' + answer.status);
+        if (!answer.body) {  // a browser without streamed bodies: no progress, the bytes whole
+          const whole = new Uint8Array(await answer.arrayBuffer());
+          if (whole.length !== p.bytes) throw new Error(p.file + ': not the size its index says');
+          p.got = whole.length;
+          return whole;
+        }
         const body = new Uint8Array(p.bytes);
         let at = 0;
         const reader = answer.body.getReader();

@@ -39,6 +39,7 @@ async function config(request) {
     if (answer.ok) cache.put(request, answer.clone());
     return answer;
   });
+  network.catch(() => {});  // a late failure after the time-out is no one's error
   const late = new Promise((resolve) => setTimeout(resolve, CONFIG_TIMEOUT_MS));
   try {
     const first = await Promise.race([network, late]);

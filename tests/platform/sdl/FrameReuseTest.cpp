@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/automation/ScriptDriver.h"
@@ -305,7 +306,11 @@ namespace {
 // Redrawing only the changed rectangles needs a GPU renderer (SDL's software one does not clip
 // exactly), so this runs only with a display: `DISPLAY=:0 build/tests/ectometer_tests
 // --gtest_filter=GpuFramesTest.*` (bench/run_sdl_bench.sh's Xvfb serves too).
-TEST(GpuFramesTest, ChangedRectanglesEqualAWholeRedraw) {
+// At the default shape, and on a tall phone's, where backdrops and dimmers reach past the
+// layout and the pieces redrawn outside it must match too.
+class GpuFramesTest : public ::testing::TestWithParam<std::pair<int, int>> {};
+
+TEST_P(GpuFramesTest, ChangedRectanglesEqualAWholeRedraw) {
     const char* video = std::getenv("SDL_VIDEODRIVER");
     if (!std::getenv("DISPLAY") || (video && std::string(video) == "dummy"))
         GTEST_SKIP() << "needs a display with a GPU renderer";
@@ -314,7 +319,8 @@ TEST(GpuFramesTest, ChangedRectanglesEqualAWholeRedraw) {
     Engine& e = t.engine;
     e.SetAssetRoot(ECTO_TEST_ASSET_DIR);
     std::string error;
-    auto w = Window::Open(e, WindowOptions{.vsync = false}, &error);
+    const auto [width, height] = GetParam();
+    auto w = Window::Open(e, WindowOptions{.width = width, .height = height, .vsync = false}, &error);
     ASSERT_NE(w, nullptr) << error;
     e.Ui().SetSpriteSizer(w->Sizer());
     RegisterScenes(e);
@@ -336,6 +342,8 @@ TEST(GpuFramesTest, ChangedRectanglesEqualAWholeRedraw) {
     EXPECT_GT(w->GetRenderer().Stats().partial, 0);
     fs::remove_all(dir);
 }
+
+INSTANTIATE_TEST_SUITE_P(Shapes, GpuFramesTest, ::testing::Values(std::pair{540, 960}, std::pair{430, 932}));
 
 }  // namespace
 }  // namespace ecto
