@@ -276,8 +276,11 @@
     });
   }
 
+  let asked = Promise.resolve();  // the packages the app is waiting for, which the prefetch lets pass
   function mountLater(p) {
-    startFetch(p).then((body) => mount(p, body));
+    if (p.fetching) return;
+    const arrived = startFetch(p).then((body) => mount(p, body));
+    asked = Promise.all([asked, arrived]);
   }
   // The app asks before it builds a scene: how much of the scene's package is there, 0 to 1
   // (1: its files are in place), or -1 when the scene has no package of its own.
@@ -295,9 +298,10 @@
   const idle = (fn) => (window.requestIdleCallback ? requestIdleCallback(fn, { timeout: 3000 }) : setTimeout(fn, 1000));
   async function prefetch() {
     for (const p of packages) {
-      if (p.mounted) continue;
+      await asked;  // a package the app waits for gets the whole link
+      if (p.mounted || p.fetching) continue;
       await new Promise((resolve) => idle(resolve));
-      mount(p, await startFetch(p));
+      if (!p.fetching) mount(p, await startFetch(p));
     }
   }
 
