@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <string_view>
 
 #include "platform/core/Engine.h"
 #include "platform/sdl/Accelerometer.h"
@@ -190,10 +191,32 @@ void Window::KeepAwake(bool on) {
         SDL_EnableScreenSaver();
 }
 
+// Whether a window manager frames this window. Only X11 can be without one (a bare X server, a
+// kiosk): there SDL's fullscreen is a request to the window manager that nobody answers.
+bool Window::HasWindowManager() const {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || std::string_view(driver) != "x11") return true;
+    int top = 0, left = 0, bottom = 0, right = 0;
+    return SDL_GetWindowBordersSize(_window, &top, &left, &bottom, &right) == 0 && (top || left || bottom || right);
+}
+
 void Window::SetFullscreen(bool on) {
     if (on == _fullscreen) return;
     if (on) NoteWindowed();
-    if (SDL_SetWindowFullscreen(_window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    // Without a window manager the window covers the display itself.
+    if (on && !HasWindowManager()) {
+        SDL_Rect display{};
+        if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(_window)), &display) == 0) {
+            SDL_SetWindowPosition(_window, display.x, display.y);
+            SDL_SetWindowSize(_window, display.w, display.h);
+            _fullscreen = _coversByHand = true;
+            FinishSwitch();
+            return;
+        }
+    }
+    if (!on && _coversByHand) {
+        _coversByHand = false;
+    } else if (SDL_SetWindowFullscreen(_window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
         _engine.GetLog().Warn(std::string("Fullscreen switch failed: ") + SDL_GetError());
         return;
     }
@@ -206,6 +229,10 @@ void Window::SetFullscreen(bool on) {
         SDL_ShowWindow(_window);
         SDL_RaiseWindow(_window);
     }
+    FinishSwitch();
+}
+
+void Window::FinishSwitch() {
     int w = 0, h = 0;
     SDL_GetWindowSize(_window, &w, &h);
     SyncScreen();
@@ -241,7 +268,10 @@ void Window::SyncScreen() {
 
 bool Window::RunDisplayFrame(int exactSteps) {
     // In the background there is nothing to run or draw: sleep until the window hears something.
+    // (A browser stops calling a hidden page's frames itself, and cannot sleep on the main thread.)
+#ifndef __EMSCRIPTEN__
     if (_engine.Suspended()) SDL_WaitEventTimeout(nullptr, 250);
+#endif
     const double dt = _pacer.BeginFrame();
     bool quit = false;
     SDL_Event e;

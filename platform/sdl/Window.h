@@ -33,9 +33,8 @@
 //   - a safe area (SetSafeArea, in window units) that the layout keeps its controls inside;
 //     none on the desktop, the page's CSS safe-area insets in the browser
 // Missing:
-//   - fullscreen without a window manager: SDL asks the window manager for it, so with none the
-//     window keeps its size while SDL draws for the whole screen (leaving it works: the window
-//     is put back at its own size and place)
+//   - fullscreen at start without a window manager (a remembered fullscreen state): SDL asks
+//     the window manager for it; F11 later covers the display by hand (HasWindowManager)
 //   - the clock's mode is the app's choice (EngineDef.realTime); the window does not switch it
 #include <cstdint>
 #include <memory>
@@ -127,6 +126,8 @@ private:
     void Show();
     PixelBox ChoosePlace(const WindowOptions& opts, bool& fullscreen);
     void NoteWindowed();
+    bool HasWindowManager() const;
+    void FinishSwitch();
     void SaveState();
     bool RunDisplayFrame(int exactSteps);
     void SyncScreen();
@@ -148,6 +149,7 @@ private:
     bool _wasShaking = false;
     bool _mustDraw = true;  // the screen may not show the last presented frame
     PixelBox _windowed;
+    bool _coversByHand = false;  // "fullscreen" without a window manager: sized to the display
     std::string _statePath;
     uint32_t _stateDirtyAt = 0;  // SDL ticks of the first unsaved change; 0: saved
 };
