@@ -41,7 +41,8 @@ void BM_SpeScannerLiveUpdate(benchmark::State& state) {
     MeasureLiveUpdate(state, s.engine, *s.scanner, {.beforeFrame = [&] {
                           if (s.scanner->_percent < 80) s.scanner->_percent = 90;
                       }});
-    if (!SceneDeviceSPE::isOnStatic || SceneDeviceSPE::_wingsMode != 1) state.SkipWithError("the scanner is not live");
+    if (!SceneDeviceSPE::SharedOf(s.engine).isOnStatic || SceneDeviceSPE::SharedOf(s.engine)._wingsMode != 1)
+        state.SkipWithError("the scanner is not live");
     benchmark::DoNotOptimize(s.scanner->_arrowRotation);
 }
 BENCHMARK(BM_SpeScannerLiveUpdate);

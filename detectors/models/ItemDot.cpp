@@ -26,21 +26,21 @@ void ItemDot::Show(bool bl) {
 }
 
 void ItemDot::ChoosePath(int counter) {
-    if (SceneDeviceSPE::_mode == 0) {
+    if (SceneDeviceSPE::SharedOf(GetEngine())._mode == 0) {
         _greenLightPosition = {center.x + kStartMode0.x, center.y + kStartMode0.y};
         _greenLightVector = counter <= kLastLevelCounter ? kLevelStep : kSlopeStep;
-    } else if (SceneDeviceSPE::_mode == 1) {
+    } else if (SceneDeviceSPE::SharedOf(GetEngine())._mode == 1) {
         _greenLightPosition = {center.x + kStartMode1.x, center.y + kStartMode1.y};
         _greenLightVector = kDiagonalStep;
     }
 }
 
 void ItemDot::GreenLightMovement() {
-    if (!SceneDeviceSPE::isOnStatic || SceneDeviceSPE::_startAnimation) {
+    if (!SceneDeviceSPE::SharedOf(GetEngine()).isOnStatic || SceneDeviceSPE::SharedOf(GetEngine())._startAnimation) {
         Show(false);
         return;
     }
-    const int c = SceneDeviceSPE::_greenLightCounter;
+    const int c = SceneDeviceSPE::SharedOf(GetEngine())._greenLightCounter;
     ChoosePath(c);
     SceneObject* head = Light(0);
     if (SceneObject* tail = Light(2); tail && Light(1))
@@ -52,13 +52,15 @@ void ItemDot::GreenLightMovement() {
             c == 1 ? _greenLightPosition * scale : head->transform.AnchoredPosition() + _greenLightVector * scale;
         head->transform.SetAnchoredPosition(to);
         Ref<ItemDot> self = this;
-        SceneDeviceSPE::StartTimer(*head, *this, kStepSeconds,
-                                   SceneDeviceSPE::_diodeDelayTime / SceneDeviceSPE::SpeedFactor(), [self] {
-                                       if (ItemDot* dot = self.Get()) dot->GreenLightMovement();
-                                   });
+        SceneDeviceSPE::StartTimer(
+            *head, *this, kStepSeconds,
+            SceneDeviceSPE::SharedOf(GetEngine())._diodeDelayTime / SceneDeviceSPE::SharedOf(GetEngine()).SpeedFactor(),
+            [self] {
+                if (ItemDot* dot = self.Get()) dot->GreenLightMovement();
+            });
     }
-    SceneDeviceSPE::_greenLightCounter = c + 1 > kLastCounter ? 0 : c + 1;
-    ManagerSounds::PlayEffect(SceneDeviceSPE::BeepName(SceneDeviceSPE::_mode), false);
+    SceneDeviceSPE::SharedOf(GetEngine())._greenLightCounter = c + 1 > kLastCounter ? 0 : c + 1;
+    ManagerSounds::PlayEffect(SceneDeviceSPE::BeepName(SceneDeviceSPE::SharedOf(GetEngine())._mode), false);
 }
 
 void ItemDot::PlaceAtStart() {

@@ -14,7 +14,7 @@ void ItemRadarSweep::OnFrame() {
     Image* sweep = Image_Sweep.Get();
     if (!sweep) return;
     const float dt = GetEngine().GetClock().DeltaTime();
-    const float target = SceneDeviceSPE::isOnStatic ? 1.0f : 0.0f;
+    const float target = SceneDeviceSPE::SharedOf(GetEngine()).isOnStatic ? 1.0f : 0.0f;
     const float alpha = sweep->Alpha();
     if (alpha != target) {
         const float step = dt / kFadeSeconds;

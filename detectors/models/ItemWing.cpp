@@ -38,14 +38,17 @@ void ItemWing::BlinkNew(float time) {
 }
 
 void ItemWing::DiodeSequence() {
-    if (SceneDeviceSPE::_wingsMode == 0 || SceneDeviceSPE::_startAnimation || arrayDiods.empty()) return;
+    if (SceneDeviceSPE::SharedOf(GetEngine())._wingsMode == 0 ||
+        SceneDeviceSPE::SharedOf(GetEngine())._startAnimation || arrayDiods.empty())
+        return;
     if (_diodeNumber < 0 || _diodeNumber >= static_cast<int32_t>(arrayDiods.size())) _diodeNumber = 0;
-    const float m = SceneDeviceSPE::SpeedFactor();
+    const float m = SceneDeviceSPE::SharedOf(GetEngine()).SpeedFactor();
     const int32_t index = _diodeNumber;
     if (ItemDiod* led = arrayDiods[index].Get()) {
         led->LightOn(true, kChaseFadeSeconds / m);
         Ref<ItemWing> self = this;
-        SceneDeviceSPE::StartTimer(led->Object(), *this, SceneDeviceSPE::_diodeDelayTime * kChaseHoldShare / m, 0,
+        SceneDeviceSPE::StartTimer(led->Object(), *this,
+                                   SceneDeviceSPE::SharedOf(GetEngine())._diodeDelayTime * kChaseHoldShare / m, 0,
                                    [self, index, m] {
                                        if (ItemWing* wing = self.Get()) wing->EndStep(index, m);
                                    });

@@ -35,22 +35,9 @@ constexpr float kKnobSeconds = 0.1f, kKnobReach = 56;
 
 // ---- class-wide state ------------------------------------------------------------------------
 
-void SceneDeviceSPE::ResetClassState() {
-    center = {};
-    top = {};
-    _wingsMode = 0;
-    _mode = 0;
-    _startAnimation = false;
-    isOnStatic = false;
-    auraOn = false;
-    _greenLightCounter = 0;
-    _diodeDelayTime = kRestDelay;
-}
+SceneDeviceSPE::Shared& SceneDeviceSPE::SharedOf(Engine& engine) { return engine.Record<Shared>(); }
 
 // ---- life and power --------------------------------------------------------------------------
-
-// The class-wide state lasts one engine run, as it lasts one launch of the app.
-SceneDeviceSPE::SceneDeviceSPE() { Engine::ResetAtTeardown(&ResetClassState); }
 
 void SceneDeviceSPE::Remove() {
     if (Canvas* c = Canvas_Background.Get()) GetEngine().Destroy(c->Object());
@@ -60,17 +47,17 @@ void SceneDeviceSPE::Remove() {
 void SceneDeviceSPE::Init() {
     _updateOn = _touch = _ghostNear = _ghostDetected = _active = false;
     if (ItemWings* wings = Item_Wings.Get()) wings->Init();
-    _wingsMode = 0;
-    _diodeDelayTime = kRestDelay;
+    Sh()._wingsMode = 0;
+    Sh()._diodeDelayTime = kRestDelay;
     _arrowRotation = 0;
     _gravity = kGravity;
     _multiplier = kMultiplier;
     _differenceLimit = kDifferenceLimit;
     _sum = {};
     _time = {};
-    _mode = 1;
+    Sh()._mode = 1;
     if (ItemWings* wings = Item_Wings.Get()) wings->DiodeSequence();
-    isOnStatic = auraOn = false;
+    Sh().isOnStatic = Sh().auraOn = false;
     if (ItemDot* dot = Item_Dot.Get()) dot->GreenLightMovement();
     _randNumber = _prevRandNumber = 0;
 }
@@ -80,15 +67,15 @@ void SceneDeviceSPE::TurnOn() {
     RotateWings(kWingSeconds, kNarrowAngle);
     SetBulb(_spriteWingsDiode2, true);
     SetBulb(_spriteWingsDiode1, false);
-    _wingsMode = 2;
+    Sh()._wingsMode = 2;
     StartAnimation();
-    if (_mode == 1) SetBulb(_spriteModeBlue, true);
-    if (_mode == 0) SetBulb(_spriteModeYellow, true);
-    if (_mode == 0 || _mode == 1) SetBulb(_spriteModeRed, true);
+    if (Sh()._mode == 1) SetBulb(_spriteModeBlue, true);
+    if (Sh()._mode == 0) SetBulb(_spriteModeYellow, true);
+    if (Sh()._mode == 0 || Sh()._mode == 1) SetBulb(_spriteModeRed, true);
 }
 
 void SceneDeviceSPE::TurnOff() {
-    auraOn = isOnStatic = _updateOn = false;
+    Sh().auraOn = Sh().isOnStatic = _updateOn = false;
     ManagerSounds::StopSound(kSoundBackground);
     if (ItemDot* dot = Item_Dot.Get()) {
         if (!dot->_arrayGreenLights.empty())
@@ -99,10 +86,10 @@ void SceneDeviceSPE::TurnOff() {
     for (const Ref<ItemBulb>* bulb :
          {&_spriteModeBlue, &_spriteModeRed, &_spriteModeYellow, &_spriteWingsDiode2, &_spriteWingsDiode1})
         SetBulb(*bulb, false);
-    _wingsMode = 0;
-    _greenLightCounter = 0;
+    Sh()._wingsMode = 0;
+    Sh()._greenLightCounter = 0;
     _arrowRotation = 0;
-    _diodeDelayTime = kRestDelay;
+    Sh()._diodeDelayTime = kRestDelay;
     _ghostNear = _ghostDetected = _active = false;
     if (ItemDot* dot = Item_Dot.Get())
         if (SceneObject* flash = dot->_spriteGreenLight.Get()) StopTimers(*flash);
@@ -114,14 +101,14 @@ void SceneDeviceSPE::TurnOff() {
         wings->StopBlinks();
         wings->TurnOffDiods();
     }
-    _startAnimation = false;
+    Sh()._startAnimation = false;
     DeviceBase::TurnOff();
 }
 
 // ---- per-frame update and ghost rules ----------------------------------------------------------
 
 void SceneDeviceSPE::OnFrame() {
-    if (!_updateOn || !isOnStatic || _wingsMode == 0) return;
+    if (!_updateOn || !Sh().isOnStatic || Sh()._wingsMode == 0) return;
     Engine& engine = GetEngine();
     Random& random = engine.GetRandom();
     ApplyGhostRules(_percent);
@@ -133,7 +120,7 @@ void SceneDeviceSPE::OnFrame() {
         _percent = kReadingMax;
     else if (_percent < kReadingMin)
         _percent = kReadingMin;
-    _diodeDelayTime = (1 - _percent / 100) * 0.4f + 0.1f;
+    Sh()._diodeDelayTime = (1 - _percent / 100) * 0.4f + 0.1f;
     // Two successive draws that fall close together kick the drive up, the closer the harder.
     const int32_t shortfall = walk::KickShortfall(random, _randNumber, _prevRandNumber, _differenceLimit);
     _arrowRotation += _multiplier * static_cast<float>(shortfall);
@@ -144,7 +131,7 @@ void SceneDeviceSPE::OnFrame() {
 // near below 65 (disarms it), near -> calm at 45 or below. Openings are divided by the wing
 // mode, so narrow wings open half as far.
 void SceneDeviceSPE::ApplyGhostRules(float p) {
-    const float wm = static_cast<float>(_wingsMode);
+    const float wm = static_cast<float>(Sh()._wingsMode);
     auto toNear = [&] {
         if (_ghostNear) return;
         RotateWings(kWingSeconds, kNearAngle / wm);
@@ -182,7 +169,7 @@ void SceneDeviceSPE::ApplyGhostRules(float p) {
 // ---- start-up show -----------------------------------------------------------------------------
 
 void SceneDeviceSPE::StartAnimation() {
-    _startAnimation = true;
+    Sh()._startAnimation = true;
     if (ItemDot* dot = Item_Dot.Get())
         if (SceneObject* flash = dot->_spriteGreenLight.Get()) StopTimers(*flash);
     // A show started over (off and on within it) starts from dark LEDs: a blink begun mid-blink
@@ -203,7 +190,7 @@ void SceneDeviceSPE::RepeatGreenLightBlink() {
     DotFlash(0, 1, [self] {
         SceneDeviceSPE* s = self.Get();
         if (!s) return;
-        ManagerSounds::PlayEffect(BeepName(_mode), false);
+        ManagerSounds::PlayEffect(BeepName(s->Sh()._mode), false);
         s->DotFlash(1, 0, [self] {
             SceneDeviceSPE* s = self.Get();
             if (!s) return;
@@ -233,11 +220,11 @@ void SceneDeviceSPE::DotFlash(float from, float to, std::function<void()> done) 
 }
 
 void SceneDeviceSPE::EndStartAnimation() {
-    _startAnimation = false;
+    Sh()._startAnimation = false;
     // The tracer starts at its path's first point: from where it stood at the last switch-off
     // its first step could land on the bezel.
     if (ItemDot* dot = Item_Dot.Get()) {
-        _greenLightCounter = 1;
+        Sh()._greenLightCounter = 1;
         dot->PlaceAtStart();
         dot->GreenLightMovement();
     }
@@ -249,17 +236,17 @@ void SceneDeviceSPE::EndStartAnimation() {
 // ---- buttons and swipe -------------------------------------------------------------------------
 
 void SceneDeviceSPE::Trigger_ButtonClick_OnOff() {
-    isOnStatic = !isOnStatic;
-    TogglePower(isOnStatic);  // now on: switch on; now off: the interstitial, then switch off
+    Sh().isOnStatic = !Sh().isOnStatic;
+    TogglePower(Sh().isOnStatic);  // now on: switch on; now off: the interstitial, then switch off
 }
 
 void SceneDeviceSPE::Trigger_ButtonClick_Wings1() {
-    if (_ghostDetected || !isOnStatic || _startAnimation) return;
+    if (_ghostDetected || !Sh().isOnStatic || Sh()._startAnimation) return;
     ChooseWings(1, _ghostNear ? kNearAngle : kWideAngle);
 }
 
 void SceneDeviceSPE::Trigger_ButtonClick_Wings2() {
-    if (_ghostDetected || _ghostNear || !isOnStatic || _startAnimation) return;
+    if (_ghostDetected || _ghostNear || !Sh().isOnStatic || Sh()._startAnimation) return;
     ChooseWings(2, kNarrowAngle);
 }
 
@@ -269,8 +256,8 @@ void SceneDeviceSPE::ChooseWings(int32_t mode, float angle) {
     RotateWings(kWingSeconds, angle);
     SetBulb(_spriteWingsDiode1, mode == 1);
     SetBulb(_spriteWingsDiode2, mode == 2);
-    const int32_t was = _wingsMode;
-    _wingsMode = mode;
+    const int32_t was = Sh()._wingsMode;
+    Sh()._wingsMode = mode;
     if (was == 0)
         if (ItemWings* wings = Item_Wings.Get()) wings->DiodeSequence();
 }
@@ -285,9 +272,9 @@ void SceneDeviceSPE::Trigger_TouchUp() {
     _previousTouch = _currentTouch;
     _currentTouch = GetEngine().GetInput().PointerScreen();
     const float dx = _currentTouch.x - _previousTouch.x;
-    if (dx > kSwipePixels && _mode != 0)
+    if (dx > kSwipePixels && Sh()._mode != 0)
         SwitchMode(0);
-    else if (dx < -kSwipePixels && _mode != 1)
+    else if (dx < -kSwipePixels && Sh()._mode != 1)
         SwitchMode(1);
 }
 
@@ -304,13 +291,13 @@ void SceneDeviceSPE::SwitchMode(int32_t to) {
         const float v = random.Range(-kRecallSpread, kRecallSpread);
         _percent = _sum[to] + _sum[to] * v / 100;
     }
-    _mode = to;
-    if (isOnStatic) {
+    Sh()._mode = to;
+    if (Sh().isOnStatic) {
         SetBulb(_spriteModeBlue, to == 1);
         SetBulb(_spriteModeYellow, to == 0);
     }
     SlideKnob(to);
-    _greenLightCounter = 0;
+    Sh()._greenLightCounter = 0;
 }
 
 void SceneDeviceSPE::SlideKnob(int32_t to) {

@@ -8,9 +8,9 @@
 // size) or narrow wings (openings halved); a swipe across the scanner switches the scan mode,
 // and each mode remembers its reading for 20 seconds.
 //
-// Part of the state is class-wide: the wing and dot widgets read it directly, and it outlives
-// the skin's scene; it lasts one engine run: the engine's teardown puts it back as a fresh
-// launch has it (ResetClassState).
+// Part of the state is class-wide (`Shared`): the wing and dot widgets read it directly, and it
+// outlives the skin's scene; it is one of the engine's records (SharedOf), so it lasts one
+// engine run and the next engine starts from a fresh launch's values.
 //
 // Every animation is a linear number tween on the number facility, most of them timers only:
 // each wing's opening runs on the right wing's object, the chase on each LED's object, the
@@ -34,17 +34,23 @@ namespace ecto {
 
 class SceneDeviceSPE : public DeviceBase {
 public:
-    // ---- class-wide state, shared with ItemWing and ItemDot ----
-    static inline Vec3 center{};
-    static inline Vec3 top{};
-    static inline int32_t _wingsMode = 0;  // 0 closed, 1 wide, 2 narrow
-    static inline int32_t _mode = 0;       // scan mode, 0 or 1
-    static inline bool _startAnimation = false;
-    static inline bool isOnStatic = false;  // the scanner's power flag
-    static inline bool auraOn = false;
-    static inline int32_t _greenLightCounter = 0;  // the tracer's step, 0..6
-    static inline float _diodeDelayTime = 0.5f;    // base step time of chase and tracer
-    static void ResetClassState();
+    // ---- class-wide state, shared with ItemWing and ItemDot: one per engine ----
+    struct Shared {
+        Vec3 center{};
+        Vec3 top{};
+        int32_t _wingsMode = 0;  // 0 closed, 1 wide, 2 narrow
+        int32_t _mode = 0;       // scan mode, 0 or 1
+        bool _startAnimation = false;
+        bool isOnStatic = false;  // the scanner's power flag
+        bool auraOn = false;
+        int32_t _greenLightCounter = 0;  // the tracer's step, 0..6
+        float _diodeDelayTime = 0.5f;    // base step time of chase and tracer
+
+        // 1.5 with wide wings, else 1.
+        float SpeedFactor() const { return _wingsMode == 1 ? 1.5f : 1.0f; }
+    };
+    // The engine's record: it outlives the skin's scene and goes with its engine.
+    static Shared& SharedOf(Engine& engine);
 
     // ---- set in the scene (with DeviceBase's Canvas_Background and Canvas_Buttons) ----
     Ref<ItemBulb> _spriteModeRed;        // on whenever the scanner is on
@@ -79,13 +85,12 @@ public:
     Vec2 _previousTouch{};
 
     // ---- life and power (the camera hand-over is DeviceBase's) ----
-    SceneDeviceSPE();
     // Destroys Canvas_Background's object too, then the controller's.
     void Remove() override;
     void Init() override;
     void TurnOn() override;
     void TurnOff() override;
-    bool IsPowered() const override { return isOnStatic; }
+    bool IsPowered() const override { return Sh().isOnStatic; }
 
     // ---- per-frame update ----
     void OnFrame() override;
@@ -108,8 +113,6 @@ public:
     void Acceleration(float z);
 
     // ---- helpers shared with the widgets ----
-    // 1.5 with wide wings, else 1.
-    static float SpeedFactor() { return _wingsMode == 1 ? 1.5f : 1.0f; }
     // A linear timer of `seconds` after `delay` on `anchor`, ending in `done`, which is skipped
     // once `owner` (what it touches) is gone.
     static void StartTimer(SceneObject& anchor, const Slotted& owner, float seconds, float delay,
@@ -120,6 +123,7 @@ public:
     static const std::string& BeepName(int32_t mode);
 
 private:
+    Shared& Sh() const { return SharedOf(GetEngine()); }
     void RotateWings(float time, float angle);
     void ChooseWings(int32_t mode, float angle);
     void SetBulb(const Ref<ItemBulb>& bulb, bool on);

@@ -22,24 +22,12 @@ Engine::Engine(const EngineDef& def) : _random(def.seed) {
     _running.reserve(512);
 }
 
-namespace {
-std::vector<void (*)()>& TeardownResets() {
-    static std::vector<void (*)()> resets;
-    return resets;
-}
-}  // namespace
-
 Engine::~Engine() {
     // Tear down scene by scene so every component still sees a whole world in OnDestroyed.
     for (auto& o : _objects)
         if (!o->_parent) Destroy(*o);
     FlushDestroyed();
-    for (void (*reset)() : TeardownResets()) reset();
-}
-
-void Engine::ResetAtTeardown(void (*reset)()) {
-    std::vector<void (*)()>& resets = TeardownResets();
-    if (std::find(resets.begin(), resets.end(), reset) == resets.end()) resets.push_back(reset);
+    // The class-wide records go after the last object (members are destroyed after this body).
 }
 
 PrefStore& Engine::Prefs() {

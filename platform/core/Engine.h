@@ -87,12 +87,6 @@ public:
     RoutineHandle StartRoutine(Component& owner, Routine routine);
     void StopRoutine(RoutineHandle h) { _routines.Stop(h); }
 
-    // Class-wide state (a static record that outlives scene swaps) lasts one engine run: its
-    // class registers how to reset it (once is enough; a repeat is ignored), and every engine's
-    // teardown runs each reset after its last object has gone, so the next run in the same
-    // process (the next test, above all) starts from the class defaults.
-    static void ResetAtTeardown(void (*reset)());
-
     // Class-wide records: state that a class keeps beyond any one object and any scene swap
     // (the tuning record of the EMF meter, say). One T per engine, made on first use
     // (default-constructed) and destroyed with the engine after its last object, so two engines

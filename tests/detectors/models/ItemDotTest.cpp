@@ -18,8 +18,8 @@ protected:
     ItemDot& dot = *s.scanner->Item_Dot;
 
     void SetUp() override {
-        SceneDeviceSPE::isOnStatic = true;
-        SceneDeviceSPE::_startAnimation = false;
+        SceneDeviceSPE::SharedOf(s.e).isOnStatic = true;
+        SceneDeviceSPE::SharedOf(s.e)._startAnimation = false;
     }
     Vec2 At(int light) { return dot._arrayGreenLights[light]->transform.AnchoredPosition(); }
 };
@@ -33,8 +33,8 @@ struct PathCase {
 class TracerPath : public ItemDotTest, public ::testing::WithParamInterface<PathCase> {};
 
 TEST_P(TracerPath, TheHeadVisitsSevenPointsAndTheTailFollowsOneAndTwoStepsBehind) {
-    SceneDeviceSPE::_mode = GetParam().mode;
-    SceneDeviceSPE::_greenLightCounter = 1;
+    SceneDeviceSPE::SharedOf(s.e)._mode = GetParam().mode;
+    SceneDeviceSPE::SharedOf(s.e)._greenLightCounter = 1;
     for (int round = 0; round < 2; ++round) {
         for (int step = 0; step < 7; ++step) {
             const Vec2 head = At(0), middle = At(1);
@@ -45,7 +45,7 @@ TEST_P(TracerPath, TheHeadVisitsSevenPointsAndTheTailFollowsOneAndTwoStepsBehind
             EXPECT_EQ(At(1), head);
             EXPECT_EQ(At(2), middle);
         }
-        EXPECT_EQ(SceneDeviceSPE::_greenLightCounter, 1) << "the counter wraps after 6";
+        EXPECT_EQ(SceneDeviceSPE::SharedOf(s.e)._greenLightCounter, 1) << "the counter wraps after 6";
     }
 }
 
@@ -60,10 +60,10 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ItemDotTest, AfterAModeChangeTheHeadStepsOnOnceThenJumpsToTheNewStart) {
-    SceneDeviceSPE::_mode = 0;
+    SceneDeviceSPE::SharedOf(s.e)._mode = 0;
     dot._arrayGreenLights[0]->transform.SetAnchoredPosition({90, -60});
-    SceneDeviceSPE::_mode = 1;
-    SceneDeviceSPE::_greenLightCounter = 0;
+    SceneDeviceSPE::SharedOf(s.e)._mode = 1;
+    SceneDeviceSPE::SharedOf(s.e)._greenLightCounter = 0;
     dot.GreenLightMovement();
     EXPECT_NEAR(At(0).x, 42, 1e-3f);
     EXPECT_NEAR(At(0).y, -88, 1e-3f);
@@ -72,21 +72,21 @@ TEST_F(ItemDotTest, AfterAModeChangeTheHeadStepsOnOnceThenJumpsToTheNewStart) {
 }
 
 TEST_F(ItemDotTest, StepsComeEveryDelayPlusFourTenthsWithABeepOfTheScanMode) {
-    SceneDeviceSPE::_mode = 0;
-    SceneDeviceSPE::_wingsMode = 2;
-    SceneDeviceSPE::_diodeDelayTime = 0.5f;
+    SceneDeviceSPE::SharedOf(s.e)._mode = 0;
+    SceneDeviceSPE::SharedOf(s.e)._wingsMode = 2;
+    SceneDeviceSPE::SharedOf(s.e)._diodeDelayTime = 0.5f;
     dot.GreenLightMovement();
     EXPECT_EQ(test::SpeTestScene::Plays(s.TakeEvents(), "spe_beep_0"), 1);
     s.t.Seconds(0.9 - 1.0 / 60);
-    EXPECT_EQ(SceneDeviceSPE::_greenLightCounter, 1);
+    EXPECT_EQ(SceneDeviceSPE::SharedOf(s.e)._greenLightCounter, 1);
     s.t.Frames(2);
-    EXPECT_EQ(SceneDeviceSPE::_greenLightCounter, 2) << "the next step 0.9 s later";
+    EXPECT_EQ(SceneDeviceSPE::SharedOf(s.e)._greenLightCounter, 2) << "the next step 0.9 s later";
     EXPECT_EQ(test::SpeTestScene::Plays(s.TakeEvents(), "spe_beep_0"), 1);
 }
 
 TEST_F(ItemDotTest, AStepWithTheScannerOffHidesTheLightsAndSchedulesNothing) {
     dot.Show(true);
-    SceneDeviceSPE::isOnStatic = false;
+    SceneDeviceSPE::SharedOf(s.e).isOnStatic = false;
     const size_t before = s.e.NumberTweens().ActiveTweens();
     dot.GreenLightMovement();
     EXPECT_FALSE(dot.isOn);

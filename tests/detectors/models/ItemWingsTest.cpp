@@ -84,8 +84,8 @@ TEST_F(ItemWingsTest, RotateToTurnsTheWingsMirroredAndARepeatReplacesItFromWhere
 }
 
 TEST_F(ItemWingsTest, AChaseStepInWideModeTakesAThirdLessTime) {
-    SceneDeviceSPE::_wingsMode = 1;
-    SceneDeviceSPE::_diodeDelayTime = 0.5f;
+    SceneDeviceSPE::SharedOf(s.e)._wingsMode = 1;
+    SceneDeviceSPE::SharedOf(s.e)._diodeDelayTime = 0.5f;
     ItemDiod& first = *left.arrayDiods[0];
     ItemDiod& second = *left.arrayDiods[1];
     const double start = s.t.Now();
@@ -104,7 +104,7 @@ TEST_F(ItemWingsTest, AChaseStepInWideModeTakesAThirdLessTime) {
 }
 
 TEST_F(ItemWingsTest, StopAnimationsEndsTheChaseAndTheChaseStopsItselfWhenTheWingsAreOff) {
-    SceneDeviceSPE::_wingsMode = 2;
+    SceneDeviceSPE::SharedOf(s.e)._wingsMode = 2;
     wings.DiodeSequence();
     s.t.Seconds(0.3);
     ASSERT_GT(left._diodeNumber, 1);
@@ -114,7 +114,7 @@ TEST_F(ItemWingsTest, StopAnimationsEndsTheChaseAndTheChaseStopsItselfWhenTheWin
     EXPECT_EQ(left._diodeNumber, stoppedAt);
 
     wings.DiodeSequence();
-    SceneDeviceSPE::_wingsMode = 0;
+    SceneDeviceSPE::SharedOf(s.e)._wingsMode = 0;
     s.t.Seconds(0.5);
     EXPECT_EQ(left._diodeNumber, (stoppedAt + 1) % 6) << "one step ran, the next saw the wings off";
 }

@@ -30,9 +30,9 @@ protected:
 };
 
 TEST_F(SpeTest, HandedTheCameraItIsOffWithTheWingsClosedAndEverythingDark) {
-    EXPECT_FALSE(S::isOnStatic);
-    EXPECT_EQ(S::_wingsMode, 0);
-    EXPECT_EQ(S::_mode, 1);
+    EXPECT_FALSE(S::SharedOf(s.e).isOnStatic);
+    EXPECT_EQ(S::SharedOf(s.e)._wingsMode, 0);
+    EXPECT_EQ(S::SharedOf(s.e)._mode, 1);
     EXPECT_FLOAT_EQ(s.RightWing(), 0);
     for (const char* lamp :
          {"_spriteModeRed", "_spriteModeBlue", "_spriteModeYellow", "_spriteWingsDiode1", "_spriteWingsDiode2"})
@@ -47,9 +47,9 @@ TEST_F(SpeTest, SwitchingOnPlaysTheShowThreeDotFlashesWithBeepsThenGoesLiveAtThr
     s.Press("Trigger_ButtonClick_OnOff");
     auto events = s.TakeEvents();
     EXPECT_EQ(test::SpeTestScene::Plays(events, "background_SPE"), 1);
-    EXPECT_TRUE(S::isOnStatic);
-    EXPECT_TRUE(S::_startAnimation);
-    EXPECT_EQ(S::_wingsMode, 2);
+    EXPECT_TRUE(S::SharedOf(s.e).isOnStatic);
+    EXPECT_TRUE(S::SharedOf(s.e)._startAnimation);
+    EXPECT_EQ(S::SharedOf(s.e)._wingsMode, 2);
     EXPECT_TRUE(Lit("_spriteModeRed"));
     EXPECT_TRUE(Lit("_spriteModeBlue"));
     EXPECT_FALSE(Lit("_spriteModeYellow"));
@@ -70,7 +70,7 @@ TEST_F(SpeTest, SwitchingOnPlaysTheShowThreeDotFlashesWithBeepsThenGoesLiveAtThr
     EXPECT_NEAR(beeps[3], live, 1e-9);
     EXPECT_FLOAT_EQ(s.RightWing(), 17);
     EXPECT_TRUE(m.Item_Dot->isOn);
-    EXPECT_FALSE(S::_startAnimation);
+    EXPECT_FALSE(S::SharedOf(s.e)._startAnimation);
 }
 
 TEST_F(SpeTest, TheFirstLiveFrameAfterLaunchMovesTheReadingFromZeroIntoRange) {
@@ -80,7 +80,7 @@ TEST_F(SpeTest, TheFirstLiveFrameAfterLaunchMovesTheReadingFromZeroIntoRange) {
     EXPECT_GE(m._percent, 1);
     EXPECT_LE(m._percent, 99);
     EXPECT_FALSE(m._ghostNear || m._ghostDetected || m._active);
-    EXPECT_NEAR(S::_diodeDelayTime, (1 - m._percent / 100) * 0.4f + 0.1f, 1e-6f);
+    EXPECT_NEAR(S::SharedOf(s.e)._diodeDelayTime, (1 - m._percent / 100) * 0.4f + 0.1f, 1e-6f);
 }
 
 // The ghost rules as a state machine, in both wing modes: each row is one reading handed to
@@ -94,7 +94,7 @@ struct GhostStep {
 };
 
 void RunGhostSteps(test::SpeTestScene& s, SceneDeviceSPE& m, int wm, const std::vector<GhostStep>& steps) {
-    S::_wingsMode = wm;
+    S::SharedOf(s.e)._wingsMode = wm;
     float wings = s.RightWing();
     for (const GhostStep& st : steps) {
         SCOPED_TRACE("reading " + std::to_string(st.reading) + ", wing mode " + std::to_string(wm));
@@ -141,9 +141,9 @@ TEST_F(SpeTest, WingButtonOneOpensToSixtyWhileAGhostIsNearAndButtonTwoIsRefused)
     m._updateOn = false;  // hold the reading there
     ASSERT_TRUE(m._ghostNear);
     s.Press("Trigger_ButtonClick_Wings2");
-    EXPECT_EQ(S::_wingsMode, 2);
+    EXPECT_EQ(S::SharedOf(s.e)._wingsMode, 2);
     s.Press("Trigger_ButtonClick_Wings1");
-    EXPECT_EQ(S::_wingsMode, 1);
+    EXPECT_EQ(S::SharedOf(s.e)._wingsMode, 1);
     EXPECT_TRUE(Lit("_spriteWingsDiode1"));
     EXPECT_FALSE(Lit("_spriteWingsDiode2"));
     s.t.Seconds(0.6);
@@ -154,55 +154,55 @@ TEST_F(SpeTest, WingButtonOneOpensToSixtyWhileAGhostIsNearAndButtonTwoIsRefused)
     s.Press("Trigger_ButtonClick_Wings2");
     s.t.Seconds(0.6);
     EXPECT_NEAR(s.RightWing(), 90, 1e-3f);
-    EXPECT_EQ(S::_wingsMode, 1);
+    EXPECT_EQ(S::SharedOf(s.e)._wingsMode, 1);
 }
 
 TEST_F(SpeTest, WingButtonsDoNothingWhileOffOrDuringTheShow) {
     s.Press("Trigger_ButtonClick_Wings1");
-    EXPECT_EQ(S::_wingsMode, 0);
+    EXPECT_EQ(S::SharedOf(s.e)._wingsMode, 0);
     s.Press("Trigger_ButtonClick_OnOff");
     s.t.Seconds(1);
     s.Press("Trigger_ButtonClick_Wings1");
-    EXPECT_EQ(S::_wingsMode, 2);
+    EXPECT_EQ(S::SharedOf(s.e)._wingsMode, 2);
     EXPECT_FALSE(Lit("_spriteWingsDiode1"));
 }
 
 TEST_F(SpeTest, ASwipeMustBeLongerThanSeventyPixelsAndGoTowardsTheOtherMode) {
     s.GoLive();
     SwipeBy(70);
-    EXPECT_EQ(S::_mode, 1) << "exactly 70 pixels is not a swipe";
+    EXPECT_EQ(S::SharedOf(s.e)._mode, 1) << "exactly 70 pixels is not a swipe";
     SwipeBy(-90);
-    EXPECT_EQ(S::_mode, 1) << "a left swipe in mode 1 does nothing";
-    S::_greenLightCounter = 4;
+    EXPECT_EQ(S::SharedOf(s.e)._mode, 1) << "a left swipe in mode 1 does nothing";
+    S::SharedOf(s.e)._greenLightCounter = 4;
     SwipeBy(71);
-    EXPECT_EQ(S::_mode, 0);
-    EXPECT_EQ(S::_greenLightCounter, 0) << "the tracer starts its new path";
+    EXPECT_EQ(S::SharedOf(s.e)._mode, 0);
+    EXPECT_EQ(S::SharedOf(s.e)._greenLightCounter, 0) << "the tracer starts its new path";
     EXPECT_TRUE(Lit("_spriteModeYellow"));
     EXPECT_FALSE(Lit("_spriteModeBlue"));
     EXPECT_TRUE(Lit("_spriteModeRed"));
     s.t.Seconds(0.1);
     EXPECT_NEAR(Knob(), -56, 1e-3f);
     SwipeBy(200);
-    EXPECT_EQ(S::_mode, 0) << "a right swipe in mode 0 does nothing";
+    EXPECT_EQ(S::SharedOf(s.e)._mode, 0) << "a right swipe in mode 0 does nothing";
     SwipeBy(-71);
-    EXPECT_EQ(S::_mode, 1);
+    EXPECT_EQ(S::SharedOf(s.e)._mode, 1);
     s.t.Seconds(0.1);
     EXPECT_NEAR(Knob(), 56, 1e-3f);
 }
 
 TEST_F(SpeTest, APressCancelledByTheWindowLosingFocusIsNoSwipe) {
     // The window backend releases a cancelled press far off the window, here far to the left.
-    S::_mode = 0;
+    S::SharedOf(s.e)._mode = 0;
     s.e.Ui().Queue({PointerInput::Type::Down, 0, {240, 300}});
     s.t.Frames(1);
     s.e.Ui().Queue({PointerInput::Type::Up, 0, {-1e6f, -1e6f}});
     s.t.Frames(1);
     EXPECT_FALSE(m._touch);
-    EXPECT_EQ(S::_mode, 0);
+    EXPECT_EQ(S::SharedOf(s.e)._mode, 0);
 }
 
 TEST_F(SpeTest, AModeComesBackWithItsReadingWithinTwentySecondsAndAFreshOneLater) {
-    S::_mode = 1;
+    S::SharedOf(s.e)._mode = 1;
     m._percent = 40;
     Random probe = Probe();
     SwipeBy(100);  // to mode 0, never left before: a fresh reading
@@ -251,7 +251,7 @@ TEST_P(SpePowerPresses, EveryWingLedIsDarkFromTheLastSwitchOff) {
         s.t.Seconds(gap);
         s.Press("Trigger_ButtonClick_OnOff");
     }
-    ASSERT_FALSE(S::isOnStatic);
+    ASSERT_FALSE(S::SharedOf(s.e).isOnStatic);
     EXPECT_EQ(DotOpacity(), 0);
     s.TakeEvents();
     const double off = s.t.Now();
@@ -261,7 +261,7 @@ TEST_P(SpePowerPresses, EveryWingLedIsDarkFromTheLastSwitchOff) {
         ASSERT_EQ(DotOpacity(), 0);
     }
     EXPECT_FALSE(m._updateOn);
-    EXPECT_FALSE(S::_startAnimation);
+    EXPECT_FALSE(S::SharedOf(s.e)._startAnimation);
     EXPECT_EQ(test::SpeTestScene::Plays(s.TakeEvents(), "spe_beep_1"), 0) << "nothing beeps once off";
     EXPECT_FLOAT_EQ(s.RightWing(), 0);
 }
@@ -284,12 +284,12 @@ class SpeTracerAfterOffAndOn : public SpeTest, public ::testing::WithParamInterf
 TEST_P(SpeTracerAfterOffAndOn, StaysOnTheRadarFaceWhereverItWasSwitchedOff) {
     const int mode = GetParam();
     if (mode == 0) SwipeBy(120);
-    ASSERT_EQ(S::_mode, mode);
+    ASSERT_EQ(S::SharedOf(s.e)._mode, mode);
     for (int steps = 0; steps < 7; ++steps) {
         s.GoLive();
         for (int i = 0; i < steps; ++i) {  // on to the next tracer step
-            const int c = S::_greenLightCounter;
-            for (int f = 0; f < 200 && S::_greenLightCounter == c; ++f) s.t.Frames(1);
+            const int c = S::SharedOf(s.e)._greenLightCounter;
+            for (int f = 0; f < 200 && S::SharedOf(s.e)._greenLightCounter == c; ++f) s.t.Frames(1);
         }
         s.Press("Trigger_ButtonClick_OnOff");
         s.GoLive();
@@ -309,11 +309,11 @@ INSTANTIATE_TEST_SUITE_P(ScanModes, SpeTracerAfterOffAndOn, ::testing::Values(0,
 
 TEST_F(SpeTest, SwitchingOffWhileLiveLeavesEveryLedDarkAndTheRestingSpeed) {
     s.GoLive();
-    S::_diodeDelayTime = 0.2f;
+    S::SharedOf(s.e)._diodeDelayTime = 0.2f;
     for (int frame = 0; frame < 7; ++frame) {  // a switch-off at every point of a chase step
         s.t.Frames(frame);
         s.Press("Trigger_ButtonClick_OnOff");
-        EXPECT_FLOAT_EQ(S::_diodeDelayTime, 0.5f);
+        EXPECT_FLOAT_EQ(S::SharedOf(s.e)._diodeDelayTime, 0.5f);
         s.t.Seconds(0.5);
         for (ItemWing* wing : {m.Item_Wings->ItemWing_Left.Get(), m.Item_Wings->ItemWing_Right.Get()})
             for (auto& led : wing->arrayDiods) ASSERT_EQ(led->SR_DiodGlow->Alpha(), 0) << "after frame " << frame;
@@ -353,12 +353,12 @@ TEST_P(SpeRequest, SwitchesOffBeforeRaisingTheRequest) {
     s.GoLive();
     std::vector<std::string> seen;
     m.callBackSkin.Subscribe(static_cast<const void*>(this), [&](const std::string& r) {
-        EXPECT_FALSE(S::isOnStatic) << "switched off first";
+        EXPECT_FALSE(S::SharedOf(s.e).isOnStatic) << "switched off first";
         seen.push_back(r);
     });
     s.Press(GetParam().handler);
     EXPECT_EQ(seen, std::vector<std::string>{GetParam().request});
-    EXPECT_EQ(S::_wingsMode, 0);
+    EXPECT_EQ(S::SharedOf(s.e)._wingsMode, 0);
 }
 INSTANTIATE_TEST_SUITE_P(Buttons, SpeRequest,
                          ::testing::Values(Request{"Trigger_ButtonClick_Shop", "GoToShop"},
@@ -376,18 +376,21 @@ TEST_F(SpeTest, DestroyedDuringTheStartUpShowNothingTouchesItAgain) {
     EXPECT_EQ(s.e.Find("Scene_DetectorSPE"), nullptr);
 }
 
-TEST_F(SpeTest, ClassWideStateOutlivesTheSceneAndEndsWithTheEngine) {
+TEST_F(SpeTest, ClassWideStateOutlivesTheSceneAndBelongsToItsEngine) {
     s.GoLive();
-    S::_greenLightCounter = 5;
+    S::SharedOf(s.e)._greenLightCounter = 5;
     s.e.Scenes().Unload(s.scene);
     s.t.Frames(2);
-    EXPECT_TRUE(S::isOnStatic) << "the scene went without switching off";
-    EXPECT_EQ(S::_greenLightCounter, 5);
-    { test::TestEngine another; }  // an engine's teardown puts the class-wide state back
-    EXPECT_FALSE(S::isOnStatic);
-    EXPECT_EQ(S::_wingsMode, 0);
-    EXPECT_EQ(S::_greenLightCounter, 0);
-    EXPECT_FLOAT_EQ(S::_diodeDelayTime, 0.5f);
+    EXPECT_TRUE(S::SharedOf(s.e).isOnStatic) << "the scene went without switching off";
+    EXPECT_EQ(S::SharedOf(s.e)._greenLightCounter, 5);
+    // Another engine, beside this one or after it, starts from a fresh launch's values.
+    test::TestEngine another;
+    const S::Shared& fresh = S::SharedOf(another.engine);
+    EXPECT_FALSE(fresh.isOnStatic);
+    EXPECT_EQ(fresh._wingsMode, 0);
+    EXPECT_EQ(fresh._greenLightCounter, 0);
+    EXPECT_FLOAT_EQ(fresh._diodeDelayTime, 0.5f);
+    EXPECT_TRUE(S::SharedOf(s.e).isOnStatic) << "and leaves this one's alone";
 }
 
 }  // namespace
