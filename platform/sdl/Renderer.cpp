@@ -85,6 +85,7 @@ void Renderer::Prepare() {
     SetUpFrame();
     SyncAssetRoot();
     _list.Build(_engine, _sizer);
+    _listFrame = _engine.Frame();
     const Camera* cam = _list.MainCamera();
     const Color bg = cam ? cam->background : Color{0, 0, 0, 1};
     _setup.bgR = ToByte(bg.r);

@@ -95,6 +95,8 @@ public:
     TextureCache& Textures() { return _textures; }
     TextCache& Texts() { return _texts; }
     const DrawList& LastDrawList() const { return _list; }
+    // The engine frame the last draw list was built after.
+    int64_t LastDrawListFrame() const { return _listFrame; }
     // The output's pixels and how the reference layout fits into them, as of the last Draw.
     const Screen& Target() const { return _target; }
 
@@ -127,6 +129,7 @@ private:
     TextCache _texts;
     SDL_Texture* _white = nullptr;  // 1x1 white pixel: Fill items and panels
     DrawList _list;
+    int64_t _listFrame = -1;
     DrawList::SpriteSizer _sizer;
     Screen _target;
     LayerCache _layers;

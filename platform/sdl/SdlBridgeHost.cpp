@@ -112,7 +112,11 @@ bool SdlBridgeHost::SaveScreenCard(int fd, const std::string& pngPath, const Car
     // off (a detector switches itself off before it asks to share). Headless runs draw only for
     // screenshots: the state now.
     DrawList now;
-    const DrawList* seen = _window ? &_window->GetRenderer().LastDrawList() : nullptr;
+    // Its objects are alive while no frame has ended since (destruction waits for the end of a
+    // frame); the tap that shares runs in the frame right after the one drawn.
+    const Renderer* shown = _window ? &_window->GetRenderer() : nullptr;
+    const DrawList* seen =
+        shown && _engine.Frame() <= shown->LastDrawListFrame() + 1 ? &shown->LastDrawList() : nullptr;
     if (!seen || seen->Items().empty()) {
         now.Build(_engine, _engine.Ui().Sizer());
         seen = &now;
