@@ -259,6 +259,7 @@
       laterFiles.delete(file);
     }
     p.mounted = true;
+    p.mountedAt = performance.now();
   }
   const startBytes = atStart.reduce((n, p) => n + p.bytes, 0);
   function startProgress() {
@@ -473,7 +474,7 @@
 
   // ---- the first gesture, visibility ------------------------------------------------------
   function audioContext() {
-    return Module.SDL2 && Module.SDL2.audioContext;
+    return (Module.ectoAudio && Module.ectoAudio.ctx) || (Module.SDL2 && Module.SDL2.audioContext);
   }
   let gestured = false;
   function onGesture(event) {
@@ -594,7 +595,7 @@
     // Whether preferences are being written to the browser's storage now.
     storageBusy: () => flushing || flushAgain,
     // The asset packages and whether each is in place (for the tests and the measures).
-    packages: () => packages.map((p) => ({ name: p.name, mounted: p.mounted })),
+    packages: () => packages.map((p) => ({ name: p.name, mounted: p.mounted, mountedAt: p.mountedAt ?? null })),
     // Logic steps (always 60 a second while the page is visible) and animation frames so far.
     frameCounts() {
       if (!started || !Module._ecto_logic_steps) return { steps: 0, frames: 0 };
