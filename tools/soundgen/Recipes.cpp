@@ -262,7 +262,17 @@ Buffer ScannerChirp(RenderContext& ctx) {
             phase += c.fromHz * std::pow(c.toHz / c.fromHz, Clamp01(t / c.length)) / kSampleRate;
         }
     }
-    return out;
+    // The radar's room answers: a short echo, darker each time round, that dies away before the
+    // next step of the tracer.
+    DelayLine echo(0.1);
+    OnePole dark;
+    dark.SetCutoff(3500.0);
+    for (double& x : out) {
+        double e = echo.Read(0.075);
+        echo.Write(x + 0.45 * dark.LowPass(e));
+        x += 0.5 * e;
+    }
+    return Swell(std::move(out), 0.0005, 0.08);
 }
 
 // ---- Valve radio
@@ -814,7 +824,7 @@ constexpr SoundRecipe kRecipes[] = {
     {"soviet_beep_2", 0.13, SovietBeepHigh},
     {"background_SPE", 4.0, ScannerDrone},
     {"spe_beep_0", 0.38, ScannerPing},
-    {"spe_beep_1", 0.16, ScannerChirp},
+    {"spe_beep_1", 0.34, ScannerChirp},
     {"background_radio", 3.5, RadioHiss},
     {"wheel", 0.03, Wheel},
     {"radio_1", 2.4, Radio1},
