@@ -888,13 +888,22 @@ std::vector<float> RenderSound(const SoundRecipe& recipe) {
     // Loudness, not peaks: the kind's target, with the peaks bent under the ceiling where the
     // target asks for more (which costs a little loudness, so the gain is found again).
     const double target = TargetLoudness(level);
-    for (int pass = 0; pass < 6; ++pass) {
+    for (int pass = 0; pass < 10; ++pass) {
         const double lufs = Loudness(samples, SpanOf(kind));
         if (lufs <= kSilence) break;
         if (std::abs(lufs - target) < 0.05 && Peak(samples) <= kPeakCeiling) break;
         for (double& x : samples) x *= DbToGain(target - lufs);
-        if (Peak(samples) > kPeakCeiling) SoftCeiling(samples, kPeakCeiling);
+        if (Peak(samples) > kPeakCeiling) {
+            SoftCeiling(samples, kPeakCeiling);
+            // Bending lopsided peaks leaves an offset: taken out again (checked on the next pass).
+            if (looped)
+                RemoveMean(samples);
+            else
+                BlockDc(samples);
+        }
     }
+    // Never above the ceiling, whatever the passes left: a clip alone must pass the mix untouched.
+    if (Peak(samples) > kPeakCeiling) NormalizePeak(samples, kPeakCeiling);
     return std::vector<float>(samples.begin(), samples.end());
 }
 
