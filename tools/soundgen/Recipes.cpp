@@ -902,6 +902,8 @@ std::vector<float> RenderSound(const SoundRecipe& recipe) {
                 BlockDc(samples);
         }
     }
+    // An effect ends in silence again (taking out an offset leaves a tail at its edges).
+    if (!looped) FadeEdges(samples, 0.001, std::min(0.02, 0.15 * recipe.seconds));
     // Never above the ceiling, whatever the passes left: a clip alone must pass the mix untouched.
     if (Peak(samples) > kPeakCeiling) NormalizePeak(samples, kPeakCeiling);
     return std::vector<float>(samples.begin(), samples.end());
