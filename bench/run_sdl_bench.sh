@@ -3,6 +3,10 @@
 # and prints each measure's ratio and goal:
 #
 #   bash bench/run_sdl_bench.sh [BUILD_DIR] [--reps N] [--frames N] [--idle-seconds S] [--app-seconds S]
+#   bash bench/run_sdl_bench.sh [BUILD_DIR] --mix [--seconds S]
+#
+# --mix runs the mix's rows instead (ecto_sdl_bench_mix): each skin's sound recorded through SDL's
+# disk driver, its peak and full-scale samples, and the audio callback's cost against SDL_mixer.
 #
 # BUILD_DIR defaults to build/ (build it with the test command, or
 # `cmake --build BUILD_DIR --target ecto_sdl_bench`). The display in $DISPLAY is used; without
@@ -13,8 +17,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=build
 if [ $# -gt 0 ] && [ "${1#--}" = "$1" ]; then build=$1; shift; fi
-if [ ! -x "$build/ecto_sdl_bench" ]; then
-  echo "no $build/ecto_sdl_bench: build it first (cmake --build $build --target ecto_sdl_bench)" >&2
+program=ecto_sdl_bench
+if [ "${1:-}" = "--mix" ]; then program=ecto_sdl_bench_mix; shift; fi
+if [ ! -x "$build/$program" ]; then
+  echo "no $build/$program: build it first (cmake --build $build --target $program)" >&2
   exit 1
 fi
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
@@ -35,4 +41,4 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${SDL_VIDEODRIVER:-}" ]; then
     export SDL_VIDEODRIVER=dummy
   fi
 fi
-"$build/ecto_sdl_bench" "$@"
+"$build/$program" "$@"

@@ -15,6 +15,7 @@
 #include "platform/core/Engine.h"
 #include "platform/prefs/PrefStore.h"
 #include "platform/sdl/Window.h"
+#include "platform/web/WebAudio.h"
 #include "platform/web/WebPage.h"
 #include "platform/web/WebRunner.h"
 
@@ -58,6 +59,8 @@ int main(int argc, char** argv) {
         o, {.assetRoot = WebPage::kAssetRoot, .prefsDir = WebPage::kPrefsDir, .realTime = true}, std::move(config));
     Engine& engine = *app.engine;
 
+    // Sound through Web Audio, mixed off the main thread; the window then opens no SDL audio.
+    if (auto audio = WebAudio::Open(engine.GetLog(), engine.AssetRoot())) engine.SetAudio(std::move(audio));
     std::string error;
     app.window = Window::Open(engine, {}, &error);
     if (!app.window)

@@ -12,7 +12,13 @@
 //                                                (the least a moving meter needle can cost)
 //
 // ecto_sdl_bench_bare_mixer is the same program linked with SDL2_mixer (which it does not
-// use), to show how much of the engine's start-up is only the loading of that library.
+// use), to show how much of the engine's start-up is only the loading of that library. It has
+// one more mode, the baseline of the mix's callback cost (see SdlBenchMix.cpp):
+//
+//   ecto_sdl_bench_bare_mixer mix DIR SECONDS    DIR/sounds/emf_bg_sound.wav looped and
+//                                                emf_bip1_sound.wav five times a second on
+//                                                SDL_mixer's own channels; buffers=N and
+//                                                cb_s=seconds spent mixing them
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
@@ -34,6 +40,43 @@
 using namespace ecto::bench;
 
 namespace {
+
+#ifdef ECTO_BARE_LINKS_MIXER
+// SDL_mixer calls the music hook before it mixes its channels and the post-mix callback after:
+// the time between is what its own mixing costs per buffer.
+struct MixCost {
+    int64_t start = 0, total = 0;
+    long buffers = 0;
+};
+MixCost gMixCost;
+
+int BareMix(const std::string& dir, double seconds) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || Mix_OpenAudioDevice(44100, AUDIO_S16SYS, 2, 1024, nullptr, 0) != 0)
+        return 1;
+    Mix_AllocateChannels(16);
+    Mix_Chunk* hum = Mix_LoadWAV((dir + "/sounds/emf_bg_sound.wav").c_str());
+    Mix_Chunk* beep = Mix_LoadWAV((dir + "/sounds/emf_bip1_sound.wav").c_str());
+    if (!hum || !beep) return 1;
+    Mix_HookMusic([](void*, Uint8*, int) { gMixCost.start = MonotonicNs(); }, nullptr);
+    Mix_SetPostMix(
+        [](void*, Uint8*, int) {
+            gMixCost.total += MonotonicNs() - gMixCost.start;
+            ++gMixCost.buffers;
+        },
+        nullptr);
+    Mix_PlayChannel(-1, hum, -1);
+    const int64_t start = MonotonicNs();
+    while (MonotonicNs() - start < static_cast<int64_t>(seconds * 1e9)) {
+        Mix_PlayChannel(-1, beep, 0);
+        SDL_Delay(200);
+    }
+    Mix_HookMusic(nullptr, nullptr);
+    Mix_SetPostMix(nullptr, nullptr);
+    std::printf("mode=mix buffers=%ld cb_s=%.9f\n", gMixCost.buffers, static_cast<double>(gMixCost.total) / 1e9);
+    Mix_CloseAudio();
+    return 0;
+}
+#endif
 
 Uint32 Argb(int a, int r, int g, int b) { return Uint32(a) << 24 | Uint32(r) << 16 | Uint32(g) << 8 | Uint32(b); }
 
@@ -203,6 +246,7 @@ int main(int argc, char** argv) {
     const std::string mode = argv[1], dir = argv[2];
 #ifdef ECTO_BARE_LINKS_MIXER
     if (!Mix_Linked_Version()) return 1;  // keeps the library linked
+    if (mode == "mix") return BareMix(dir, argc > 3 ? std::atof(argv[3]) : 5);
 #endif
     const double amount = argc > 3 ? std::atof(argv[3]) : 0;
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");

@@ -32,6 +32,8 @@ public:
     // Called once per frame with the frame time (a headless device counts play time with it).
     virtual void Advance(float) {}
     virtual void SetAssetRoot(const std::string&) {}
+    // False for a stand-in that only keeps time (a window replaces it with a real device).
+    virtual bool MakesSound() const { return true; }
     // The app is in the background: every sound holds where it is, silent, until resumed.
     virtual void SetSuspended(bool) {}
 };

@@ -24,6 +24,7 @@ public:
     void SetVolume(int voice, float volume) override;
     bool IsPlaying(int voice) const override;
     void Advance(float dt) override;
+    bool MakesSound() const override { return false; }
 
     // Length in seconds of a PCM WAV file, or a negative number when it is not one.
     static double WavSeconds(const std::string& path);

@@ -106,8 +106,9 @@ bool Window::Create(const WindowOptions& opts, std::string& error) {
     _accel->SetWindowSize(w, h);
     _engine.SetScreenAwake(this);
 
-    if (!dynamic_cast<SdlAudio*>(&_engine.Audio())) {
-        // Without a device SdlAudio::Open has said so once; the engine's silent audio stays.
+    if (!_engine.Audio().MakesSound()) {
+        // A device of the backend's own (the browser's) stays; without a device SdlAudio::Open
+        // has said so once, and the engine's silent audio stays.
         if (auto audio = SdlAudio::Open(_engine.GetLog(), _engine.AssetRoot())) _engine.SetAudio(std::move(audio));
     }
     return true;

@@ -19,7 +19,8 @@
 //     devices are looked for after the first frame is shown, so start-up does not wait on them
 //   - F1 toggles a key help panel drawn over the frame (not a scene object)
 //   - screenshots of what the window shows, help panel included
-//   - SdlAudio installed into the engine; without a device the engine keeps its silent audio
+//   - SdlAudio installed into the engine unless it has a device that plays already (the browser's
+//     WebAudio); without a device the engine keeps its silent audio
 //   - while minimised or hidden the engine is suspended (InputTranslator): nothing is drawn,
 //     nothing plays, and the loop waits for events instead of running at the frame rate
 //   - the engine's ScreenAwake: the screen saver is held off while the app asks (a detector is

@@ -8,9 +8,9 @@
 #include "platform/core/Engine.h"
 #include "platform/prefs/PrefStore.h"
 #include "platform/sdl/Renderer.h"
-#include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/TextureCache.h"
 #include "platform/sdl/Window.h"
+#include "platform/web/WebAudio.h"
 #include "platform/web/WebBridgeHost.h"
 #include "platform/web/WebMotion.h"
 #include "platform/web/WebPage.h"
@@ -37,7 +37,7 @@ WebRunner::WebRunner(Engine& engine, Window& window)
     _driver = std::make_unique<ScriptDriver>(engine, std::move(hooks));
     // Before the main scene is built, so its sounds and hidden pictures do not hold back the first
     // frame.
-    _audio = dynamic_cast<SdlAudio*>(&engine.Audio());
+    _audio = dynamic_cast<WebAudio*>(&engine.Audio());
     // A skin's sounds come with its package, after the start: the main scene's library asks for
     // them all the same, and they are decoded once they are there.
     if (_audio) _audio->DeferDecoding([](const std::string& file) { return WebPage::ArrivesLater(file); });

@@ -37,7 +37,7 @@ class Engine;
 class ScriptDriver;
 class WebBridgeHost;
 class WebMotion;
-class SdlAudio;
+class WebAudio;
 class Window;
 
 class WebRunner : public ScreenAwake {
@@ -76,7 +76,7 @@ private:
     std::unique_ptr<WebBridgeHost> _bridge;
     std::unique_ptr<ScriptDriver> _driver;
     bool _firstFrameShown = false;
-    SdlAudio* _audio = nullptr;  // the device whose clips are decoded after the frames
+    WebAudio* _audio = nullptr;  // the device whose clips are decoded after the frames
     bool _stopped = false;
     // What the preference file looked like at the last flush: a save renames a new file over it.
     ino_t _prefsIno = 0;

@@ -107,6 +107,42 @@ test('taps on OK and on the power button switch the meter on; preferences surviv
   await page.close();
 });
 
+test('sound goes through Web Audio: decoded clips, the limiter worklet on the bus, no script processor', async (t) => {
+  const page = await open(browser, server.url);
+  assert.equal(await started(page), null);
+  // The first-start notice was closed by an earlier test in this browser's storage.
+  await drive(page, 'frames 2');
+  assert.equal((await drive(page, `get ${notice}`)).active, false);
+  const power = await drive(page, 'get Button_OnOff');
+  await page.touchscreen.tap(...toPage(power.position));
+  await until(page, 'get Button_OnOff/Image_Active', (a) => a.opacity === 1);
+  // The hum and the switch-on sound play from buffers the browser decoded; the mix runs through
+  // the worklet limiter and never reaches full scale; SDL opened no audio of its own.
+  await page.waitForFunction(() => Module.ectoAudio && Module.ectoAudio.limiter &&
+    Module.ectoAudio.voices.some((v) => v && v.playing && v.source && v.source.buffer), { timeout: 10000 });
+  const mix = await page.evaluate(async () => {
+    const A = Module.ectoAudio;
+    const tap = A.ctx.createAnalyser();
+    tap.fftSize = 2048;
+    A.limiter.connect(tap);
+    const data = new Float32Array(tap.fftSize);
+    let peak = 0, sum = 0, n = 0;
+    for (let i = 0; i < 40; i++) {
+      await new Promise((r) => setTimeout(r, 25));
+      tap.getFloatTimeDomainData(data);
+      for (const x of data) { peak = Math.max(peak, Math.abs(x)); sum += x * x; n++; }
+    }
+    return { state: A.ctx.state, peak, rms: Math.sqrt(sum / n), sdlAudio: !!(Module.SDL2 && Module.SDL2.audioContext) };
+  });
+  t.diagnostic(`the browser's mix, EMF meter on, 1 s: ${JSON.stringify(mix)}`);
+  assert.equal(mix.state, 'running', JSON.stringify(mix));
+  assert.equal(mix.sdlAudio, false, 'SDL opened an audio context (a script processor) of its own');
+  assert.ok(mix.rms > 0.001, `the hum is not heard: ${JSON.stringify(mix)}`);
+  assert.ok(mix.peak < 0.97, `the mix reaches full scale: ${JSON.stringify(mix)}`);
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
 test('a link sets only seed and message_log; the rest is ignored with one log line', async () => {
   const query = '?seed=7&message_log=true&fbclid=IwAR0&server_base_address=' + encodeURIComponent('https://example.org/') +
     '&ads_app_key=KEY123&share_text=Hello&settings_id=x&android_app_id=y';
@@ -210,6 +246,25 @@ test('two tabs: the second says so, "Use it here" takes the store over, and the 
   assert.equal((await drive(first, 'frames 1')).ok, false, 'the first tab has stopped');
   assert.equal((await drive(second, 'pref EntertainmentNoticeShown')).value, 1);
   assert.deepEqual([...first.errors, ...second.errors], []);
+  await context.close();
+});
+
+test('storage cleared while the page is open is opened again, and the next choice is kept', async () => {
+  const context = await browser.createBrowserContext();
+  const page = await open(context, server.url);
+  assert.equal(await started(page), null);
+  // What the browser's "clear site data" does to the open page's database.
+  const cdp = await page.createCDPSession();
+  await cdp.send('Storage.clearDataForOrigin', { origin: new URL(server.url).origin, storageTypes: 'indexeddb' });
+  await until(page, `get ${notice}/CG_Content`, (a) => a.opacity === 1);
+  await drive(page, 'press Button_Close');
+  await until(page, 'pref EntertainmentNoticeShown', (a) => a.value === 1);
+  await page.waitForFunction(() => !window.ectometer.storageBusy(), { timeout: 30000 });
+  assert.equal(await page.evaluate(() => document.getElementById('notice').hidden), true, 'no "cannot be kept" notice');
+  await page.reload();
+  assert.equal(await started(page), null);
+  assert.equal((await drive(page, 'pref EntertainmentNoticeShown')).value, 1);
+  assert.deepEqual(page.errors, []);
   await context.close();
 });
 

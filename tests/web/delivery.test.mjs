@@ -122,10 +122,11 @@ test('after one visit and the idle prefetch, every skin\'s package is there offl
   await page.setOfflineMode(true);
   await page.reload();
   assert.equal(await started(page), null);
-  // Only the base and the current skin's are in place at the start; the others come from the
-  // service worker's cache.
-  const packages = await page.evaluate(() => window.ectometer.packages());
-  assert.deepEqual(packages.filter((p) => p.mounted).map((p) => p.name), ['base', 'emf']);
+  // Only the base and the current skin's are in place at the first frame; the others come from
+  // the service worker's cache (the idle prefetch may have mounted some since).
+  const { packages, firstFrame } = await page.evaluate(() =>
+    ({ packages: window.ectometer.packages(), firstFrame: window.ectometer.timing.firstFrame }));
+  assert.deepEqual(packages.filter((p) => p.mounted && p.mountedAt <= firstFrame).map((p) => p.name), ['base', 'emf']);
   const files = await page.evaluate(() => [...document.querySelectorAll('#ecto-assets')].flatMap((s) =>
     JSON.parse(s.textContent).packages.map((p) => p.file)));
   const fetched = await page.evaluate(async (files) =>

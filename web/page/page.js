@@ -259,6 +259,7 @@
       laterFiles.delete(file);
     }
     p.mounted = true;
+    p.mountedAt = performance.now();
   }
   const startBytes = atStart.reduce((n, p) => n + p.bytes, 0);
   function startProgress() {
@@ -383,6 +384,8 @@
   let flushing = false;
   let flushAgain = false;
   let storageReopened = false;
+  let flushCount = 0;
+  const flushTimeoutMs = 5000;
   function flushStorage() {
     if (typeof IDBFS === 'undefined' || storeLost) return;
     if (flushing) {
@@ -390,14 +393,22 @@
       return;
     }
     flushing = true;
-    Module.FS.syncfs(false, (error) => {
+    // A database deleted under the page may never answer: a write that takes this long has
+    // failed, and a late answer to it is ignored.
+    const flush = ++flushCount;
+    const finish = (error) => {
+      if (flush !== flushCount || !flushing) return;
+      clearTimeout(watchdog);
       flushing = false;
+      ++flushCount;
       if (error) storageFailed(error);
       if (flushAgain) {
         flushAgain = false;
         flushStorage();
       }
-    });
+    };
+    const watchdog = setTimeout(() => finish(new Error('no answer in ' + flushTimeoutMs / 1000 + ' s')), flushTimeoutMs);
+    Module.FS.syncfs(false, finish);
   }
   // The browser's "clear site data" closes and deletes the database under the open page, and
   // every later write fails. The folder is written into a new database once; if that fails
@@ -414,6 +425,8 @@
       return;
     }
     storageReopened = true;
+    console.warn('Ectometer: the browser\'s storage went away under the page (' + (error && error.message || error) +
+      '); preferences are written into it anew');
     if (IDBFS.dbs) delete IDBFS.dbs['/prefs'];  // the closed connection: the next sync opens anew
     flushAgain = true;
   }
@@ -461,7 +474,7 @@
 
   // ---- the first gesture, visibility ------------------------------------------------------
   function audioContext() {
-    return Module.SDL2 && Module.SDL2.audioContext;
+    return (Module.ectoAudio && Module.ectoAudio.ctx) || (Module.SDL2 && Module.SDL2.audioContext);
   }
   let gestured = false;
   function onGesture(event) {
@@ -582,7 +595,7 @@
     // Whether preferences are being written to the browser's storage now.
     storageBusy: () => flushing || flushAgain,
     // The asset packages and whether each is in place (for the tests and the measures).
-    packages: () => packages.map((p) => ({ name: p.name, mounted: p.mounted })),
+    packages: () => packages.map((p) => ({ name: p.name, mounted: p.mounted, mountedAt: p.mountedAt ?? null })),
     // Logic steps (always 60 a second while the page is visible) and animation frames so far.
     frameCounts() {
       if (!started || !Module._ecto_logic_steps) return { steps: 0, frames: 0 };

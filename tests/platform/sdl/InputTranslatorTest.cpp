@@ -72,10 +72,11 @@ SDL_Event Finger(Uint32 type, SDL_FingerID id, int x, int y) {
     return e;
 }
 
-SDL_Event Key(SDL_Keycode key, bool repeat = false) {
+SDL_Event Key(SDL_Keycode key, bool repeat = false, Uint16 mod = KMOD_NONE) {
     SDL_Event e{};
     e.type = SDL_KEYDOWN;
     e.key.keysym.sym = key;
+    e.key.keysym.mod = mod;
     e.key.repeat = repeat ? 1 : 0;
     return e;
 }
@@ -221,7 +222,9 @@ TEST_F(InputTranslatorTest, KeysBecomeNamesAndWindowCommands) {
     input.Handle(Key(SDLK_AC_BACK));
     input.Handle(Key(SDLK_RETURN));
     input.Handle(Key(SDLK_UP));  // navigation, not a key name
-    EXPECT_EQ(keys, (std::vector<std::string>{"F1", "F11", "S", "Escape", "Escape", "Enter"}));
+    input.Handle(Key(SDLK_TAB));
+    input.Handle(Key(SDLK_TAB, false, KMOD_LSHIFT));
+    EXPECT_EQ(keys, (std::vector<std::string>{"F1", "F11", "S", "Escape", "Escape", "Enter", "Tab", "Shift+Tab"}));
 
     SDL_Event quit{};
     quit.type = SDL_QUIT;
@@ -293,6 +296,34 @@ TEST_F(InputTranslatorTest, OutOfViewSuspendsTheEngineAndOutOfFocusOnlyPauses) {
     }
     EXPECT_EQ(heard, (std::vector<std::string>{"pause running", "resume running", "pause running", "resume running",
                                                "pause running", "resume running"}));
+}
+
+// The focus ring walks the push buttons a touch could reach, in reading order: Back is covered
+// where a tap would land (Front lies over its centre), Off is switched off, the pad and the
+// slider are no push buttons. A key press presses the ringed one through the touch path, and a
+// real touch takes the ring away.
+TEST_F(InputTranslatorTest, TheFocusRingWalksTheReachableButtonsAndAKeyPressesOne) {
+    EventSystem& ui = e.Ui();
+    std::vector<std::string> names;
+    for (const EventSystem::KeyTarget& target : ui.KeyTargets()) names.emplace_back(target.button->Name());
+    EXPECT_EQ(names, (std::vector<std::string>{"Front", "Under"}));
+    ASSERT_TRUE(ui.FocusNext(false));
+    EXPECT_EQ(ui.Focused()->Name(), "Front");
+    ASSERT_TRUE(ui.PressFocused());
+    e.Step();
+    EXPECT_EQ(front, 1);
+    EXPECT_EQ(back, 0);
+    ui.FocusNext(false);
+    EXPECT_EQ(ui.Focused()->Name(), "Under");
+    ui.FocusNext(false);  // round to the first again
+    EXPECT_EQ(ui.Focused()->Name(), "Front");
+    ui.FocusNext(true);  // and back
+    EXPECT_EQ(ui.Focused()->Name(), "Under");
+    // Back cannot be pressed by key: what covers it would take the tap.
+    EXPECT_FALSE(ui.PressByKey(*e.Find("Back")));
+    Feed({Down(540, 600), Up(540, 600)});
+    EXPECT_EQ(ui.Focused(), nullptr);
+    EXPECT_FALSE(ui.PressFocused());
 }
 
 }  // namespace
