@@ -92,6 +92,12 @@ void AudioMixer::StopAll() {
     for (Track& t : _voices) ToTail(t);
 }
 
+void AudioMixer::SetHeld(bool held) {
+    if (held == _held) return;
+    _held = held;
+    _master.To(held ? 0.0f : 1.0f, Frames(held ? kFadeOutSeconds : kLoopFadeInSeconds));
+}
+
 void AudioMixer::SetVolume(int voice, float volume) {
     if (voice < 0 || voice >= static_cast<int>(_voices.size())) return;
     Track& track = _voices[static_cast<std::size_t>(voice)];
@@ -136,10 +142,19 @@ void AudioMixer::MixTrack(Track& track, float* bus, std::size_t frames) {
 
 void AudioMixer::Mix(float* stereo, std::size_t frames) {
     std::fill(stereo, stereo + 2 * frames, 0.0f);
-    for (Track& t : _voices)
-        if (t.playing) MixTrack(t, stereo, frames);
-    for (Track& t : _tails)
-        if (t.playing) MixTrack(t, stereo, frames);
+    const bool silent = _held && _master.Settled();  // faded out: every voice holds where it is
+    if (!silent) {
+        for (Track& t : _voices)
+            if (t.playing) MixTrack(t, stereo, frames);
+        for (Track& t : _tails)
+            if (t.playing) MixTrack(t, stereo, frames);
+        if (!_master.Settled())
+            for (std::size_t i = 0; i < frames; ++i) {
+                const float gain = _master.Next();
+                stereo[2 * i] *= gain;
+                stereo[2 * i + 1] *= gain;
+            }
+    }
     _limiter.Process(stereo, frames);
 }
 

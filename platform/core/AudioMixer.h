@@ -7,7 +7,7 @@
 //   - a stopped voice (or one started anew over its old sound) fades out over kFadeOutSeconds
 //     on a tail of its own, so the voice is free for its next sound at once;
 //   - a loop fades in over kLoopFadeInSeconds (a loop's first sample is not silence);
-//   - volume changes ramp over kRampSeconds;
+//   - volume changes ramp over kRampSeconds, and a hold of the whole mix fades it out and in;
 //   - voices on one stack (clips that pile up when started in quick succession) keep only the
 //     newest kStackAudible audible: the oldest is ducked out over kDuckSeconds, and still counts
 //     as playing until its end.
@@ -48,6 +48,9 @@ public:
     bool IsPlaying(int voice) const;
     // Fades every voice out (as Stop does) and forgets them.
     void StopAll();
+    // The app in the background: the whole mix fades out over kFadeOutSeconds and then holds
+    // where it is (no voice moves on) until released, when it fades back in and carries on.
+    void SetHeld(bool held);
 
     // Audio callback side: `frames` interleaved stereo frames, limited.
     void Mix(float* stereo, std::size_t frames);
@@ -89,6 +92,8 @@ private:
     std::vector<Track> _tails;  // stopped sounds fading out; a fixed set
     std::vector<float> _bus;
     std::uint64_t _starts = 0;
+    bool _held = false;
+    Ramp _master;
 };
 
 }  // namespace ecto

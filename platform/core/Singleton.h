@@ -28,7 +28,6 @@ public:
         return true;
     }
     static T* Get() { return _instance.Get(); }
-    static void Clear() { _instance.Reset(); }
 
 private:
     static inline Ref<T> _instance;

@@ -61,7 +61,7 @@ SdlAudio::SdlAudio(Log& log, std::string assetRoot, int frequency)
 
 void SdlAudio::SetSuspended(bool on) {
     Locked hold(_lock);
-    _suspended = on;
+    _mixer.SetHeld(on);
 }
 
 SdlAudio::~SdlAudio() {
@@ -77,9 +77,8 @@ void SdlAudio::Callback(void* self, std::uint8_t* stream, int bytes) {
     const Uint64 start = SDL_GetPerformanceCounter();
     {
         Locked hold(audio._lock);
-        // In the background the mix holds where it is; SDL_mixer has filled the buffer with silence.
-        if (!audio._suspended)
-            audio._mixer.Mix(reinterpret_cast<std::int16_t*>(stream), static_cast<std::size_t>(bytes) / 4);
+        // In the background the mix fades out and holds where it is (AudioMixer::SetHeld).
+        audio._mixer.Mix(reinterpret_cast<std::int16_t*>(stream), static_cast<std::size_t>(bytes) / 4);
     }
     audio._ticks.fetch_add(SDL_GetPerformanceCounter() - start, std::memory_order_relaxed);
     audio._buffers.fetch_add(1, std::memory_order_relaxed);

@@ -94,7 +94,6 @@ private:
     // The mixer is shared with the audio callback; every touch of it holds _lock, and nothing
     // that takes SDL's own audio lock runs while _lock is held.
     SDL_mutex* _lock;
-    bool _suspended = false;  // under _lock: the app is in the background
     AudioMixer _mixer;
     std::vector<int> _stacks;  // per voice
     std::atomic<std::uint64_t> _buffers{0}, _ticks{0};

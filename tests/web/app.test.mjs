@@ -249,6 +249,25 @@ test('two tabs: the second says so, "Use it here" takes the store over, and the 
   await context.close();
 });
 
+test('storage cleared while the page is open is opened again, and the next choice is kept', async () => {
+  const context = await browser.createBrowserContext();
+  const page = await open(context, server.url);
+  assert.equal(await started(page), null);
+  // What the browser's "clear site data" does to the open page's database.
+  const cdp = await page.createCDPSession();
+  await cdp.send('Storage.clearDataForOrigin', { origin: new URL(server.url).origin, storageTypes: 'indexeddb' });
+  await until(page, `get ${notice}/CG_Content`, (a) => a.opacity === 1);
+  await drive(page, 'press Button_Close');
+  await until(page, 'pref EntertainmentNoticeShown', (a) => a.value === 1);
+  await page.waitForFunction(() => !window.ectometer.storageBusy(), { timeout: 30000 });
+  assert.equal(await page.evaluate(() => document.getElementById('notice').hidden), true, 'no "cannot be kept" notice');
+  await page.reload();
+  assert.equal(await started(page), null);
+  assert.equal((await drive(page, 'pref EntertainmentNoticeShown')).value, 1);
+  assert.deepEqual(page.errors, []);
+  await context.close();
+});
+
 test('a password in the server address reaches no log line or record in the browser', async () => {
   const value = 'https://alice:S3cretPW@127.0.0.1:9';
   const site = await serve(undefined, { '/config.json': JSON.stringify({ server_base_address: value }) });

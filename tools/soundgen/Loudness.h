@@ -19,15 +19,15 @@ inline constexpr double kSmallSpeakerShare = 0.5;
 constexpr double TargetLoudness(SoundLevel level) {
     switch (level) {
         case SoundLevel::Effect:
-            return -16.0;
+            return -13.0;
         case SoundLevel::Background:
-            return -24.0;
+            return -21.0;
         case SoundLevel::Snippet:
-            return -18.0;
+            return -15.0;
         case SoundLevel::Noise:
-            return -20.0;
+            return -17.0;
     }
-    return -16.0;
+    return -13.0;
 }
 
 inline constexpr double kSilence = -120.0;

@@ -262,7 +262,17 @@ Buffer ScannerChirp(RenderContext& ctx) {
             phase += c.fromHz * std::pow(c.toHz / c.fromHz, Clamp01(t / c.length)) / kSampleRate;
         }
     }
-    return out;
+    // The radar's room answers: a short echo, darker each time round, that dies away before the
+    // next step of the tracer.
+    DelayLine echo(0.1);
+    OnePole dark;
+    dark.SetCutoff(3500.0);
+    for (double& x : out) {
+        double e = echo.Read(0.075);
+        echo.Write(x + 0.45 * dark.LowPass(e));
+        x += 0.5 * e;
+    }
+    return Swell(std::move(out), 0.0005, 0.08);
 }
 
 // ---- Valve radio
@@ -814,7 +824,7 @@ constexpr SoundRecipe kRecipes[] = {
     {"soviet_beep_2", 0.13, SovietBeepHigh},
     {"background_SPE", 4.0, ScannerDrone},
     {"spe_beep_0", 0.38, ScannerPing},
-    {"spe_beep_1", 0.16, ScannerChirp},
+    {"spe_beep_1", 0.34, ScannerChirp},
     {"background_radio", 3.5, RadioHiss},
     {"wheel", 0.03, Wheel},
     {"radio_1", 2.4, Radio1},
@@ -878,13 +888,24 @@ std::vector<float> RenderSound(const SoundRecipe& recipe) {
     // Loudness, not peaks: the kind's target, with the peaks bent under the ceiling where the
     // target asks for more (which costs a little loudness, so the gain is found again).
     const double target = TargetLoudness(level);
-    for (int pass = 0; pass < 6; ++pass) {
+    for (int pass = 0; pass < 10; ++pass) {
         const double lufs = Loudness(samples, SpanOf(kind));
         if (lufs <= kSilence) break;
         if (std::abs(lufs - target) < 0.05 && Peak(samples) <= kPeakCeiling) break;
         for (double& x : samples) x *= DbToGain(target - lufs);
-        if (Peak(samples) > kPeakCeiling) SoftCeiling(samples, kPeakCeiling);
+        if (Peak(samples) > kPeakCeiling) {
+            SoftCeiling(samples, kPeakCeiling);
+            // Bending lopsided peaks leaves an offset: taken out again (checked on the next pass).
+            if (looped)
+                RemoveMean(samples);
+            else
+                BlockDc(samples);
+        }
     }
+    // An effect ends in silence again (taking out an offset leaves a tail at its edges).
+    if (!looped) FadeEdges(samples, 0.001, std::min(0.02, 0.15 * recipe.seconds));
+    // Never above the ceiling, whatever the passes left: a clip alone must pass the mix untouched.
+    if (Peak(samples) > kPeakCeiling) NormalizePeak(samples, kPeakCeiling);
     return std::vector<float>(samples.begin(), samples.end());
 }
 

@@ -388,6 +388,8 @@
   let flushing = false;
   let flushAgain = false;
   let storageReopened = false;
+  let flushCount = 0;
+  const flushTimeoutMs = 5000;
   function flushStorage() {
     if (typeof IDBFS === 'undefined' || storeLost) return;
     if (flushing) {
@@ -395,14 +397,22 @@
       return;
     }
     flushing = true;
-    Module.FS.syncfs(false, (error) => {
+    // A database deleted under the page may never answer: a write that takes this long has
+    // failed, and a late answer to it is ignored.
+    const flush = ++flushCount;
+    const finish = (error) => {
+      if (flush !== flushCount || !flushing) return;
+      clearTimeout(watchdog);
       flushing = false;
+      ++flushCount;
       if (error) storageFailed(error);
       if (flushAgain) {
         flushAgain = false;
         flushStorage();
       }
-    });
+    };
+    const watchdog = setTimeout(() => finish(new Error('no answer in ' + flushTimeoutMs / 1000 + ' s')), flushTimeoutMs);
+    Module.FS.syncfs(false, finish);
   }
   // The browser's "clear site data" closes and deletes the database under the open page, and
   // every later write fails. The folder is written into a new database once; if that fails
@@ -419,6 +429,8 @@
       return;
     }
     storageReopened = true;
+    console.warn('Ectometer: the browser\'s storage went away under the page (' + (error && error.message || error) +
+      '); preferences are written into it anew');
     if (IDBFS.dbs) delete IDBFS.dbs['/prefs'];  // the closed connection: the next sync opens anew
     flushAgain = true;
   }

@@ -108,10 +108,11 @@ TEST(AudioMixerTest, ASingleClipPassesTheBusUnchanged) {
 }
 
 TEST(AudioMixerTest, AStoppedLoopFadesInsteadOfCutting) {
-    // However the sound ends (stopped, replaced by another, all stopped), the largest step at
-    // the stop is no larger than the clip's own steps while it played, and silence follows soon.
-    enum class End { Stop, Replace, StopAll };
-    for (End end : {End::Stop, End::Replace, End::StopAll}) {
+    // However the sound ends (stopped, replaced by another, all stopped, the whole mix held for
+    // the app's background), the largest step at the stop is no larger than the clip's own steps
+    // while it played, and silence follows soon.
+    enum class End { Stop, Replace, StopAll, Hold };
+    for (End end : {End::Stop, End::Replace, End::StopAll, End::Hold}) {
         for (std::string_view name :
              {SoundNamed("emf_bg_sound"), SoundNamed("background_radio"), SoundNamed("noise_6")}) {
             AudioMixer mixer(kRate);
@@ -120,15 +121,34 @@ TEST(AudioMixerTest, AStoppedLoopFadesInsteadOfCutting) {
             if (end == End::Stop) mixer.Stop(0);
             if (end == End::Replace) mixer.Play(0, {}, 1.0f, false);
             if (end == End::StopAll) mixer.StopAll();
+            if (end == End::Hold) mixer.SetHeld(true);
             const std::vector<float> after = Render(mixer, 0.05);
             const std::size_t tenMs = kRate / 100, frames = before.size() / 2;
             before.insert(before.end(), after.begin(), after.end());
             const float ordinary = LargestStep(before, 0, frames);
             EXPECT_LE(LargestStep(before, frames - 1, frames + 2 * tenMs), ordinary) << name;
             EXPECT_EQ(Peak(after, 2 * 2 * tenMs), 0.0f) << name << ": still sounding 20 ms after the stop";
-            EXPECT_FALSE(mixer.IsPlaying(0));
+            EXPECT_EQ(mixer.IsPlaying(0), end == End::Hold) << "a held voice waits to carry on";
         }
     }
+}
+
+TEST(AudioMixerTest, AHeldMixCarriesOnWhereItStoppedWhenReleased) {
+    // A one-shot held halfway through plays its second half after the hold, however long that
+    // lasted, fading back in rather than jumping in.
+    AudioMixer mixer(kRate);
+    const AudioMixer::Sound snippet = LoadSound(SoundNamed("radio_1"));
+    mixer.Play(0, snippet, 1.0f, false);
+    Render(mixer, 1.0);
+    mixer.SetHeld(true);
+    Render(mixer, 5.0);
+    EXPECT_TRUE(mixer.IsPlaying(0));
+    mixer.SetHeld(false);
+    const std::vector<float> resumed = Render(mixer, 0.05);
+    EXPECT_LT(std::abs(resumed[2 * BusLimiter(kRate).LatencyFrames()]), 0.01f) << "jumps in at full level";
+    EXPECT_GT(Peak(resumed), 0.0f);
+    Render(mixer, static_cast<double>(snippet.count) / kRate - 1.0);
+    EXPECT_FALSE(mixer.IsPlaying(0)) << "the rest of it played";
 }
 
 TEST(AudioMixerTest, ALoopFadesInAndAStackKeepsItsNewestFewAudible) {
