@@ -23,6 +23,12 @@ bool AllOpaque(const SDL_Surface* argb) {
     return true;
 }
 
+// A picture without an alpha channel, a palette or a colour key is opaque as decoded: no copy
+// to look through (an opaque WebP or RGB PNG, most backdrops, the largest pictures of a frame).
+bool OpaqueAsDecoded(SDL_Surface* s) {
+    return s->format->Amask == 0 && !s->format->palette && SDL_HasColorKey(s) == SDL_FALSE;
+}
+
 int Scaled(int size, float scale) { return std::max(1, static_cast<int>(std::lround(size * scale))); }
 }  // namespace
 
@@ -70,27 +76,52 @@ Vec2 TextureCache::Size(const std::string& artPath) {
             _sizedOnly.push_back(artPath);
             return size;
         }
-        // Not a readable PNG: loading it says why, once.
+        // Not a readable PNG or WebP: loading it says why, once.
     }
     const Picture& p = Get(artPath);
     return {static_cast<float>(p.width), static_cast<float>(p.height)};
 }
 
-// The signature, then the IHDR chunk: length, type, width and height, big-endian.
+// The size from the file's first bytes, without decoding it. PNG: the signature, then the IHDR
+// chunk (width and height, big-endian). WebP (the browser build packs its pictures so, under
+// the same names): "RIFF", "WEBP", then the first chunk: "VP8 " (lossy: 14-bit sizes after the
+// frame's start code), "VP8L" (lossless: 14-bit sizes less one, packed) or "VP8X" (extended:
+// 24-bit sizes less one).
 bool TextureCache::ReadHeaderSize(const std::string& artPath, Vec2& size) const {
     const std::string file = _root + "/art/" + artPath + ".png";
     SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
     if (!rw) return false;
-    unsigned char h[24];
+    unsigned char h[30];
     const bool read = SDL_RWread(rw, h, 1, sizeof h) == sizeof h;
     SDL_RWclose(rw);
-    static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    if (!read || std::memcmp(h, kSignature, 8) != 0 || std::memcmp(h + 12, "IHDR", 4) != 0) return false;
+    if (!read) return false;
     auto be32 = [&](int at) {
         return static_cast<uint32_t>(h[at]) << 24 | static_cast<uint32_t>(h[at + 1]) << 16 |
                static_cast<uint32_t>(h[at + 2]) << 8 | h[at + 3];
     };
-    const uint32_t w = be32(16), ht = be32(20);
+    auto le = [&](int at, int bytes) {
+        uint32_t v = 0;
+        for (int i = bytes - 1; i >= 0; --i) v = v << 8 | h[at + i];
+        return v;
+    };
+    static const unsigned char kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    uint32_t w = 0, ht = 0;
+    if (std::memcmp(h, kPng, 8) == 0 && std::memcmp(h + 12, "IHDR", 4) == 0) {
+        w = be32(16);
+        ht = be32(20);
+    } else if (std::memcmp(h, "RIFF", 4) == 0 && std::memcmp(h + 8, "WEBP", 4) == 0) {
+        if (std::memcmp(h + 12, "VP8 ", 4) == 0 && h[23] == 0x9D && h[24] == 0x01 && h[25] == 0x2A) {
+            w = le(26, 2) & 0x3FFF;
+            ht = le(28, 2) & 0x3FFF;
+        } else if (std::memcmp(h + 12, "VP8L", 4) == 0 && h[20] == 0x2F) {
+            const uint32_t bits = le(21, 4);
+            w = (bits & 0x3FFF) + 1;
+            ht = ((bits >> 14) & 0x3FFF) + 1;
+        } else if (std::memcmp(h + 12, "VP8X", 4) == 0) {
+            w = le(24, 3) + 1;
+            ht = le(27, 3) + 1;
+        }
+    }
     if (w == 0 || ht == 0 || w > (1u << 16) || ht > (1u << 16)) return false;
     size = {static_cast<float>(w), static_cast<float>(ht)};
     return true;
@@ -132,7 +163,11 @@ TextureCache::Picture TextureCache::Load(const std::string& artPath) {
     }
     // Art is drawn at reference scale and shrunk to the window: linear filtering keeps it smooth.
     SDL_SetTextureScaleMode(p.texture, SDL_ScaleModeLinear);
-    if (SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0)) {
+    const bool shrinks = _shownScale > 0 && _shownScale < kShrinkBelow;
+    if (!shrinks && OpaqueAsDecoded(surface)) {
+        p.opaque = true;
+        p.shownScale = _shownScale;  // drawn from the original at this scale, as MakeShown decides
+    } else if (SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0)) {
         p.opaque = AllOpaque(argb);
         MakeShown(p, argb);
         SDL_FreeSurface(argb);

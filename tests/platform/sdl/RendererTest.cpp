@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -19,6 +20,7 @@
 #include <ostream>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/core/Camera.h"
 #include "platform/core/Canvas.h"
@@ -215,6 +217,81 @@ TEST_F(RendererTest, DeferredPicturesAreSizedFromTheirHeaderAndLoadedWhenDrawnOr
     int missing = 0;
     for (const std::string& line : e.GetLog().Lines()) missing += line.find("art/test/nope.png") != std::string::npos;
     EXPECT_EQ(missing, 1);
+}
+
+// The browser build packs its pictures as WebP under the same names: deferred pictures are
+// sized from those headers too (lossy, lossless and extended), without decoding.
+TEST_F(RendererTest, DeferredWebPPicturesAreSizedFromTheirHeader) {
+    struct Case {
+        const char* art;
+        std::vector<unsigned char> head;  // from byte 12: the first chunk
+        Vec2 size;
+    };
+    const Case cases[] = {
+        // "VP8 ": frame tag, start code, 14-bit width and height (little-endian)
+        {"test/lossy",
+         {'V', 'P', '8', ' ', 0, 0, 0, 0, 0, 0, 0, 0x9D, 0x01, 0x2A, 0x38, 0x04, 0x80, 0x07},
+         {1080, 1920}},
+        // "VP8L": signature 0x2F, then width - 1 and height - 1 in 14 bits each: 300 x 200
+        {"test/lossless", {'V', 'P', '8', 'L', 0, 0, 0, 0, 0x2F, 0x2B, 0xC1, 0x31, 0x00}, {300, 200}},
+        // "VP8X": flags, then width - 1 and height - 1 in 24 bits each
+        {"test/extended",
+         {'V', 'P', '8', 'X', 0, 0, 0, 0, 0x10, 0, 0, 0, 0x8F, 0x01, 0x00, 0x3F, 0x00, 0x00},
+         {400, 64}},
+    };
+    for (const Case& c : cases) {
+        std::vector<unsigned char> bytes = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'E', 'B', 'P'};
+        bytes.insert(bytes.end(), c.head.begin(), c.head.end());
+        bytes.resize(64, 0);
+        const fs::path file = root / "art" / (std::string(c.art) + ".png");
+        fs::create_directories(file.parent_path());
+        std::FILE* f = std::fopen(file.string().c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fwrite(bytes.data(), 1, bytes.size(), f);
+        std::fclose(f);
+    }
+    OffscreenRenderer off(e);
+    TextureCache& pictures = off.GetRenderer()->Textures();
+    pictures.DeferLoads();
+    const auto& size = off.GetRenderer()->Sizer();
+    const size_t before = pictures.Count();
+    for (const Case& c : cases) EXPECT_EQ(size(c.art), c.size) << c.art;
+    EXPECT_EQ(pictures.Count(), before);  // sizing alone decodes nothing
+}
+
+// Opaque pictures are drawn without blending: a picture is opaque when every pixel is, whether
+// its file has an alpha channel or not.
+TEST_F(RendererTest, APictureIsOpaqueExactlyWhenEveryPixelIs) {
+    struct Case {
+        const char* art;
+        int bits;
+        Uint32 format;
+        Uint32 colour;
+        bool opaque;
+    };
+    const Case cases[] = {
+        {"test/rgb", 24, SDL_PIXELFORMAT_RGB24, 0xFF336699u, true},
+        {"test/rgba_full", 32, SDL_PIXELFORMAT_ARGB8888, 0xFF336699u, true},
+        {"test/rgba_half", 32, SDL_PIXELFORMAT_ARGB8888, 0x80336699u, false},
+    };
+    for (const Case& c : cases) {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, c.bits, c.format);
+        ASSERT_NE(s, nullptr) << SDL_GetError();
+        SDL_FillRect(s, nullptr,
+                     c.format == SDL_PIXELFORMAT_RGB24 ? SDL_MapRGB(s->format, 0x33, 0x66, 0x99) : c.colour);
+        const fs::path file = root / "art" / (std::string(c.art) + ".png");
+        fs::create_directories(file.parent_path());
+        ASSERT_EQ(IMG_SavePNG(s, file.string().c_str()), 0) << IMG_GetError();
+        SDL_FreeSurface(s);
+    }
+    OffscreenRenderer off(e);
+    TextureCache& pictures = off.GetRenderer()->Textures();
+    pictures.SetAssetRoot(root.string());
+    for (const Case& c : cases) {
+        const TextureCache::Picture& p = pictures.Get(c.art);
+        ASSERT_NE(p.texture, nullptr) << c.art;
+        EXPECT_EQ(p.opaque, c.opaque) << c.art;
+    }
 }
 
 // ---- any screen shape ---------------------------------------------------------------------------
