@@ -16,6 +16,7 @@
 // description and the row button with the select and current-skin marks.
 #include <string>
 #include <string_view>
+#include <tuple>
 
 #include "app/ProductEnum.h"
 #include "app/SceneMain.h"
@@ -133,13 +134,15 @@ void BuildStrip(SceneBuild& b, SceneObject& content, SceneShop& shop) {
     SceneObject& container = kit::MakeAnchored(
         b, content,
         {.name = "RT_RowsContainer", .anchor = {0, 1}, .pivot = {0, 1}, .size = {Canvas::kReferenceWidth, 0}});
-    // A dark shelf behind the cards, as wide as the whole strip once the selector lays it out.
+    // A dark shelf behind the cards, as wide as the whole strip once the selector lays it out and
+    // drawn out to the screen's side edges.
     Image& shelf = kit::MakeImage(b, container, {.name = "Background", .color = {0, 0, 0, 0.2f}});
     shelf.Object().transform.MakeRect({.anchorMin = {0, 1},
                                        .anchorMax = {0, 1},
                                        .pivot = {0, 0.5f},
                                        .anchoredPosition = {0, SceneShop::kRowY},
                                        .sizeDelta = {Canvas::kReferenceWidth, 1360}});
+    shelf.coversWidth = true;  // its ends would show in a window wider than the layout
     int index = 0;
     for (AppProduct product : ProductEnum::Catalogue())
         shop.arrayRows.emplace_back(&BuildRow(b, container, product, index++));
@@ -173,6 +176,17 @@ void BuildHeader(SceneBuild& b, SceneObject& content, SceneShop& shop) {
                    .fontSize = 60,
                    .color = kBrassText,
                    .bold = true});
+    // A brass picture rail with its shadow under the title, laid out with it (a rule drawn into
+    // the backdrop would drift off the title as the backdrop grows to a taller screen) and
+    // running to the screen's side edges.
+    for (const auto& [name, y, height, color] :
+         {std::tuple{"Image_Rule", 781.0f, 6.0f, Color{0.722f, 0.529f, 0.184f, 0.55f}},
+          std::tuple{"Image_RuleShadow", 776.5f, 3.0f, Color{0, 0, 0, 0.5f}}}) {
+        Image& rule = kit::MakeImage(
+            b, content, {.name = name, .at = {0, y}, .size = {Canvas::kReferenceWidth, height}, .color = color});
+        rule.catchesTouches = false;
+        rule.coversWidth = true;
+    }
     Button& back = MakeCaptionButton(b, content, "Button_Back", "shop/button_back", {-340, 730}, "Back");
     kit::BindTo(back, "Trigger_ButtonClick_Back", shop, &SceneShop::Trigger_ButtonClick_Back);
     Button& link = MakeCaptionButton(b, content, "Button_Link", "shop/button_link", {340, 730}, "Privacy");

@@ -176,6 +176,7 @@ SceneObject& DesktopAds::CanvasObject() {
     root.transform.SetRootSize({Canvas::kReferenceWidth, Canvas::kReferenceHeight});
     Canvas& canvas = root.Add<Canvas>();
     canvas.sortOrder = kSortOrder;
+    canvas.fitsSafeArea = true;
     _canvas = &canvas;
     BuildBanner(root);
     BuildInterstitial(root);
@@ -183,12 +184,12 @@ SceneObject& DesktopAds::CanvasObject() {
 }
 
 void DesktopAds::BuildBanner(SceneObject& canvas) {
-    // A strip along the bottom edge, the full width of the screen.
+    // A strip the layout's width, docked to the bottom of the safe area (the canvas fits it).
     SceneObject& banner = _engine.CreateObject("AdsBanner", &canvas);
-    banner.transform.MakeRect({.anchorMin = {0, 0},
-                               .anchorMax = {1, 0},
+    banner.transform.MakeRect({.anchorMin = {0.5f, 0},
+                               .anchorMax = {0.5f, 0},
                                .pivot = {0.5f, 0},
-                               .sizeDelta = {0, static_cast<float>(kBannerHeight)}});
+                               .sizeDelta = {Canvas::kReferenceWidth, static_cast<float>(kBannerHeight)}});
     banner.SetActive(false);
     Image& back = banner.Add<Image>("ads/banner");
     back.catchesTouches = true;

@@ -4,7 +4,8 @@
 // so they look the same in the window and in headless screenshots.
 //
 // Implemented:
-//   - the bottom banner: a 150-unit strip along the bottom edge, shown kBannerLoadSeconds after
+//   - the bottom banner: a 150-unit strip the layout's width on the bottom of the safe area (the
+//     ads' canvas fits it), shown kBannerLoadSeconds after
 //     it was asked for; the listener then hears loaded (height 150, not precache) and shown, and
 //     a touch on the strip reports clicked. Asked for before Initialize (or without the banner
 //     type) it reports failed to load instead.

@@ -16,8 +16,14 @@ public:
 
     Ref<Camera> renderCamera;
     int sortOrder = 0;
+    // Its rectangle is the screen's safe area instead of the layout (the same centre, the same
+    // units), so what is anchored to its edges docks to the safe area's edges at any screen
+    // shape (the bottom banner), and what it draws is clipped to the safe area. Sized each frame,
+    // after the backend has reported the screen's size.
+    bool fitsSafeArea = false;
 
     void OnCreate() override;
+    void OnFrame() override;
 };
 
 }  // namespace ecto

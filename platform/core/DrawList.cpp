@@ -83,6 +83,7 @@ void DrawList::Build(Engine& engine, const SpriteSizer& sizer) {
     SortPending();
     for (const Pending& p : _pending) {
         auto* cv = static_cast<Canvas*>(p.extra);
+        _inSafeArea = cv->fitsSafeArea;
         AddUi(*p.object, ViewOf(cv->renderCamera.Get()), 1, true, nullptr);
     }
 }
@@ -107,6 +108,7 @@ void DrawList::AddUi(SceneObject& o, const Affine& view, float alpha, bool touch
         item.matrix = view * world;
         item.min = t.RectMin();
         item.size = t.RectSize();
+        item.inSafeArea = _inSafeArea;
         if (img) {
             item.kind = img->sprite.empty() ? DrawItem::Kind::Fill : DrawItem::Kind::Sprite;
             item.sprite = &img->sprite;
@@ -114,6 +116,7 @@ void DrawList::AddUi(SceneObject& o, const Affine& view, float alpha, bool touch
             item.color = Multiply(img->color, img->tint, alpha);
             item.catchesTouches = touchable && img->catchesTouches && Touchable(o);
             item.coversScreen = img->coversScreen;
+            item.coversWidth = img->coversWidth;
         } else {
             item.kind = DrawItem::Kind::Text;
             item.text = txt;

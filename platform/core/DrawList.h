@@ -25,6 +25,8 @@ struct DrawItem {
     BlendMode blend = BlendMode::Alpha;
     bool catchesTouches = false;
     bool coversScreen = false;            // reaches every edge of the screen (Image / SpriteRenderer)
+    bool coversWidth = false;             // reaches the screen's left and right edges (Image)
+    bool inSafeArea = false;              // on a canvas that fits the safe area: clipped to it
     const std::string* sprite = nullptr;  // art path, for Sprite
     const Text* text = nullptr;           // for Text
     SceneObject* object = nullptr;
@@ -58,6 +60,7 @@ private:
     std::vector<Pending> _pending;
     void SortPending();
     const Camera* _mainCamera = nullptr;
+    bool _inSafeArea = false;  // the canvas being walked fits the safe area
 };
 
 }  // namespace ecto

@@ -18,6 +18,10 @@ public:
     // a backdrop or a dimmer that reaches every edge of a screen of any shape, while the
     // controls keep their place in the portrait layout. It catches touches anywhere.
     bool coversScreen = false;
+    // The same sideways only: stretched with the layout about its centre until it reaches the
+    // screen's left and right edges, keeping its height and its place top to bottom (a shelf
+    // or a rule that runs edge to edge in a window of any width).
+    bool coversWidth = false;
 };
 
 }  // namespace ecto

@@ -24,6 +24,10 @@ void Screen::Fit() {
     if (w - in.left - in.right < 0.1f * w) in.left = in.right = 0;
     if (h - in.top - in.bottom < 0.1f * h) in.top = in.bottom = 0;
     const float safeW = w - in.left - in.right, safeH = h - in.top - in.bottom;
+    _sx = in.left;
+    _sy = in.top;
+    _sw = safeW;
+    _sh = safeH;
     _scale = std::min(safeW / Canvas::kReferenceWidth, safeH / Canvas::kReferenceHeight);
     _vw = Canvas::kReferenceWidth * _scale;
     _vh = Canvas::kReferenceHeight * _scale;
@@ -31,7 +35,8 @@ void Screen::Fit() {
     _vy = in.top + (safeH - _vh) / 2;
     // Scaled about the viewport's centre, the layout reaches the farthest screen edge.
     const float cx = _vx + _vw / 2, cy = _vy + _vh / 2;
-    _cover = std::max({1.0f, std::max(cx, w - cx) / (_vw / 2), std::max(cy, h - cy) / (_vh / 2)});
+    _coverWidth = std::max(1.0f, std::max(cx, w - cx) / (_vw / 2));
+    _cover = std::max({_coverWidth, std::max(cy, h - cy) / (_vh / 2)});
 }
 
 Vec2 Screen::ScreenToWorld(Vec2 px) const {

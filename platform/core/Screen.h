@@ -35,6 +35,14 @@ public:
     // How much larger than the viewport, about its centre, the layout must be drawn to cover the
     // whole screen (1 when it already does).
     float CoverScale() const { return _cover; }
+    // The same sideways only: how much wider, about the viewport's centre, the layout must be
+    // drawn to reach the screen's left and right edges.
+    float CoverWidthScale() const { return _coverWidth; }
+    // The safe area the layout is fitted into, in screen pixels (the insets that count).
+    float SafeX() const { return _sx; }
+    float SafeY() const { return _sy; }
+    float SafeW() const { return _sw; }
+    float SafeH() const { return _sh; }
 
     // Screen pixels (y down) to reference units (origin at the layout's centre, y up) and back.
     Vec2 ScreenToWorld(Vec2 px) const;
@@ -45,7 +53,8 @@ private:
 
     int _w = 540, _h = 960;
     ScreenInsets _insets;
-    float _vx = 0, _vy = 0, _vw = 540, _vh = 960, _scale = 0.5f, _cover = 1;
+    float _vx = 0, _vy = 0, _vw = 540, _vh = 960, _scale = 0.5f, _cover = 1, _coverWidth = 1;
+    float _sx = 0, _sy = 0, _sw = 540, _sh = 960;
 };
 
 }  // namespace ecto

@@ -80,15 +80,19 @@ void FrameSetup::Issue(SDL_Renderer* sdl) const {
 }
 
 CommandClip::CommandClip(SDL_Renderer* sdl, const FrameSetup& setup, const PixelRect* area) : _sdl(sdl) {
-    _whole = {0, 0, setup.width, setup.height};
-    if (area) _whole = _whole.Intersection(*area);
-    _layout = _whole.Intersection({setup.viewX, setup.viewY, setup.viewW, setup.viewH});
+    PixelRect whole{0, 0, setup.width, setup.height};
+    if (area) whole = whole.Intersection(*area);
+    using Clip = DrawCommand::Clip;
+    _rects[static_cast<int>(Clip::Layout)] = whole.Intersection({setup.viewX, setup.viewY, setup.viewW, setup.viewH});
+    _rects[static_cast<int>(Clip::SafeArea)] = whole.Intersection({setup.safeX, setup.safeY, setup.safeW, setup.safeH});
+    _rects[static_cast<int>(Clip::Width)] = whole.Intersection({0, setup.viewY, setup.width, setup.viewH});
+    _rects[static_cast<int>(Clip::Screen)] = whole;
 }
 
 void CommandClip::Issue(const DrawCommand& c) {
-    const int wanted = c.wholeScreen ? 1 : 0;
+    const int wanted = static_cast<int>(c.clip);
     if (wanted != _current) {
-        const PixelRect& r = c.wholeScreen ? _whole : _layout;
+        const PixelRect& r = _rects[wanted];
         const SDL_Rect rect{r.x, r.y, r.w, r.h};
         SDL_RenderSetClipRect(_sdl, &rect);
         _current = wanted;

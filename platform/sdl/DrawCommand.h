@@ -30,7 +30,10 @@ struct DrawCommand {
     Blend blend = Blend::Alpha;
     bool turned = false;  // drawn through the rotating copy (angle or mirror)
     bool mirrored = false;
-    bool wholeScreen = false;  // covers the screen: clipped to the output, not to the viewport
+    // What it is clipped to: the layout's viewport; the safe area (a canvas that fits it); the
+    // viewport widened to the output's left and right edges (covers the width); the output.
+    enum class Clip : uint8_t { Layout, SafeArea, Width, Screen };
+    Clip clip = Clip::Layout;
 
     bool operator==(const DrawCommand&) const = default;
     // Output pixels it may touch, for judging how much of the screen a run of commands covers.
@@ -46,6 +49,7 @@ struct DrawCommand {
 struct FrameSetup {
     int width = 0, height = 0;                       // output pixels
     int viewX = 0, viewY = 0, viewW = 0, viewH = 0;  // the layout's viewport
+    int safeX = 0, safeY = 0, safeW = 0, safeH = 0;  // the screen's safe area
     uint8_t bgR = 0, bgG = 0, bgB = 0;               // the camera's background, edge to edge
     uint64_t pictures = 0;                           // picture generation of the texture caches
 
@@ -54,8 +58,7 @@ struct FrameSetup {
     void Issue(SDL_Renderer* sdl) const;
 };
 
-// Issues commands with the clip each needs: the layout's viewport for the layout's, the whole
-// output for those that cover the screen; both within `area` when one is given (a redrawn
+// Issues commands with the clip each needs (DrawCommand::Clip), all within `area` when one is given (a redrawn
 // rectangle). The clip is set only when it changes.
 class CommandClip {
 public:
@@ -64,8 +67,8 @@ public:
 
 private:
     SDL_Renderer* _sdl;
-    PixelRect _layout, _whole;
-    int _current = -1;  // 0: the layout's clip is set, 1: the whole screen's
+    PixelRect _rects[4];  // by DrawCommand::Clip
+    int _current = -1;    // the clip set, -1 before the first
 };
 
 }  // namespace ecto

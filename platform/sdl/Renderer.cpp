@@ -120,6 +120,10 @@ void Renderer::SetUpFrame() {
     _setup.viewY = static_cast<int>(std::lround(_target.ViewportY()));
     _setup.viewW = static_cast<int>(std::lround(_target.ViewportW()));
     _setup.viewH = static_cast<int>(std::lround(_target.ViewportH()));
+    _setup.safeX = static_cast<int>(std::lround(_target.SafeX()));
+    _setup.safeY = static_cast<int>(std::lround(_target.SafeY()));
+    _setup.safeW = static_cast<int>(std::lround(_target.SafeW()));
+    _setup.safeH = static_cast<int>(std::lround(_target.SafeH()));
 }
 
 // While a window is being dragged to a new size, the copies would be remade every frame: they
@@ -228,19 +232,22 @@ void Renderer::AddFocusRing() {
         return;
     constexpr float kGap = 10, kLine = 8, kEdge = 3;  // reference units
     constexpr Color kLight{1.0f, 0.84f, 0.30f, 1}, kDark{0.04f, 0.03f, 0.02f, 0.8f};
-    // Kept on screen: a button along the edge (the banner) gets its ring just inside the edge.
+    // Kept in the safe area (centred on the layout, as the viewport is): a button along its edge
+    // (the banner) gets its ring just inside the edge.
     const float ppu = _target.PixelsPerUnit() > 0 ? _target.PixelsPerUnit() : 1;
-    const Vec2 edge{static_cast<float>(_target.Width()) / ppu / 2, static_cast<float>(_target.Height()) / ppu / 2};
+    const Vec2 edge{_target.SafeW() / ppu / 2, _target.SafeH() / ppu / 2};
     const auto frame = [&](float out, float width, Color color) {
         Vec2 a = lo - Vec2{out, out}, b = hi + Vec2{out, out};
         const float inset = kGap + kLine + kEdge - out;  // the outermost line touches the edge
         a = {std::max(a.x, -edge.x + inset), std::max(a.y, -edge.y + inset)};
         b = {std::min(b.x, edge.x - inset), std::min(b.y, edge.y - inset)};
         const float w = b.x - a.x, h = b.y - a.y;
+        const size_t first = _commands.size();
         AddQuad(_white, {Affine{}, {a.x, b.y - width}, {w, width}, color, BlendMode::Alpha});
         AddQuad(_white, {Affine{}, a, {w, width}, color, BlendMode::Alpha});
         AddQuad(_white, {Affine{}, {a.x, a.y + width}, {width, h - 2 * width}, color, BlendMode::Alpha});
         AddQuad(_white, {Affine{}, {b.x - width, a.y + width}, {width, h - 2 * width}, color, BlendMode::Alpha});
+        for (size_t i = first; i < _commands.size(); ++i) _commands[i].clip = DrawCommand::Clip::SafeArea;
     };
     frame(kGap + kLine + kEdge, kEdge, kDark);
     frame(kGap + kLine, kLine, kLight);
@@ -251,8 +258,8 @@ void Renderer::AddItem(const ecto::DrawItem& item) {
     if (item.color.a <= 0) return;
     switch (item.kind) {
         case ecto::DrawItem::Kind::Fill:
-            if (AddQuad(_white, {item.matrix, item.min, item.size, item.color, item.blend}) && item.coversScreen)
-                CoverScreen(_commands.back());
+            if (AddQuad(_white, {item.matrix, item.min, item.size, item.color, item.blend}))
+                Reach(item, _commands.back());
             return;
         case ecto::DrawItem::Kind::Text:
             AddText(item);
@@ -278,19 +285,35 @@ void Renderer::AddSprite(const ecto::DrawItem& item) {
     }
     if (!AddQuad(pic.texture, {item.matrix, min, size, item.color, item.blend})) return;
     DrawCommand& c = _commands.back();
-    if (item.coversScreen) CoverScreen(c);
+    Reach(item, c);
     if (UseShown(pic, c)) c.texture = pic.shown;
     // An opaque picture at full opacity covers what is below whatever the blending: skip it.
     if (pic.opaque && c.a == 255 && c.blend == DrawCommand::Blend::Alpha && !c.turned)
         c.blend = DrawCommand::Blend::None;
 }
 
-// What covers the screen is drawn as if the whole layout were scaled up about the viewport's
-// centre until it reaches every edge: a backdrop keeps its shape and its place under the
-// controls, a dimmer or an overlay reaches the corners, and one sliding in slides in from the
-// screen's edge.
+// Where a command may reach past the layout, and how it is clipped. What covers the screen is
+// drawn as if the whole layout were scaled up about the viewport's centre until it reaches every
+// edge: a backdrop keeps its shape and its place under the controls, a dimmer or an overlay
+// reaches the corners, and one sliding in slides in from the screen's edge. What covers the
+// width is stretched the same way sideways only, keeping its rows. What lies on a canvas that
+// fits the safe area is placed there already and only clipped to it.
+void Renderer::Reach(const ecto::DrawItem& item, DrawCommand& c) const {
+    if (item.coversScreen) {
+        CoverScreen(c);
+    } else if (item.coversWidth) {
+        c.clip = DrawCommand::Clip::Width;
+        const float k = _target.CoverWidthScale(), cx = _target.ViewportX() + _target.ViewportW() / 2;
+        c.x = cx + (c.x - cx) * k;
+        c.w *= k;
+        c.cx *= k;
+    } else if (item.inSafeArea) {
+        c.clip = DrawCommand::Clip::SafeArea;
+    }
+}
+
 void Renderer::CoverScreen(DrawCommand& c) const {
-    c.wholeScreen = true;
+    c.clip = DrawCommand::Clip::Screen;
     const float k = _target.CoverScale();
     if (k <= 1) return;
     const float cx = _target.ViewportX() + _target.ViewportW() / 2, cy = _target.ViewportY() + _target.ViewportH() / 2;
@@ -337,7 +360,7 @@ void Renderer::AddText(const ecto::DrawItem& item) {
         min.x = item.min.x;
     else if (t->align == TextAlign::Right)
         min.x = item.min.x + item.size.x - size.x;
-    AddQuad(r.texture, {m, min, size, item.color, item.blend, true});
+    if (AddQuad(r.texture, {m, min, size, item.color, item.blend, true})) Reach(item, _commands.back());
 }
 
 // The item's matrix (local units to reference units, y up) is taken apart into what

@@ -11,7 +11,8 @@
 //   - any screen shape: the layout fitted into the screen's safe area and every item clipped to
 //     that viewport, except what covers the screen (Image / SpriteRenderer coversScreen:
 //     backdrops, dimmers, overlays), drawn scaled up with the layout to reach every edge; the
-//     main camera's background edge to edge beneath
+//     main camera's background edge to edge beneath; what covers the width (Image coversWidth)
+//     stretched sideways only, to the side edges; a canvas that fits the safe area clipped to it
 //   - sprites and UI images with colour and opacity (texture colour and alpha mod), the item's
 //     matrix taken apart into position, rotation about the pivot, scale and mirroring
 //   - additive blending (glows) and alpha blending; plain colour rectangles (Fill items)
@@ -114,6 +115,7 @@ private:
     void AddSprite(const ecto::DrawItem& item);
     void AddText(const ecto::DrawItem& item);
     bool AddQuad(SDL_Texture* texture, const Quad& q);
+    void Reach(const ecto::DrawItem& item, DrawCommand& c) const;
     void CoverScreen(DrawCommand& c) const;
     static bool UseShown(const TextureCache::Picture& pic, const DrawCommand& c);
     void SyncAssetRoot();

@@ -104,6 +104,31 @@ TEST_F(DesktopAdsTest, TheBannerLoadsOnALaterFrameAlongTheBottomEdgeAboveEveryOv
     EXPECT_EQ(heard.events.size(), 3u);
 }
 
+// On a screen taller than the layout the banner still sits on the bottom of the safe area (on a
+// phone, just above the home bar), at the layout's width and its own height.
+TEST_F(DesktopAdsTest, TheBannerSitsOnTheSafeAreasBottomAtATallShape) {
+    DesktopAds ads(e);
+    ads.Initialize(kKey, kAdBanner);
+    ads.SetBannerListener(&heard);
+    ads.ShowBottomBanner();
+    t.Seconds(DesktopAds::kBannerLoadSeconds + 0.05);
+    Screen& screen = e.GetScreen();
+    screen.SetSize(1170, 2532);
+    screen.SetSafeArea({0, 141, 0, 102});
+    t.Frames(1);
+    const SceneObject& banner = Object("AdsBanner");
+    const Affine m = banner.transform.WorldMatrix();
+    const Vec2 low = screen.WorldToScreen(m.Apply(banner.transform.RectMin()));
+    const Vec2 high = screen.WorldToScreen(m.Apply(banner.transform.RectMin() + banner.transform.RectSize()));
+    EXPECT_NEAR(low.y, 2532 - 102, 0.5);
+    EXPECT_NEAR(low.y - high.y, 150 * screen.PixelsPerUnit(), 0.5);
+    EXPECT_NEAR(high.x - low.x, screen.ViewportW(), 0.5);
+    // Touched where it is drawn, below the layout.
+    Tap(screen.ScreenToWorld({585, 2532 - 102 - 20}));
+    EXPECT_EQ(heard.events.back(), "clicked");
+    EXPECT_EQ(underClicks, 0);
+}
+
 TEST_F(DesktopAdsTest, ABannerAskedForBeforeInitialiseFailsToLoad) {
     DesktopAds ads(e);
     ads.SetBannerListener(&heard);

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <ostream>
@@ -308,6 +309,73 @@ INSTANTIATE_TEST_SUITE_P(Shapes, AnyShapeTest,
                                            ShapeCase{1170, 2532, {0, 141, 0, 102}}, ShapeCase{844, 390, {}},
                                            ShapeCase{2532, 1170, {141, 0, 141, 63}}, ShapeCase{1366, 768, {}},
                                            ShapeCase{900, 500, {}}, ShapeCase{540, 1400, {}}));
+
+// A shelf that covers the width (yellow, 200 units tall across the layout's middle) and a strip
+// docked to the bottom of a canvas that fits the safe area (red, the layout's width).
+struct ReachTest : ::testing::TestWithParam<ShapeCase> {
+    test::TestEngine t;
+    Engine& e = t.engine;
+
+    ReachTest() {
+        e.Scenes().Register("Scene_Reach", [](SceneBuild& b) {
+            b.Create("Camera").Add<Camera>().background = {0, 0, 128 / 255.0f, 1};
+            SceneObject& layout = b.Create("Canvas_Layout");
+            layout.Add<Canvas>();
+            SceneObject& shelf = b.Create("Shelf", &layout);
+            shelf.transform.MakeRect({.sizeDelta = {1080, 200}});
+            Image& band = shelf.Add<Image>();
+            band.color = {1, 1, 0, 1};
+            band.coversWidth = true;
+            SceneObject& safe = b.Create("Canvas_Safe");
+            safe.Add<Canvas>().fitsSafeArea = true;
+            SceneObject& strip = b.Create("Strip", &safe);
+            strip.transform.MakeRect(
+                {.anchorMin = {0.5f, 0}, .anchorMax = {0.5f, 0}, .pivot = {0.5f, 0}, .sizeDelta = {1080, 100}});
+            strip.Add<Image>().color = {1, 0, 0, 1};
+        });
+        e.Scenes().LoadNow("Scene_Reach");
+        e.Step();
+    }
+};
+
+TEST_P(ReachTest, AShelfReachesTheSideEdgesAndADockedStripTheSafeBottom) {
+    const ShapeCase& c = GetParam();
+    OffscreenRenderer off(e, c.w, c.h);
+    e.GetScreen().SetSafeArea(c.safe);
+    e.Step();  // the safe canvas takes the screen's shape on a frame
+    off.Draw();
+    const Screen& screen = e.GetScreen();
+    const SDL_Surface* surface = off.Surface();
+    const auto at = [&](float x, float y) {
+        const int px = std::clamp(static_cast<int>(x), 0, c.w - 1), py = std::clamp(static_cast<int>(y), 0, c.h - 1);
+        const auto* row = static_cast<const uint8_t*>(surface->pixels) + py * surface->pitch;
+        uint32_t v = 0;
+        std::memcpy(&v, row + px * surface->format->BytesPerPixel, surface->format->BytesPerPixel);
+        Uint8 r = 0, g = 0, b = 0;
+        SDL_GetRGB(v, surface->format, &r, &g, &b);
+        return Rgb{r, g, b};
+    };
+    const float ppu = screen.PixelsPerUnit(), midX = screen.ViewportX() + screen.ViewportW() / 2;
+    const float midY = screen.ViewportY() + screen.ViewportH() / 2;
+    EXPECT_EQ(at(0, midY), kYellow) << "the shelf reaches the left edge";
+    EXPECT_EQ(at(static_cast<float>(c.w - 1), midY), kYellow) << "and the right";
+    EXPECT_EQ(at(0, midY - 100 * ppu - 2), kBackground) << "but keeps its height";
+
+    const float safeBottom = screen.SafeY() + screen.SafeH();
+    EXPECT_EQ(at(midX, safeBottom - 2), kRed) << "the strip sits on the safe area's bottom";
+    EXPECT_EQ(at(midX, safeBottom - 100 * ppu - 2), kBackground) << "at its own height";
+    if (safeBottom + 2 < static_cast<float>(c.h)) {
+        EXPECT_EQ(at(midX, safeBottom + 2), kBackground) << "not below it";
+    }
+    if (screen.ViewportX() > 3) {
+        EXPECT_EQ(at(screen.ViewportX() - 3, safeBottom - 2), kBackground) << "the layout's width";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, ReachTest,
+                         ::testing::Values(ShapeCase{540, 960, {}}, ShapeCase{540, 1400, {}},
+                                           ShapeCase{1170, 2532, {0, 141, 0, 102}}, ShapeCase{1366, 768, {}},
+                                           ShapeCase{2532, 1170, {141, 0, 141, 63}}));
 
 // ---- text drawn in the lines the layout fitted -----------------------------------------------
 
