@@ -150,8 +150,13 @@
     return new Response(counted, { headers: { 'Content-Type': 'application/wasm' } });
   }
 
-  async function instantiate(url, imports) {
-    const answer = await fetchWithProgress(url, 'wasm');
+  // Fetched from the start (startDownloads below), compiled once the loader asks.
+  const wasmUrl = appScript.replace(/\.js$/, '.wasm');
+  let wasmFetch = null;
+  const fetchWasm = () => wasmFetch || (wasmFetch = fetchWithProgress(wasmUrl, 'wasm'));
+
+  async function instantiate(imports) {
+    const answer = await fetchWasm();
     if (WebAssembly.instantiateStreaming) {
       try {
         return await WebAssembly.instantiateStreaming(answer.clone(), imports);
@@ -266,7 +271,6 @@
     parts.data = [atStart.reduce((n, p) => n + p.got, 0), startBytes];
     showProgress();
   }
-  for (const p of atStart) startFetch(p, startProgress);
 
   function mountStartPackages() {
     if (!atStart.length) return;  // the bare page has none
@@ -618,8 +622,7 @@
       }
     },
     instantiateWasm: (imports, receive) => {
-      const wasm = appScript.replace(/\.js$/, '.wasm');
-      instantiate(wasm, imports)
+      instantiate(imports)
         .then((r) => receive(r.instance, r.module))
         .catch((e) => loadFailed(e.message || String(e)));
       return {};
@@ -691,10 +694,44 @@
   window.addEventListener('error', (e) => {
     if (!started) loadFailed(e.message || 'a script failed');
   });
-  const tag = document.createElement('script');
-  tag.src = appScript;
-  tag.onerror = () => loadFailed(appScript + ' did not load');
-  document.body.appendChild(tag);
+
+  // ---- the downloads, once the loading view is on screen ------------------------------------
+  // The module and the first packages are a megabyte or two: started at once, they share a
+  // phone's link with the page's style, icon and text, which then show late. So they start
+  // once the loading view is on screen whole (its icon painted, as the browser reports it where
+  // it can): a round trip later than the earliest possible, while the view appears at once. A
+  // page opened hidden gets no paint: the timer starts it anyway.
+  function startDownloads() {
+    if (startDownloads.done) return;
+    startDownloads.done = true;
+    fetchWasm().catch(() => {});  // a failure is reported where the loader asks for it
+    for (const p of atStart) startFetch(p, startProgress);
+    const tag = document.createElement('script');
+    tag.src = appScript;
+    tag.onerror = () => loadFailed(appScript + ' did not load');
+    document.body.appendChild(tag);
+  }
+  (function afterLoadingShown() {
+    setTimeout(startDownloads, 1000);
+    const icon = loading.querySelector('img');
+    const nextFrames = () => requestAnimationFrame(() => requestAnimationFrame(startDownloads));
+    if (!icon) {  // the bare page
+      nextFrames();
+      return;
+    }
+    icon.addEventListener('error', startDownloads);
+    const reported = (window.PerformanceObserver && PerformanceObserver.supportedEntryTypes) || [];
+    if (reported.includes('largest-contentful-paint')) {
+      const paints = new PerformanceObserver((list) => {
+        if (!list.getEntries().some((e) => e.element === icon)) return;
+        paints.disconnect();
+        startDownloads();
+      });
+      paints.observe({ type: 'largest-contentful-paint', buffered: true });
+    } else {
+      (icon.decode ? icon.decode() : Promise.resolve()).catch(() => {}).then(nextFrames);
+    }
+  })();
 
   // ---- the service worker ---------------------------------------------------------------
   // A new build's worker that an earlier visit installed waits for this start: it takes over now,
