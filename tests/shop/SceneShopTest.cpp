@@ -2,15 +2,22 @@
 
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
+#include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <memory>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "app/SkinTable.h"
 #include "platform/config/Config.h"
+#include "platform/sdl/OffscreenRenderer.h"
+#include "platform/sdl/Renderer.h"
 #include "tests/shop/ShopFixture.h"
 
 namespace ecto {
@@ -40,6 +47,40 @@ TEST_F(ShopTest, OpensOnTheCurrentSkinsRowWithOneRowPerCatalogueSkin) {
     EXPECT_FALSE(e.Find("GO_Camera"));  // the selector's own camera went with the hand-over
     EXPECT_EQ(s.Canvas_Shop->renderCamera.Get(), Main().mainCamera.Get());
     EXPECT_TRUE(Logged("_swipeWidth = 216"));
+}
+
+// On a screen taller than the layout the backdrop grows, but the brass rule stays under the
+// title, beside the buttons' tops, and still runs to the screen's side edges.
+TEST_F(ShopTest, AtATallShapeTheRuleRunsUnderTheTitle) {
+    Open(540, 1400);
+    OffscreenRenderer out(e, 540, 1400);
+    ASSERT_TRUE(out.IsValid());
+    out.Draw();
+    const SDL_Surface* surface = out.Surface();
+    const auto brass = [&](int x, int y) {
+        uint32_t v = 0;
+        const auto* row = static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch;
+        std::memcpy(&v, row + x * surface->format->BytesPerPixel, surface->format->BytesPerPixel);
+        Uint8 r = 0, g = 0, b = 0;
+        SDL_GetRGB(v, surface->format, &r, &g, &b);
+        return r > b + 40;
+    };
+    const auto rowAt = [&](std::string_view name, float up) {  // up 0: its bottom, 1: its top
+        for (const DrawItem& item : out.GetRenderer()->LastDrawList().Items()) {
+            if (!item.object || item.object->Name() != name) continue;
+            const Vec2 p = item.matrix.Apply(item.min + Vec2{0, item.size.y * up});
+            return static_cast<int>(e.GetScreen().WorldToScreen(p).y);
+        }
+        ADD_FAILURE() << "no " << name << " drawn";
+        return 0;
+    };
+    const int titleBottom = rowAt("Text_Title", 0), backMiddle = rowAt("Button_Back", 0.5f);
+    std::vector<int> rows;
+    for (int y = 0; y < backMiddle; ++y)
+        if (brass(1, y) && brass(538, y)) rows.push_back(y);
+    ASSERT_FALSE(rows.empty()) << "a brass rule across the screen";
+    EXPECT_GT(rows.front(), titleBottom);
+    EXPECT_LT(rows.back(), backMiddle);
 }
 
 TEST_F(ShopTest, OpeningOnTheThirdRowJumpsThereWithoutAnimation) {

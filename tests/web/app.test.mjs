@@ -192,19 +192,19 @@ test('the site\'s config.json: its mistakes stop the app with the reason on scre
   }
 });
 
-test('on a phone: the canvas is drawn at the device pixel ratio (at most 2) and touches land where the driver says', async () => {
+test('on a phone: the canvas is drawn at the device pixel ratio and touches land where the driver says', async () => {
   const page = await open(browser, server.url, phone);
   assert.equal(await started(page), null);
   const canvas = await page.evaluate(() => [canvas.width, canvas.height, canvas.clientWidth, canvas.clientHeight]);
-  assert.deepEqual(canvas, [2 * phone.width, 2 * phone.height, phone.width, phone.height]);
+  assert.deepEqual(canvas, [3 * phone.width, 3 * phone.height, phone.width, phone.height]);
   await until(page, `get ${notice}/CG_Content`, (a) => a.opacity === 1);
   await drive(page, 'press Button_Close');
-  // The driver switches the meter on at its pixel (the canvas's, 2 to a CSS pixel here); a real
+  // The driver switches the meter on at its pixel (the canvas's, 3 to a CSS pixel here); a real
   // touch at the same place switches it off.
   const on = await drive(page, 'press Trigget_Click_ButtonOnOff');
   assert.equal(on.clicked, true, on.line);
   await drive(page, 'events');
-  await page.touchscreen.tap(on.x / 2, on.y / 2);
+  await page.touchscreen.tap(on.x / 3, on.y / 3);
   await until(page, 'get Button_OnOff/Image_Active', (a) => a.opacity === 0);
   const events = await drive(page, 'events');
   assert.ok(events.events.some((e) => e.type === 'screen_awake' && e.on === false), events.line);

@@ -84,8 +84,9 @@
   // ---- pixel density ---------------------------------------------------------------------------
   // The app draws its canvas at the device pixel ratio (SDL reads it from devicePixelRatio), up
   // to this cap: past it a phone's eye sees no difference while the frame costs grow with the
-  // pixels (measured: bench/web/measure.mjs, "a phone").
-  const maxPixelRatio = 2;
+  // pixels. At 3 the live meter keeps 60 fps with the CPU slowed 6x (bench/web/measure.mjs, row
+  // dpr3); denser screens are not measured, so they get 3.
+  const maxPixelRatio = 3;
   (function capPixelRatio() {
     const own = Object.getOwnPropertyDescriptor(window, 'devicePixelRatio');
     if (!own || !own.get || !own.configurable) return;
