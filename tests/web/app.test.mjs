@@ -2,13 +2,13 @@
 // behaviour itself is tested on the desktop; these check that the page runs the same app: it
 // starts and draws, looks like the desktop, takes taps, keeps its preferences over a reload and
 // reports bad settings as the desktop does. ECTO_DESKTOP names the desktop build to compare with.
-import { test, before, after } from 'node:test';
+import { test, before, after, afterEach } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync, spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { comparePngs, drive, forceFrameRate, launch, open, paceOver, phone, repo, screenshot, serve, started, until } from './harness.mjs';
+import { comparePngs, drive, forceFrameRate, launch, open, openPages, paceOver, phone, repo, screenshot, serve, started, until } from './harness.mjs';
 
 const desktop = process.env.ECTO_DESKTOP || path.join(repo, 'build/ectometer');
 const notice = 'PopUpOk/GO_Content';
@@ -22,6 +22,9 @@ before(async () => {
 after(async () => {
   await browser?.close();
   server?.close();
+});
+afterEach(async () => {
+  for (const page of [...openPages]) await page.close().catch(() => {});
 });
 
 // Runs the desktop app headless on an empty preference folder; its stdout, stderr and status.
@@ -201,7 +204,9 @@ test('on a phone: the canvas is drawn at the device pixel ratio and touches land
   await drive(page, 'press Button_Close');
   // The driver switches the meter on at its pixel (the canvas's, 3 to a CSS pixel here); a real
   // touch at the same place switches it off.
-  const on = await drive(page, 'press Trigget_Click_ButtonOnOff');
+  // The power button takes presses once the notice has gone and the meter is ready; on a busy
+  // machine that can be a few frames after the notice's close.
+  const on = await until(page, 'press Trigget_Click_ButtonOnOff', (a) => a.ok);
   assert.equal(on.clicked, true, on.line);
   await drive(page, 'events');
   await page.touchscreen.tap(on.x / 3, on.y / 3);

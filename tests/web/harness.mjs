@@ -78,10 +78,16 @@ export function launch() {
 // A phone of the size the measures and tests take: 390 x 844 CSS pixels at 3 device pixels each.
 export const phone = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 
+// Pages `open` made that are still open: a test that fails half-way leaves its page open, and
+// that page would hold the preference store's lock against every later test in the browser.
+export const openPages = new Set();
+
 // Opens the page at the desktop's window size (or `viewport`, such as `phone`) and collects its
 // errors and console lines.
 export async function open(browser, url, viewport = { width: 540, height: 960 }) {
   const page = await browser.newPage();
+  openPages.add(page);
+  page.once('close', () => openPages.delete(page));
   await page.setViewport(viewport);
   page.errors = [];
   page.console = [];
