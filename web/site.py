@@ -138,7 +138,6 @@ def main():
         src = args.page / f
         stem, ext = os.path.splitext(f)
         names[f] = rename_hashed(src, out, stem, ext, content_hash(src.read_bytes()))
-    names['ectometer.data'] = next(p['file'] for p in index if p['name'] == 'base')
 
     # index.html: the hashed names in place of the plain ones, and the package index.
     html = (args.page / 'index.html').read_text()

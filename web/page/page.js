@@ -2,7 +2,9 @@
 //
 //   - checks for WebAssembly and WebGL, and says so plainly when either is missing
 //   - the loading view: a progress bar over the .wasm and the asset packages the first frame
-//     needs, gone at the app's first frame; a plain message when loading fails
+//     needs, gone at the app's first frame; a plain message when loading fails; those
+//     downloads (and the app's loader) start once the view is painted, so a slow link shows it
+//     at once
 //   - the asset packages (their index is in index.html, written by web/site.py): the base and the
 //     current skin's before the app starts, any other skin's when the app first asks for its
 //     scene, and the rest in idle time after the first frame
