@@ -46,7 +46,7 @@ bool MakeFolders(const std::string& dir) {
 
 std::string WindowStateFile::DefaultPath() {
     const char* state = std::getenv("XDG_STATE_HOME");
-    // The base directory specification ignores a relative path.
+    // XDG_STATE_HOME counts only as an absolute path; a relative one is ignored.
     if (state && state[0] == '/') return std::string(state) + "/ectometer/window";
     const char* home = std::getenv("HOME");
     if (home && home[0] == '/') return std::string(home) + "/.local/state/ectometer/window";
