@@ -15,7 +15,7 @@ void EntertainmentNotice::OnFirstFrame() {
     }
     popUp->callBackClosed.Subscribe(
         *this, [this] { Closed(); }, "EntertainmentNotice");
-    popUp->ActivateWithMessage(kMessage, kCaption);
+    popUp->ActivateWithMessage(Tr(GetEngine(), kMessage), Tr(GetEngine(), kCaption));
 }
 
 void EntertainmentNotice::Closed() {

@@ -13,6 +13,7 @@
 #include "platform/config/AddressText.h"
 #include "platform/config/Config.h"
 #include "platform/core/Button.h"
+#include "platform/core/Translations.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Singleton.h"
 #include "platform/os/UrlOpener.h"
@@ -42,10 +43,10 @@ void SceneMain::OnCreate() {
     if (!openUrl) openUrl = [this](const std::string& url) { return OpenUrl(url, GetEngine().GetLog()); };
     if (auto* helper = JavaBridge::Of(engine).StandIn<CommonHelperStandIn>())
         helper->SetCardContent([this](const SceneObject& o) { return OnShareCard(o); },
-                               [] {
+                               [&engine] {
                                    const ManagerApp* app = ManagerApp::Instance();
                                    const SkinDef* skin = app ? FindSkin(app->currentSelectedSkin) : nullptr;
-                                   return skin ? std::string(skin->title) : std::string();
+                                   return skin ? Tr(engine, skin->title) : std::string();
                                });
 }
 
@@ -143,7 +144,7 @@ Routine SceneMain::ShowFilesArriving(std::shared_ptr<SceneLoadOp> op, uint32_t l
     bool shown = false;
     while (!op->IsDone() && load == _skinLoads) {
         if (op->progress >= 0) {
-            PopUpLoader::Message("Loading", true);
+            PopUpLoader::Message(TrNoop("Loading"), true);
             PopUpLoader::Progress(op->progress);
             shown = true;
         }
@@ -261,7 +262,7 @@ void SceneMain::OpenShop() {
         return;
     }
     if (GetEngine().Routines().IsRunning(_loadShop)) return;  // already on its way
-    PopUpLoader::Message("Loading", true);
+    PopUpLoader::Message(TrNoop("Loading"), true);
     _loadShop = GetEngine().StartRoutine(*this, LoadShop());
 }
 
@@ -302,7 +303,7 @@ void SceneMain::CallBackSelectSkin(const std::string& skinID, bool /*isTemp*/) {
         ShowDetector(true);
         return;
     }
-    PopUpLoader::Message("Loading", true);
+    PopUpLoader::Message(TrNoop("Loading"), true);
     StartLoadSkin(skinID);  // stores the choice once the skin shows
 }
 

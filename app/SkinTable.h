@@ -16,6 +16,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/Translations.h"
+
 namespace ecto {
 
 class SceneBuild;
@@ -30,8 +32,8 @@ struct SkinDef {
     std::string_view id;                   // the skin id: "DetectorMain" (no '_': see below)
     void (*build)(SceneBuild&) = nullptr;  // builds "Scene_" + id
     std::string_view art;                  // its art folder, assets/art/<art>/
-    std::string_view title;                // its name in the selector
-    std::string_view description;          // the selector's line about it
+    std::string_view title;                // its name in the selector, in English (Tr shows it translated)
+    std::string_view description;          // the selector's line about it, the same
     std::string_view preview;              // the selector's picture (art path, built from preview.svg)
     std::string_view powerHandler;         // the handler its power button is bound to
 
@@ -43,29 +45,30 @@ inline constexpr std::array kSkins{
     SkinDef{.id = "DetectorMain",
             .build = BuildSceneDetectorMain,
             .art = "emf",
-            .title = "EMF Meter",
-            .description = "A swinging needle, five LEDs, a racing beep.",
+            .title = TrNoop("EMF Meter"),
+            .description = TrNoop("A swinging needle, five LEDs, a racing beep."),
             .preview = "emf/preview",
             .powerHandler = "Trigget_Click_ButtonOnOff"},
     SkinDef{.id = "DetectorSoviet",
             .build = BuildSceneDetectorSoviet,
             .art = "soviet",
-            .title = "Field Meter",
-            .description = "Nine signal lamps and a three-way mode switch.",
+            // TRANSLATORS: the Soviet-style meter skin.
+            .title = TrNoop("Field Meter"),
+            .description = TrNoop("Nine signal lamps and a three-way mode switch."),
             .preview = "soviet/preview",
             .powerHandler = "Trigger_ButtonClick_OnOff"},
     SkinDef{.id = "DetectorSPE",
             .build = BuildSceneDetectorSPE,
             .art = "spe",
-            .title = "Wing Scanner",
-            .description = "Two LED wings and a radar that tracks the presence.",
+            .title = TrNoop("Wing Scanner"),
+            .description = TrNoop("Two LED wings and a radar that tracks the presence."),
             .preview = "spe/preview",
             .powerHandler = "Trigger_ButtonClick_OnOff"},
     SkinDef{.id = "DetectorRadio",
             .build = BuildSceneDetectorRadio,
             .art = "radio",
-            .title = "Spirit Radio",
-            .description = "Turn the dial through static, voices and noise.",
+            .title = TrNoop("Spirit Radio"),
+            .description = TrNoop("Turn the dial through static, voices and noise."),
             .preview = "radio/preview",
             .powerHandler = "Trigget_Click_ButtonOnOff"},
 };

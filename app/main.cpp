@@ -17,6 +17,7 @@
 #include "platform/config/CommandLine.h"
 #include "platform/config/Config.h"
 #include "platform/core/Engine.h"
+#include "platform/core/LanguageChoice.h"
 #include "platform/os/FileExists.h"
 #include "platform/os/Paths.h"
 #include "platform/os/UrlOpener.h"
@@ -37,7 +38,17 @@ namespace {
 std::unique_ptr<Engine> MakeEngine(const CommandLineOptions& o, const std::string& assetRoot,
                                    std::unique_ptr<Config> config, bool realTime) {
     const std::string dir = o.prefsDir.empty() ? DefaultPrefsDir() : o.prefsDir;
-    return Startup::MakeEngine(o, {.assetRoot = assetRoot, .prefsDir = dir, .realTime = realTime}, std::move(config));
+    auto env = [](const char* name) -> std::string_view {
+        const char* value = std::getenv(name);
+        return value ? value : "";
+    };
+    return Startup::MakeEngine(o,
+                               {.assetRoot = assetRoot,
+                                .prefsDir = dir,
+                                .realTime = realTime,
+                                .userLanguages = LanguageChoice::FromEnvironment(env("LANGUAGE"), env("LC_ALL"),
+                                                                                 env("LC_MESSAGES"), env("LANG"))},
+                               std::move(config));
 }
 
 std::string HeadlessCardFolder(const PrefStore& prefs) {

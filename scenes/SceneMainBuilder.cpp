@@ -19,6 +19,7 @@
 #include "app/SceneMain.h"
 #include "platform/config/Config.h"
 #include "platform/core/Template.h"
+#include "platform/core/Translations.h"
 #include "scenes/SceneKit.h"
 #include "scenes/Scenes.h"
 #include "services/ManagerAds.h"
@@ -143,7 +144,7 @@ void BuildPopUpOk(SceneObject& root) {
     Text& message = kit::MakeText(
         b, fade, {.name = "Text_Message", .at = {0, 150}, .size = {740, 330}, .fontSize = 46, .color = kTextLight});
     Text* caption = nullptr;
-    Button& ok = MakeWideButton(b, fade, "Button_Close", {0, -140}, "OK", &caption);
+    Button& ok = MakeWideButton(b, fade, "Button_Close", {0, -140}, Tr(b.GetEngine(), "OK"), &caption);
     caption->Object().SetName("Text_Ok");
     BindTo(ok, "Button_Close", popUp, &PopUpOk::Button_Close);
     popUp.Text_Message = &message;
@@ -170,15 +171,15 @@ void BuildSuggest(SceneBuild& b, SceneObject& canvas, SceneMain& main) {
     SceneObject& root = kit::MakeStretched(b, canvas, "PopUp_Suggest");
     PopUpBase& popUp = root.Add<PopUpBase>();
     SceneObject& fade = MakePopUpContent(b, popUp, root, true).Object();
-    MakeTitle(b, fade, "Enjoying Ectometer?", {0, 260}, {740, 80});
+    MakeTitle(b, fade, Tr(b.GetEngine(), "Enjoying Ectometer?"), {0, 260}, {740, 80});
     kit::MakeText(b, fade,
                   {.name = "Text_Message",
-                   .text = "If the show entertains you, a rating in the store helps us a lot.",
+                   .text = Tr(b.GetEngine(), "If the show entertains you, a rating in the store helps us a lot."),
                    .at = {0, 110},
                    .size = {740, 200},
                    .fontSize = 44,
                    .color = kTextLight});
-    Button& rate = MakeWideButton(b, fade, "Button_Rate", {0, -140}, "Rate");
+    Button& rate = MakeWideButton(b, fade, "Button_Rate", {0, -140}, Tr(b.GetEngine(), "Rate"));
     BindTo(rate, "Trigget_ButtonClick_Rate", main, &SceneMain::Trigget_ButtonClick_Rate);
     Button& close = MakeCloseButton(b, fade);
     BindClose(close, popUp);
@@ -208,12 +209,12 @@ PopUpSound& BuildSoundSwitches(SceneBuild& b, SceneObject& canvas) {
     SceneObject& root = kit::MakeStretched(b, canvas, "PopUp_Sound");
     PopUpSound& popUp = root.Add<PopUpSound>();
     SceneObject& fade = MakePopUpContent(b, popUp, root, true).Object();
-    MakeTitle(b, fade, "Sound", {0, 270}, {600, 80});
-    Button& all = MakeSwitchRow(b, fade, "SwitchAll", "All sound", 150, popUp.Button_SwitchAll);
+    MakeTitle(b, fade, Tr(b.GetEngine(), "Sound"), {0, 270}, {600, 80});
+    Button& all = MakeSwitchRow(b, fade, "SwitchAll", Tr(b.GetEngine(), "All sound"), 150, popUp.Button_SwitchAll);
     BindTo(all, "Trigger_Click_SwitchAll", popUp, &PopUpSound::Trigger_Click_SwitchAll);
-    Button& fx = MakeSwitchRow(b, fade, "SwitchEffects", "Effects", 20, popUp.Button_SwitchEffects);
+    Button& fx = MakeSwitchRow(b, fade, "SwitchEffects", Tr(b.GetEngine(), "Effects"), 20, popUp.Button_SwitchEffects);
     BindTo(fx, "Trigger_Click_SwitchEffects", popUp, &PopUpSound::Trigger_Click_SwitchEffects);
-    Button& bg = MakeSwitchRow(b, fade, "SwitchBackgrounds", "Background loops", -110, popUp.Button_SwitchBackgrounds);
+    Button& bg = MakeSwitchRow(b, fade, "SwitchBackgrounds", Tr(b.GetEngine(), "Background loops"), -110, popUp.Button_SwitchBackgrounds);
     BindTo(bg, "Trigger_Click_SwitchBackgrounds", popUp, &PopUpSound::Trigger_Click_SwitchBackgrounds);
     Button& close = MakeCloseButton(b, fade);
     BindClose(close, popUp);
@@ -252,7 +253,7 @@ void BuildLoader(SceneBuild& b, SceneObject& canvas) {
     SceneObject& fade = MakePopUpContent(b, loader, root, false).Object();
     loader.Text_Message = &kit::MakeText(b, fade,
                                          {.name = "Text_Message",
-                                          .text = "Loading",
+                                          .text = Tr(b.GetEngine(), "Loading"),
                                           .at = {0, 40},
                                           .size = {800, 100},
                                           .fontSize = 60,

@@ -21,7 +21,9 @@
 #include "app/ProductEnum.h"
 #include "app/SceneMain.h"
 #include "app/SkinTable.h"
+#include "platform/core/Translations.h"
 #include "platform/os/FileExists.h"
+#include "scenes/FadeMirror.h"
 #include "scenes/SceneKit.h"
 #include "scenes/Scenes.h"
 #include "shop/ButtonShop.h"
@@ -41,6 +43,9 @@ constexpr Vec2 kPictureAt{0, 150};
 constexpr Vec2 kPictureSize{486, 864};  // a 1080 x 1920 preview at 0.45
 constexpr Color kBrassText{0.95f, 0.84f, 0.56f, 1};
 constexpr Color kLightText{0.86f, 0.88f, 0.92f, 1};
+constexpr Color kSelectText{0.169f, 0.102f, 0.016f, 1};   // dark letters on the brass pill
+constexpr Color kCurrentText{0.949f, 1.0f, 0.957f, 1};    // light letters on the green glass
+constexpr Color kHintText{0.957f, 0.925f, 0.847f, 1};
 constexpr float kDotPitch = 56;
 
 // The preview's art path when its picture has been built, else empty.
@@ -57,11 +62,31 @@ ButtonShop& BuildRowButton(SceneBuild& b, SceneObject& row, ShopRow& shopRow) {
     hit.catchesTouches = true;
     ButtonScale& press = o.Add<ButtonScale>();
     ButtonShop& button = o.Add<ButtonShop>();
-    // The marks carry their words ("Choose", "In use") in their pictures.
-    button.GO_Select =
-        &kit::MakeImage(b, o, {.name = "GO_Select", .sprite = "shop/select", .size = {460, 120}}).Object();
-    button.GO_Selected =
-        &kit::MakeImage(b, o, {.name = "GO_Selected", .sprite = "shop/current", .size = {460, 120}}).Object();
+    // Each mark is a pill with its word on it, in the user's language: "Choose" left of the
+    // select pill's chevron, "In use" right of the current pill's check mark.
+    SceneObject& select = kit::MakeImage(b, o, {.name = "GO_Select", .sprite = "shop/select", .size = {460, 120}}).Object();
+    kit::MakeText(b, select,
+                  {.name = "Text_Caption",
+                   // TRANSLATORS: on a skin's pill button in the selector: pick this detector.
+                   .text = Tr(b.GetEngine(), "Choose"),
+                   .at = {-10, 4},
+                   .size = {320, 80},
+                   .fontSize = 46,
+                   .color = kSelectText,
+                   .bold = true});
+    SceneObject& current =
+        kit::MakeImage(b, o, {.name = "GO_Selected", .sprite = "shop/current", .size = {460, 120}}).Object();
+    kit::MakeText(b, current,
+                  {.name = "Text_Caption",
+                   // TRANSLATORS: on the pill of the detector in use now.
+                   .text = Tr(b.GetEngine(), "In use"),
+                   .at = {36, 4},
+                   .size = {300, 80},
+                   .fontSize = 46,
+                   .color = kCurrentText,
+                   .bold = true});
+    button.GO_Select = &select;
+    button.GO_Selected = &current;
     Ref<ShopRow> ref(&shopRow);
     press.Bind("Trigger_ButtonClick", [ref] {
         if (ShopRow* r = ref.Get()) r->Trigger_ButtonClick();
@@ -83,7 +108,7 @@ ShopRow& BuildRow(SceneBuild& b, SceneObject& container, AppProduct product, int
             b, row, {.name = "Image_NameCard", .sprite = "shop/namecard", .at = kPictureAt, .size = kPictureSize});
         kit::MakeText(b, card.Object(),
                       {.name = "Text_CardName",
-                       .text = std::string(look.title),
+                       .text = Tr(b.GetEngine(), look.title),
                        .size = {450, 200},
                        .fontSize = 56,
                        .color = kBrassText,
@@ -94,7 +119,7 @@ ShopRow& BuildRow(SceneBuild& b, SceneObject& container, AppProduct product, int
     kit::MakeImage(b, row, {.name = "Image_Frame", .sprite = "shop/frame", .at = kPictureAt, .size = {546, 924}});
     kit::MakeText(b, row,
                   {.name = "Text_Name",
-                   .text = std::string(look.title),
+                   .text = Tr(b.GetEngine(), look.title),
                    .at = {0, -380},
                    .size = {820, 70},
                    .fontSize = 56,
@@ -102,7 +127,7 @@ ShopRow& BuildRow(SceneBuild& b, SceneObject& container, AppProduct product, int
                    .bold = true});
     kit::MakeText(b, row,
                   {.name = "Text_Details",
-                   .text = std::string(look.description),
+                   .text = Tr(b.GetEngine(), look.description),
                    .at = {0, -445},
                    .size = {840, 56},
                    .fontSize = 34,
@@ -170,7 +195,7 @@ void BuildPageDots(SceneBuild& b, SceneObject& content, SceneShop& shop) {
 void BuildHeader(SceneBuild& b, SceneObject& content, SceneShop& shop) {
     kit::MakeText(b, content,
                   {.name = "Text_Title",
-                   .text = "Choose a detector",
+                   .text = Tr(b.GetEngine(), "Choose a detector"),
                    .at = {0, 870},
                    .size = {720, 90},
                    .fontSize = 60,
@@ -187,13 +212,28 @@ void BuildHeader(SceneBuild& b, SceneObject& content, SceneShop& shop) {
         rule.catchesTouches = false;
         rule.coversWidth = true;
     }
-    Button& back = MakeCaptionButton(b, content, "Button_Back", "shop/button_back", {-340, 730}, "Back");
+    Button& back = MakeCaptionButton(b, content, "Button_Back", "shop/button_back", {-340, 730}, Tr(b.GetEngine(), "Back"));
     kit::BindTo(back, "Trigger_ButtonClick_Back", shop, &SceneShop::Trigger_ButtonClick_Back);
-    Button& link = MakeCaptionButton(b, content, "Button_Link", "shop/button_link", {340, 730}, "Privacy");
+    Button& link = MakeCaptionButton(b, content, "Button_Link", "shop/button_link", {340, 730}, 
+                                     // TRANSLATORS: opens the privacy policy page.
+                                     Tr(b.GetEngine(), "Privacy"));
     kit::BindTo(link, "Trigger_ButtonClick_GoTo", shop, &SceneShop::Trigger_ButtonClick_GoTo);
     shop.Button_Link = &link.Object();
-    shop.Image_Message = &kit::MakeImage(
+    Image& hint = kit::MakeImage(
         b, content, {.name = "Image_Message", .sprite = "shop/message", .at = {0, 590}, .size = {680, 120}});
+    // The hint's words, right of its dots, fading with it.
+    Text& words = kit::MakeText(b, hint.Object(),
+                                {.name = "Text_Message",
+                                 .text = Tr(b.GetEngine(), "Swipe to browse"),
+                                 .at = {92, 3},
+                                 .size = {440, 84},
+                                 .fontSize = 44,
+                                 .color = kHintText,
+                                 .bold = true});
+    FadeMirror& fade = hint.Object().Add<FadeMirror>();
+    fade.source = &hint;
+    fade.target = &words;
+    shop.Image_Message = &hint;
     BuildPageDots(b, content, shop);
 }
 

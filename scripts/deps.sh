@@ -7,7 +7,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libtweeny-dev libebur128-dev
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
-  librsvg2-bin fonts-dejavu-core
+  librsvg2-bin fonts-dejavu-core gettext
   clang libclang-rt-14-dev libc++-14-dev libc++abi-14-dev
   xvfb xauth sox
   libcurl4-openssl-dev libssl-dev

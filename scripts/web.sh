@@ -60,10 +60,10 @@ fi
 cmake --build "$host" -j"$jobs" --target ecto_assets >"$work/host.build.log" 2>&1 ||
     { tail -40 "$work/host.build.log"; exit 1; }
 
-# The packages hold what the app loads: pictures, fonts and sounds. A staged file is redone only
+# The packages hold what the app loads: pictures, fonts, sounds and the language catalogues. A staged file is redone only
 # when its source is newer; files whose source is gone go. The stage's own bookkeeping (.recipe,
 # and encoding.txt, each file's chosen form) stays beside them, never in a package: web/site.py
-# packs only art/, fonts/ and sounds/.
+# packs only art/, fonts/, sounds/ and locale/.
 src=$host/assets
 stage=$work/assets
 mkdir -p "$stage"
@@ -75,9 +75,9 @@ stage_one() {  # stage_one RELATIVE_PATH
     case "$rel" in
         # Pictures as WebP and sounds as Ogg Vorbis, under their own names, in one batch below.
         *.png | sounds/*.wav) encode+=("$rel"); return 0 ;;
-        # The fonts cut down to the Latin, punctuation and symbol blocks the app's texts use.
+        # The fonts cut down to the Latin, Cyrillic, punctuation and symbol blocks the app's texts use.
         fonts/*.ttf) /usr/bin/pyftsubset "$in" --output-file="$out.part" --layout-features='*' \
-            --unicodes='U+0020-007E,U+00A0-024F,U+2000-206F,U+20A0-20CF,U+2100-218F,U+2190-21FF,U+2200-22FF,U+25A0-25FF,U+2600-26FF' ;;
+            --unicodes='U+0020-007E,U+00A0-024F,U+0400-045F,U+2000-206F,U+20A0-20CF,U+2100-218F,U+2190-21FF,U+2200-22FF,U+25A0-25FF,U+2600-26FF' ;;
         *) cp "$in" "$out.part" ;;
     esac
     mv "$out.part" "$out"
@@ -89,7 +89,7 @@ if [ "$(cat "$stage/.recipe" 2>/dev/null)" != "$recipe" ]; then
     mkdir -p "$stage"
     echo "$recipe" >"$stage/.recipe"
 fi
-mapfile -t wanted < <(cd "$src" && find art fonts sounds -type f \( -name '*.png' -o -name '*.ttf' -o -name '*.wav' \) \
+mapfile -t wanted < <(cd "$src" && find art fonts sounds locale -type f \( -name '*.png' -o -name '*.ttf' -o -name '*.wav' -o -name '*.mo' \) \
     ! -name '.*' | sort)
 for rel in "${wanted[@]}"; do stage_one "$rel"; done
 if [ ${#encode[@]} -gt 0 ]; then

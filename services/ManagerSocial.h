@@ -20,7 +20,7 @@ public:
     void ShareFacebook();
     // The setting share_text, or when it is empty the hashtags and the share page's address
     // (the hashtags alone when no server address is set).
-    static std::string ShareText(const Config& config);
+    static std::string ShareText(Engine& engine);
 
     void OnCreate() override;
     void OnFirstFrame() override;

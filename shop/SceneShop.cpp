@@ -8,6 +8,7 @@
 #include "platform/config/AddressText.h"
 #include "platform/config/Config.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Translations.h"
 #include "platform/os/UrlOpener.h"
 #include "ui/PopUpLoader.h"
 
@@ -333,7 +334,7 @@ void SceneShop::CallBackRow(const std::string& action, ShopRow* shopRow) {
     if (GetEngine().GetClock().Time() - _openedAt < kPressDelaySeconds) return;
     if (callBackSelectSkin.Count() == 0) return;  // nobody to tell: the selector stays open
     Hide();
-    PopUpLoader::Message("Loading", true);
+    PopUpLoader::Message(TrNoop("Loading"), true);
     callBackSelectSkin.Invoke(shopRow->SkinID(), false);
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Translations.h"
 #include "platform/core/Singleton.h"
 
 namespace ecto {
@@ -15,7 +16,7 @@ void PopUpLoader::OnCreate() {
 }
 
 void PopUpLoader::SetText(const std::string& message) {
-    if (Text* t = Text_Message.Get()) t->text = message;
+    if (Text* t = Text_Message.Get()) t->text = Tr(GetEngine(), message);
 }
 
 void PopUpLoader::Message(const std::string& message, bool loader) {

@@ -11,12 +11,16 @@
   its loader by one hash of both, so a loader always finds its own module), so a name is never
   served with two contents and a host may let browsers keep such files for good. index.html,
   sw.js, the manifest and the icons keep their names: the host sends them no-cache.
+- page.js gets its own texts in every language of the catalogues (the staged locale/*.mo, the
+  texts the template po/ectometer.pot finds in page.js).
 - sw.js gets the build's id and the list of files to keep offline.
 - Every file that compresses gets a .gz and a .br beside it, for a host that serves those.
 Called by scripts/web.sh; the browser tests call it again on a changed copy (a second build).
 """
 import argparse
+import ast
 import concurrent.futures
+import gettext
 import gzip
 import hashlib
 import json
@@ -68,7 +72,7 @@ def package_of(rel, rows):
 
 
 def write_packages(stage, rows, out):
-    files = sorted(str(p.relative_to(stage)) for top in ('art', 'fonts', 'sounds') for p in (stage / top).rglob('*')
+    files = sorted(str(p.relative_to(stage)) for top in ('art', 'fonts', 'sounds', 'locale') for p in (stage / top).rglob('*')
                    if p.is_file() and not p.name.startswith('.'))
     grouped = {'base': []}
     for name, _, _, _ in rows:
@@ -94,6 +98,38 @@ def write_packages(stage, rows, out):
             entry['start'] = True
         index.append(entry)
     return index
+
+
+def page_msgids(pot):
+    """The texts of the template that page.js uses, as written in English."""
+    ids, where, current, in_id = [], False, None, False
+    for line in pot.read_text(encoding='utf-8').splitlines() + ['']:
+        if line.startswith('#:'):
+            where = where or 'web/page/page.js' in line.split()
+        elif line.startswith('msgid '):
+            current, in_id = ast.literal_eval(line[6:]), True
+        elif line.startswith('"') and in_id:
+            current += ast.literal_eval(line)
+        else:
+            if in_id and where and current:
+                ids.append(current)
+            if not line.startswith('#'):
+                where = False
+            in_id = False
+    return ids
+
+
+def page_texts(stage, pot):
+    """{language: {English: translated}} for the page's own texts."""
+    ids = page_msgids(pot)
+    texts = {}
+    for mo in sorted((stage / 'locale').glob('*.mo')):
+        with mo.open('rb') as f:
+            catalogue = gettext.GNUTranslations(f)
+        own = {i: catalogue.gettext(i) for i in ids if catalogue.gettext(i) != i}
+        if own:
+            texts[mo.stem] = own
+    return texts
 
 
 def rename_hashed(src, out, stem, ext, digest):
@@ -134,10 +170,17 @@ def main():
     module_hash = content_hash(js.read_bytes(), wasm.read_bytes())
     names['ectometer.js'] = rename_hashed(js, out, 'ectometer', '.js', module_hash)
     names['ectometer.wasm'] = rename_hashed(wasm, out, 'ectometer', '.wasm', module_hash)
-    for f in ('page.js', 'page.css'):
-        src = args.page / f
+    page_js = (args.page / 'page.js').read_text(encoding='utf-8')
+    if '/*@PAGE_TEXTS@*/{}' not in page_js:
+        sys.exit('web/page/page.js: /*@PAGE_TEXTS@*/{} is missing')
+    texts = json.dumps(page_texts(args.stage, Path(__file__).resolve().parent.parent / 'po' / 'ectometer.pot'),
+                       ensure_ascii=False, separators=(',', ':'), sort_keys=True)
+    translated_js = out / 'page.translated.js'
+    translated_js.write_text(page_js.replace('/*@PAGE_TEXTS@*/{}', texts), encoding='utf-8')
+    for f, src in (('page.js', translated_js), ('page.css', args.page / 'page.css')):
         stem, ext = os.path.splitext(f)
         names[f] = rename_hashed(src, out, stem, ext, content_hash(src.read_bytes()))
+    translated_js.unlink()
 
     # index.html: the hashed names in place of the plain ones, and the package index.
     html = (args.page / 'index.html').read_text()

@@ -2,6 +2,7 @@
 
 #include <random>
 
+#include "platform/core/Translations.h"
 #include "platform/prefs/PrefStore.h"
 #include "scenes/Scenes.h"
 
@@ -28,6 +29,7 @@ std::unique_ptr<Engine> Startup::MakeEngine(const CommandLineOptions& o, const E
     if (!o.script.empty()) engine->Recorder().SetEnabled(true);
     engine->SetAssetRoot(def.assetRoot);
     engine->SetConfig(std::move(config));
+    Translations::Load(*engine, def.userLanguages);
     engine->SetPrefs(std::make_unique<PrefStore>(PrefStore::Open(def.prefsDir, engine->GetLog())));
     return engine;
 }

@@ -10,6 +10,7 @@
 // The command line itself is parsed by each main (the desktop adds its keys to --help).
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/config/CommandLine.h"
 #include "platform/config/Config.h"
@@ -21,6 +22,9 @@ struct EngineStartDef {
     std::string assetRoot;
     std::string prefsDir;   // the preference store's folder
     bool realTime = false;  // a window or a page: real frame time and wall clock
+    // The user's languages, most wanted first (the environment, the browser's list): what the
+    // `language` setting "auto" follows.
+    std::vector<std::string> userLanguages;
 };
 
 class Startup {

@@ -1,6 +1,7 @@
 #include "platform/ads/DesktopAds.h"
 
 #include "platform/ads/AdsBannerListener.h"
+#include "platform/core/Translations.h"
 #include "platform/core/Button.h"
 #include "platform/core/Canvas.h"
 #include "platform/core/Engine.h"
@@ -200,12 +201,13 @@ void DesktopAds::BuildBanner(SceneObject& canvas) {
         if (AdsBannerListener* l = Listener()) l->OnBannerClicked();
         if (_destination) _destination();
     });
-    AddText(_engine, banner, "Text_Title", "Ectometer — try every detector", {-24, 22}, {688, 56}, 38, kCream,
+    AddText(_engine, banner, "Text_Title", Tr(_engine, "Ectometer — try every detector"), {-24, 22}, {688, 56}, 38, kCream,
             TextAlign::Left, true);
-    AddText(_engine, banner, "Text_Subtitle", "Four ghost detectors in one app", {-24, -30}, {688, 44}, 30, kMuted,
+    AddText(_engine, banner, "Text_Subtitle", Tr(_engine, "Four ghost detectors in one app"), {-24, -30}, {688, 44}, 30, kMuted,
             TextAlign::Left);
-    AddText(_engine, banner, "Text_Action", "OPEN", {425, 0}, {170, 70}, 36, kInk, TextAlign::Center, true);
-    AddText(_engine, banner, "Text_AdMark", "AD", {-513, 53}, {44, 30}, 20, kInk, TextAlign::Center, true);
+    AddText(_engine, banner, "Text_Action", Tr(_engine, "OPEN"), {425, 0}, {170, 70}, 36, kInk, TextAlign::Center, true);
+    // TRANSLATORS: the small mark that says the banner is an advertisement (as "AD"), in capitals.
+    AddText(_engine, banner, "Text_AdMark", Tr(_engine, "AD"), {-513, 53}, {44, 30}, 20, kInk, TextAlign::Center, true);
     _banner = &banner;
 }
 
@@ -237,11 +239,12 @@ void DesktopAds::BuildInterstitial(SceneObject& canvas) {
     });
     AddText(_engine, c, "Text_Title", "Ectometer", {0, -140}, {800, 110}, 96, kCream, TextAlign::Center, true);
     AddText(_engine, c, "Text_Message",
-            "Four ghost detectors in one app: an EMF meter, a Soviet panel, a wing scanner "
-            "and a valve radio.",
+            Tr(_engine,
+               "Four ghost detectors in one app: an EMF meter, a Soviet panel, a wing scanner "
+               "and a valve radio."),
             {0, -300}, {760, 170}, 42, kMuted);
-    AddText(_engine, c, "Text_Action", "TRY THEM ALL", {0, -480}, {460, 90}, 46, kInk, TextAlign::Center, true);
-    AddText(_engine, c, "Text_AdMark", "AD", {-398, 618}, {60, 36}, 26, kInk, TextAlign::Center, true);
+    AddText(_engine, c, "Text_Action", Tr(_engine, "TRY THEM ALL"), {0, -480}, {460, 90}, 46, kInk, TextAlign::Center, true);
+    AddText(_engine, c, "Text_AdMark", Tr(_engine, "AD"), {-398, 618}, {60, 36}, 26, kInk, TextAlign::Center, true);
 
     SceneObject& close = MakeRect(_engine, root, "Button_CloseAd", {385, 585}, {110, 110});
     Image& face = close.Add<Image>("ads/close");

@@ -9,6 +9,7 @@
 
 #include "platform/bridge/BridgeHost.h"
 #include "platform/bridge/PicturesFolder.h"
+#include "platform/core/Translations.h"
 #include "platform/bridge/ShareToast.h"
 #include "platform/config/AddressText.h"
 #include "platform/core/Engine.h"
@@ -20,7 +21,7 @@ std::string Arg(std::span<const JavaValue> args, size_t i) { return i < args.siz
 
 // "Share card saved in ~/Pictures" over the file name: a whole path wraps badly on a phone-wide
 // notice, and the home folder says nothing the user does not know.
-std::string NoticeFor(const std::string& card) {
+std::string NoticeFor(Engine& engine, const std::string& card) {
     const size_t slash = card.rfind('/');
     std::string folder = slash == std::string::npos ? "." : card.substr(0, slash);
     const std::string file = slash == std::string::npos ? card : card.substr(slash + 1);
@@ -29,7 +30,7 @@ std::string NoticeFor(const std::string& card) {
     if (!homeDir.empty() && homeDir != "/" && folder.rfind(homeDir, 0) == 0 &&
         (folder.size() == homeDir.size() || folder[homeDir.size()] == '/'))
         folder.replace(0, homeDir.size(), "~");
-    return "Share card saved in " + folder + "\n" + file;
+    return TrFill(TrFill(Tr(engine, "Share card saved in {folder}\n{file}"), "folder", folder), "file", file);
 }
 }  // namespace
 
@@ -73,7 +74,7 @@ std::vector<std::string> CommonHelperStandIn::CardCaption(Engine& engine) const 
     gmtime_r(&local, &day);
     char date[16];
     std::strftime(date, sizeof date, "%Y-%m-%d", &day);
-    return {title, date, "For entertainment only"};
+    return {title, date, Tr(engine, "For entertainment only")};
 }
 
 std::string CommonHelperStandIn::SaveCard(JavaBridge& bridge) {
@@ -122,10 +123,10 @@ void CommonHelperStandIn::IntentShare(JavaBridge& bridge, const std::string& tex
     const bool copied = bridge.Host() && bridge.Host()->SetClipboardText(clip);
     engine.Recorder().Record(JsonLine().Str("type", "clipboard").Str("text", clip).Bool("desktop", copied).Done());
 
-    std::string notice = card.empty() ? "The share card could not be saved." : NoticeFor(card);
+    std::string notice = card.empty() ? Tr(engine, "The share card could not be saved.") : NoticeFor(engine, card);
     if (copied)
-        notice +=
-            card.empty() ? "\nThe share text is on the clipboard." : "\nThe text and the path are on the clipboard.";
+        notice += "\n" + (card.empty() ? Tr(engine, "The share text is on the clipboard.")
+                                       : Tr(engine, "The text and the path are on the clipboard."));
     ShareToast::Show(engine, notice);
 }
 

@@ -23,6 +23,11 @@ std::string_view RefuseServerAddress(std::string_view address) {
 
 // Keep this table and the key table of docs/configuration.md in step.
 constexpr ConfigKey kKeys[] = {
+    {.name = "language",
+     .type = ConfigType::String,
+     .defaultValue = "auto",
+     .doc = "The language of the app's texts: auto (the system's or the browser's), or a code: en, es, pt_BR, de, fr, "
+            "ru; any other gives English."},
     {.name = "message_log",
      .type = ConfigType::Bool,
      .defaultValue = "false",

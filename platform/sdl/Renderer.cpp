@@ -431,13 +431,24 @@ void Renderer::DrawItems(const std::vector<ecto::DrawItem>& items, Color backgro
 void Renderer::DrawOverlay(const std::vector<std::string>& lines) {
     if (lines.empty()) return;
     const float ppu = _target.PixelsPerUnit();
-    const int px = std::max(10, static_cast<int>(std::lround(kOverlayTextUnits * ppu)));
-    const float pad = std::round(px * 0.6f);
-    float width = 0, height = 0;
-    for (const std::string& line : lines) {
-        const TextCache::Rendered& r = _texts.Get(Printable(line), px, false, 0, TextAlign::Left);
-        width = std::max(width, static_cast<float>(r.width));
-        height += r.height > 0 ? static_cast<float>(r.height) : static_cast<float>(px);
+    int px = std::max(10, static_cast<int>(std::lround(kOverlayTextUnits * ppu)));
+    float pad = 0, width = 0, height = 0;
+    auto measure = [&] {
+        pad = std::round(px * 0.6f);
+        width = height = 0;
+        for (const std::string& line : lines) {
+            width = std::max(width, static_cast<float>(_texts.LineWidth(Printable(line), px, false)));
+            height += static_cast<float>(std::max(px, _texts.LineSkip(px, false)));
+        }
+    };
+    measure();
+    // Longer lines (a language wordier than English) take a smaller size, so that the panel
+    // stays inside the layout's area rather than running off the window.
+    const float roomW = _target.ViewportW(), roomH = _target.ViewportH();
+    const float fill = std::max((width + 2 * pad) / std::max(1.0f, roomW), (height + 2 * pad) / std::max(1.0f, roomH));
+    if (fill > 1 && px > 8) {
+        px = std::max(8, static_cast<int>(std::floor(px / fill)));
+        measure();
     }
     const float x0 = std::round(_target.ViewportX() + pad), y0 = std::round(_target.ViewportY() + pad);
     const SDL_FRect panel{x0, y0, width + 2 * pad, height + 2 * pad};
@@ -454,7 +465,7 @@ void Renderer::DrawOverlay(const std::vector<std::string>& lines) {
             SDL_SetTextureBlendMode(r.texture, SDL_BLENDMODE_BLEND);
             SDL_RenderCopyF(_sdl, r.texture, nullptr, &dst);
         }
-        y += r.height > 0 ? static_cast<float>(r.height) : static_cast<float>(px);
+        y += static_cast<float>(std::max(px, _texts.LineSkip(px, false)));
     }
 }
 

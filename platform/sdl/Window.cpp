@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "platform/core/Translations.h"
 #include "platform/core/Engine.h"
 #include "platform/sdl/Accelerometer.h"
 #include "platform/sdl/InputTranslator.h"
@@ -21,28 +22,37 @@
 namespace ecto {
 
 const std::vector<std::string>& Window::HelpLines() {
-    // Every key the app and this window listen to (KeyboardControl, SceneShop, Accelerometer).
+    // Every key the app and this window listen to (KeyboardControl, SceneShop, Accelerometer),
+    // in English (--help prints them so); the window shows them in the user's language.
     static const std::vector<std::string> lines = {
-        "Ectometer keys",
-        "Space, Enter: switch the detector on / off",
-        "Tab, Shift+Tab: ring the next / previous button",
-        "Enter, Space: press the ringed button",
-        "Enter, Escape: close the pop-up (OK, sound, rating)",
-        "Escape: close the ad once it shows its X",
-        "Left, Right, wheel: browse the skin selector",
-        "Enter, Space: choose the skin in the middle",
-        "Escape: leave the skin selector (Back)",
-        "Arrow keys: move the selected slider or knob",
-        "S (hold): shake the phone",
-        "Left mouse, touch: press and drag",
-        "Right mouse drag: shake and tilt",
-        "F11: fullscreen on / off",
-        "F1: this help on / off (Escape closes it)",
+        // TRANSLATORS: the key help (F1): a key's name as printed on keyboards in your language, a
+        // colon, what it does. "Ring" is the keyboard focus ring around a button.
+        TrNoop("Ectometer keys"),
+        TrNoop("Space, Enter: switch the detector on / off"),
+        TrNoop("Tab, Shift+Tab: ring the next / previous button"),
+        TrNoop("Enter, Space: press the ringed button"),
+        TrNoop("Enter, Escape: close the pop-up (OK, sound, rating)"),
+        TrNoop("Escape: close the ad once it shows its X"),
+        TrNoop("Left, Right, wheel: browse the skin selector"),
+        TrNoop("Enter, Space: choose the skin in the middle"),
+        TrNoop("Escape: leave the skin selector (Back)"),
+        TrNoop("Arrow keys: move the selected slider or knob"),
+        TrNoop("S (hold): shake the phone"),
+        TrNoop("Left mouse, touch: press and drag"),
+        TrNoop("Right mouse drag: shake and tilt"),
+        TrNoop("F11: fullscreen on / off"),
+        TrNoop("F1: this help on / off (Escape closes it)"),
     };
     return lines;
 }
 
 Window::Window(Engine& engine) : _engine(engine) {}
+
+const std::vector<std::string>& Window::ShownHelpLines() {
+    if (_shownHelp.empty())
+        for (const std::string& line : HelpLines()) _shownHelp.push_back(Tr(_engine, line));
+    return _shownHelp;
+}
 
 std::unique_ptr<Window> Window::Open(Engine& engine, const WindowOptions& opts, std::string* error) {
     std::unique_ptr<Window> w(new Window(engine));
@@ -345,7 +355,7 @@ void Window::Show() {
     _renderer->Prepare();
     if (!_mustDraw && !_renderer->ChangedSinceShown()) return;
     _renderer->Render();
-    if (_help) _renderer->DrawOverlay(HelpLines());
+    if (_help) _renderer->DrawOverlay(ShownHelpLines());
     SDL_RenderPresent(_sdl);
     _renderer->MarkShown();
     _mustDraw = false;
@@ -353,7 +363,7 @@ void Window::Show() {
 
 void Window::DrawFrame() {
     _renderer->Draw();
-    if (_help) _renderer->DrawOverlay(HelpLines());
+    if (_help) _renderer->DrawOverlay(ShownHelpLines());
 }
 
 bool Window::Screenshot(const std::string& pngPath) {

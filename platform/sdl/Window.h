@@ -107,6 +107,8 @@ public:
     bool HelpShown() const { return _help; }
     // The key help, one line each, as the F1 panel shows it.
     static const std::vector<std::string>& HelpLines();
+    // The same in the user's language, as F1 shows them.
+    const std::vector<std::string>& ShownHelpLines();
 
     // The screen's safe area in window units (the browser's CSS pixels): the controls stay
     // inside it; backdrops still reach the edges.
@@ -147,6 +149,7 @@ private:
     bool _videoStarted = false;
     bool _fullscreen = false;
     bool _help = false;
+    std::vector<std::string> _shownHelp;
     bool _wasShaking = false;
     bool _mustDraw = true;  // the screen may not show the last presented frame
     PixelBox _windowed;

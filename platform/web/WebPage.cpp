@@ -1,5 +1,7 @@
 #include "platform/web/WebPage.h"
 
+#include <algorithm>
+
 #include <emscripten.h>
 
 // Each call forwards to Module.ectoPage, which web/page/page.js sets up before main().
@@ -15,6 +17,7 @@ EM_JS(void, ecto_page_flush_storage, (), { Module.ectoPage.flushStorage(); });
 EM_JS(void, ecto_page_keep_awake, (int on), { Module.ectoPage.keepAwake(on !== 0); });
 EM_JS(float, ecto_page_scene_content, (const char* scene), { return Module.ectoPage.sceneContent(UTF8ToString(scene)); });
 EM_JS(int, ecto_page_arrives_later, (const char* path), { return Module.ectoPage.arrivesLater(UTF8ToString(path)) ? 1 : 0; });
+EM_JS(void, ecto_page_languages, (char* out, int size), { stringToUTF8(Module.ectoPage.languages(), out, size); });
 // clang-format on
 
 namespace ecto {
@@ -37,5 +40,18 @@ void WebPage::KeepScreenAwake(bool on) { ecto_page_keep_awake(on ? 1 : 0); }
 float WebPage::SceneContent(const std::string& sceneName) { return ecto_page_scene_content(sceneName.c_str()); }
 
 bool WebPage::ArrivesLater(const std::string& path) { return ecto_page_arrives_later(path.c_str()) != 0; }
+
+std::vector<std::string> WebPage::UserLanguages() {
+    char list[512] = {};
+    ecto_page_languages(list, sizeof list);
+    std::vector<std::string> out;
+    const std::string text = list;
+    for (size_t start = 0; start < text.size();) {
+        const size_t end = std::min(text.find(',', start), text.size());
+        if (end > start) out.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return out;
+}
 
 }  // namespace ecto

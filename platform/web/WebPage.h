@@ -13,6 +13,7 @@
 // Missing:
 //   - no answer from the share sheet: the page cannot tell whether the user shared
 #include <string>
+#include <vector>
 
 namespace ecto {
 
@@ -42,6 +43,8 @@ public:
     // How much of the package of scene `sceneName` is in kAssetRoot, 0 to 1 (the page starts
     // fetching it now if it had not); -1 when the scene has no package of its own.
     static float SceneContent(const std::string& sceneName);
+    // The browser's languages, most wanted first (navigator.languages: "de-DE", "en-US"...).
+    static std::vector<std::string> UserLanguages();
     // Whether `path` (under kAssetRoot) is in a package that has not arrived yet.
     static bool ArrivesLater(const std::string& path);
 };

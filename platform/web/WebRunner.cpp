@@ -1,3 +1,4 @@
+#include "platform/core/Translations.h"
 #include "platform/web/WebRunner.h"
 
 #include <SDL.h>
@@ -91,7 +92,7 @@ std::string WebRunner::Drive(std::string_view line) {
     if (_driver->QuitRequested()) {
         _stopped = true;
         emscripten_cancel_main_loop();
-        WebPage::ShowError("The session has ended. Reload the page to start Ectometer again.");
+        WebPage::ShowError(Tr(_engine, "The session has ended. Reload the page to start Ectometer again."));
     }
     return answer;
 }

@@ -39,6 +39,47 @@
   let started = false;
   let failed = false;
 
+  // ---- the page's own words, in the user's language -------------------------------------------
+  // The build fills this in from the catalogues (web/site.py reads po/*.po): for each language
+  // the page's texts, English to translated. The app speaks from its own catalogues and makes
+  // the same choice (platform/core/LanguageChoice): the site's "language" setting in
+  // config.json, else the browser's languages; an exact match, then the base language, then
+  // another region of it, else English.
+  const pageTexts = /*@PAGE_TEXTS@*/{};
+  function matchLanguage(tag) {
+    const parts = String(tag || '').split(/[.@]/)[0].split(/[-_]/);
+    if (!parts[0]) return '';
+    const base = parts[0].toLowerCase();
+    const full = parts.length > 1 ? base + '_' + parts[1].toUpperCase() : base;
+    const have = ['en'].concat(Object.keys(pageTexts));
+    return have.find((l) => l === full) || have.find((l) => l === base) ||
+      have.find((l) => l.split('_')[0] === base) || '';
+  }
+  function browserLanguages() {
+    return navigator.languages && navigator.languages.length ? Array.from(navigator.languages) : [navigator.language];
+  }
+  function chooseLanguage(setting) {
+    if (setting && setting !== 'auto') return matchLanguage(setting) || 'en';
+    for (const wanted of browserLanguages()) {
+      const match = matchLanguage(wanted);
+      if (match) return match;
+    }
+    return 'en';
+  }
+  let language = chooseLanguage('auto');
+  function useLanguage(setting) {
+    language = chooseLanguage(setting);
+    document.documentElement.lang = language.replace('_', '-');
+  }
+  useLanguage('auto');
+  // `text` in the page's language; "{name}" marks are filled from `values`.
+  function tr(text, values) {
+    const own = pageTexts[language];
+    let out = (own && own[text]) || text;
+    for (const [name, value] of Object.entries(values || {})) out = out.split('{' + name + '}').join(value);
+    return out;
+  }
+
   // The page's message in place of the app: one paragraph per line, the reason first, and an
   // optional button ([label, action]).
   function showView(text, button) {
@@ -71,15 +112,15 @@
 
 
   if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
-    showMessage('Ectometer needs WebAssembly, which this browser lacks or has switched off.\n' +
-      'Try a current version of Chrome, Firefox, Safari or Edge.');
+    showMessage(tr('Ectometer needs WebAssembly, which this browser lacks or has switched off.') + '\n' +
+      tr('Try a current version of Chrome, Firefox, Safari or Edge.'));
     return;
   }
   // Only the API's presence: a trial context costs a noticeable part of the start on slow
   // devices. A browser that has the API but gives no context fails in the app, which says so.
   if (typeof WebGLRenderingContext === 'undefined') {
-    showMessage('Ectometer needs WebGL, which this browser lacks or has switched off.\n' +
-      'Check that hardware acceleration is on in the browser\'s settings.');
+    showMessage(tr('Ectometer needs WebGL, which this browser lacks or has switched off.') + '\n' +
+      tr('Check that hardware acceleration is on in the browser\'s settings.'));
     return;
   }
 
@@ -172,7 +213,8 @@
 
   function loadFailed(what) {
     if (failed || started) return;
-    showMessage('Ectometer could not be loaded (' + what + ').\nCheck the connection, then reload the page.');
+    showMessage(tr('Ectometer could not be loaded ({what}).', { what }) + '\n' +
+      tr('Check the connection, then reload the page.'));
   }
 
   // ---- asset packages ---------------------------------------------------------------------
@@ -330,6 +372,7 @@
     const errors = [];
     for (const [k, v] of Object.entries(settings)) {
       if (typeof v === 'string' || typeof v === 'number' || typeof v === 'boolean') args.push('--site', k + '=' + String(v));
+      if (k === 'language' && typeof v === 'string') useLanguage(v);
       else errors.push('config.json: key "' + k + '": must be a string, a number or true/false');
     }
     return errors;
@@ -367,8 +410,9 @@
     const ctx = audioContext();
     if (ctx) ctx.suspend().catch(() => {});
     keepAwake(false);
-    showView('Ectometer is now open in another tab.\nThis tab has stopped, so that your settings are kept in one place.',
-      ['Use it here', () => {
+    showView(tr('Ectometer is now open in another tab.') + '\n' +
+      tr('This tab has stopped, so that your settings are kept in one place.'),
+      [tr('Use it here'), () => {
         try {
           sessionStorage.setItem(takeOverKey, '1');
         } catch (e) {
@@ -378,8 +422,9 @@
       }]);
   }
   function refused(resume) {
-    showView('Ectometer is open in another tab.\nOnly one tab at a time can keep your settings. Use it here, and the other tab stops.',
-      ['Use it here', () => {
+    showView(tr('Ectometer is open in another tab.') + '\n' +
+      tr('Only one tab at a time can keep your settings. Use it here, and the other tab stops.'),
+      [tr('Use it here'), () => {
         message.hidden = true;
         loading.hidden = false;
         canvas.hidden = false;
@@ -425,7 +470,7 @@
       console.warn('Ectometer: preferences not written to the browser\'s storage:', error);
       if (!notice.dataset.told) {
         notice.dataset.told = '1';
-        notice.textContent = 'Your settings can no longer be kept: this browser\'s storage for the site is not available. They last until the page closes.';
+        notice.textContent = tr('Your settings can no longer be kept: this browser\'s storage for the site is not available. They last until the page closes.');
         notice.hidden = false;
         setTimeout(() => { notice.hidden = true; }, 10000);
       }
@@ -631,12 +676,18 @@
       return {};
     },
     onAbort: (what) => {
-      if (!failed) showMessage('Ectometer stopped because of an error (' + what + ').\nReload the page to start again.');
+      if (!failed) {
+        showMessage(tr('Ectometer stopped because of an error ({what}).', { what }) + '\n' +
+          tr('Reload the page to start again.'));
+      }
     },
     ectoPage: {
       showError: showMessage,
       sceneContent,
       arrivesLater: (path) => laterFiles.has(path),
+      // The browser's languages for the app's own choice (the site's setting reaches the app
+      // through config.json, as every setting does).
+      languages: () => browserLanguages().join(','),
       firstFrame() {
         started = true;
         afterFirstFrame();
