@@ -92,7 +92,7 @@ function(check_config block_line body)
   file(MAKE_DIRECTORY "${dir}/prefs" "${dir}/config")
   file(WRITE "${dir}.config" "${body}")
   execute_process(
-    COMMAND ${CMAKE_COMMAND} -E env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "XDG_CONFIG_HOME=${dir}/config"
+    COMMAND ${CMAKE_COMMAND} -E env LANGUAGE= LC_ALL= LC_MESSAGES= LANG=C.UTF-8 SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "XDG_CONFIG_HOME=${dir}/config"
             "${ECTOMETER}" --headless --frames 1 --prefs-dir "${dir}/prefs" --config "${dir}.config"
     WORKING_DIRECTORY "${dir}"
     OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE status)

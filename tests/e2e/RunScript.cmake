@@ -26,11 +26,25 @@ string(REGEX REPLACE "\\.ecto$" ".prefs" prefs_seed "${SCRIPT}")
 if(EXISTS "${prefs_seed}")
   file(COPY_FILE "${prefs_seed}" "${WORK}/prefs/prefs")
 endif()
+# <name>.config beside it becomes the run's config file, and <name>.env (VAR=VALUE lines) sets
+# the run's environment: a script about languages runs under a foreign locale. Every other run
+# speaks English whatever the machine's locale is.
+string(REGEX REPLACE "\\.ecto$" ".config" config_seed "${SCRIPT}")
+if(EXISTS "${config_seed}")
+  file(MAKE_DIRECTORY "${WORK}/config/ectometer")
+  file(COPY_FILE "${config_seed}" "${WORK}/config/ectometer/config")
+endif()
+set(run_env "LANGUAGE=" "LC_ALL=" "LC_MESSAGES=" "LANG=C.UTF-8")
+string(REGEX REPLACE "\\.ecto$" ".env" env_seed "${SCRIPT}")
+if(EXISTS "${env_seed}")
+  file(STRINGS "${env_seed}" env_lines REGEX "^[A-Z_]+=")
+  list(APPEND run_env ${env_lines})
+endif()
 set(answers_file "${WORK}/answers.jsonl")
 set(log_file "${WORK}/stderr.log")
 
 execute_process(
-  COMMAND ${CMAKE_COMMAND} -E env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "XDG_CONFIG_HOME=${WORK}/config"
+  COMMAND ${CMAKE_COMMAND} -E env ${run_env} SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "XDG_CONFIG_HOME=${WORK}/config"
           "XDG_PICTURES_DIR=${WORK}/pictures"
           "${ECTOMETER}" --headless --prefs-dir "${WORK}/prefs" --seed 1 --script "${SCRIPT}"
   WORKING_DIRECTORY "${WORK}"

@@ -29,12 +29,18 @@ std::string ReadAll(const std::string& path) {
 
 std::string NameOf(const std::string& assignment) { return assignment.substr(0, assignment.find('=')); }
 
-// This process's environment with `extra` laid over it.
+// This process's environment with `extra` laid over it, in English unless `extra` names a
+// locale: the tests read the app's English texts whatever the machine's locale is.
 std::vector<std::string> Environment(const std::vector<std::string>& extra) {
     std::vector<std::string> out;
     std::vector<std::string> over = extra;
     over.push_back("SDL_VIDEODRIVER=dummy");
     over.push_back("SDL_AUDIODRIVER=dummy");
+    for (const char* locale : {"LANGUAGE=", "LC_ALL=", "LC_MESSAGES=", "LANG=C.UTF-8"}) {
+        bool named = false;
+        for (const std::string& e : extra) named = named || NameOf(e) == NameOf(locale);
+        if (!named) over.push_back(locale);
+    }
     for (char** e = environ; *e; ++e) {
         const std::string entry = *e;
         bool replaced = false;

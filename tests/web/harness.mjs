@@ -71,7 +71,7 @@ export function launch() {
     executablePath: chromium,
     headless: true,
     args: ['--no-sandbox', '--use-gl=angle', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
-      '--autoplay-policy=no-user-gesture-required', '--mute-audio'],
+      '--autoplay-policy=no-user-gesture-required', '--mute-audio', '--lang=en-US'],
   });
 }
 

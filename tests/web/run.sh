@@ -18,4 +18,7 @@ if [ ! -d "$modules/node_modules/puppeteer-core" ]; then
     mv "$modules.part" "$modules"
 fi
 ln -sfn "$modules/node_modules" tests/web/node_modules
+# English, whatever the machine's locale: the tests read the app's English texts (the desktop's
+# runs follow these variables, Chromium's navigator.languages its --lang).
+export LANGUAGE= LC_ALL= LC_MESSAGES= LANG=C.UTF-8
 node --test tests/web/app.test.mjs tests/web/delivery.test.mjs
