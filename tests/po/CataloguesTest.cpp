@@ -1,0 +1,244 @@
+// The app's catalogues, one table over every language the build compiles (po/LINGUAS): each
+// text of the template is translated, with its placeholders and line breaks intact, and every
+// label of the app, built in that language, fits its box at every window size with the fonts
+// it is drawn with: shrunk at most to the layout's smallest size, never cut with an ellipsis.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/EntertainmentNotice.h"
+#include "platform/ads/DesktopAds.h"
+#include "platform/bridge/ShareToast.h"
+#include "platform/core/Catalogue.h"
+#include "platform/core/LanguageChoice.h"
+#include "platform/core/Text.h"
+#include "platform/core/Translations.h"
+#include "platform/sdl/OffscreenRenderer.h"
+#include "platform/sdl/Renderer.h"
+#include "platform/sdl/TextCache.h"
+#include "scenes/Scenes.h"
+#include "tests/support/TestEngine.h"
+
+namespace ecto {
+namespace {
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The C escapes a .pot writes.
+std::string Unquote(std::string_view quoted) {
+    std::string out;
+    for (size_t i = 1; i + 1 < quoted.size(); ++i) {
+        char c = quoted[i];
+        if (c == '\\' && i + 2 < quoted.size()) {
+            c = quoted[++i];
+            c = c == 'n' ? '\n' : c == 't' ? '\t' : c;
+        }
+        out += c;
+    }
+    return out;
+}
+
+struct TemplateText {
+    std::string msgid, msgidPlural;
+};
+
+// The template's texts, header left out.
+std::vector<TemplateText> ReadTemplate() {
+    std::istringstream pot(ReadFile(std::string(ECTO_TEST_SOURCE_DIR) + "/po/ectometer.pot"));
+    std::vector<TemplateText> out;
+    std::string* into = nullptr;
+    for (std::string line; std::getline(pot, line);) {
+        if (line.rfind("msgid_plural ", 0) == 0) {
+            into = &out.back().msgidPlural;
+            *into = Unquote(line.substr(13));
+        } else if (line.rfind("msgid ", 0) == 0) {
+            out.push_back({});
+            into = &out.back().msgid;
+            *into = Unquote(line.substr(6));
+        } else if (line.rfind("\"", 0) == 0 && into) {
+            *into += Unquote(line);
+        } else {
+            into = nullptr;
+        }
+    }
+    std::erase_if(out, [](const TemplateText& t) { return t.msgid.empty(); });
+    return out;
+}
+
+std::vector<std::string> Languages() {
+    std::vector<std::string> out;
+    for (std::string_view l : LanguageChoice::Available())
+        if (l != LanguageChoice::kEnglish) out.emplace_back(l);
+    return out;
+}
+
+std::optional<Catalogue> LoadCatalogue(const std::string& language, std::string* error) {
+    const std::string bytes = ReadFile(std::string(ECTO_TEST_ASSET_DIR) + "/locale/" + language + ".mo");
+    if (bytes.empty()) {
+        *error = "no compiled catalogue locale/" + language + ".mo in the build's assets";
+        return std::nullopt;
+    }
+    return Catalogue::Parse(bytes, error);
+}
+
+// "{folder}", "{what}"...: the marks a translation must keep, each as often.
+std::multiset<std::string> Marks(std::string_view text) {
+    std::multiset<std::string> out;
+    for (size_t at = text.find('{'); at != std::string_view::npos; at = text.find('{', at + 1)) {
+        const size_t end = text.find('}', at);
+        if (end == std::string_view::npos) break;
+        out.insert(std::string(text.substr(at, end - at + 1)));
+    }
+    return out;
+}
+
+struct CatalogueTest : ::testing::TestWithParam<std::string> {};
+
+TEST_P(CatalogueTest, TranslatesEveryTextWithItsMarksAndLineBreaks) {
+    std::string error;
+    const std::optional<Catalogue> catalogue = LoadCatalogue(GetParam(), &error);
+    ASSERT_TRUE(catalogue) << error;
+    EXPECT_FALSE(catalogue->PluralRuleBroken()) << catalogue->Header();
+    EXPECT_NE(catalogue->Header().find("Language: " + GetParam() + "\n"), std::string_view::npos)
+        << catalogue->Header();
+
+    std::map<std::string, std::vector<std::string>> translated;
+    catalogue->ForEach([&](std::string_view context, std::string_view msgid, std::string_view,
+                           std::span<const std::string_view> forms) {
+        if (context.empty()) translated[std::string(msgid)].assign(forms.begin(), forms.end());
+    });
+    const std::vector<TemplateText> texts = ReadTemplate();
+    ASSERT_GT(texts.size(), 50u) << "po/ectometer.pot read wrong";
+    std::set<std::string> inTemplate;
+    for (const TemplateText& t : texts) {
+        inTemplate.insert(t.msgid);
+        SCOPED_TRACE("msgid \"" + t.msgid + "\"");
+        auto found = translated.find(t.msgid);
+        ASSERT_NE(found, translated.end()) << "not translated";
+        const size_t forms = t.msgidPlural.empty() ? 1 : catalogue->Rule().Count();
+        ASSERT_EQ(found->second.size(), forms);
+        for (const std::string& form : found->second) {
+            EXPECT_FALSE(form.empty());
+            EXPECT_EQ(Marks(form), Marks(t.msgid)) << form;
+            EXPECT_EQ(std::count(form.begin(), form.end(), '\n'), std::count(t.msgid.begin(), t.msgid.end(), '\n'))
+                << form;
+            EXPECT_EQ(form.find(TextLayout::kEllipsis), std::string::npos) << "an ellipsis reads as a cut text";
+        }
+    }
+    for (const auto& [msgid, forms] : translated) EXPECT_TRUE(inTemplate.count(msgid)) << "obsolete: " << msgid;
+}
+
+// The renderer's fit of a label (Renderer::AddText): at the text's size on screen in pixels,
+// capped at the text cache's largest, in a box of its rectangle's size in the same pixels.
+TextLayout::Fitted FitOnScreen(const SceneObject& o, const Text& t, float pixelsPerUnit, TextMeasurer& m) {
+    const Affine w = o.transform.WorldMatrix();
+    const float sx = std::hypot(w.a, w.b);
+    const float pxPerUnit = pixelsPerUnit * std::fabs(w.a * w.d - w.b * w.c) / sx;
+    const long px = std::lround(t.fontSize * pxPerUnit);
+    const float unitsPerTexel =
+        px <= TextCache::kMaxPixelSize ? 1.0f / pxPerUnit : t.fontSize / TextCache::kMaxPixelSize;
+    const int texelPx = static_cast<int>(std::min<long>(px, TextCache::kMaxPixelSize));
+    const Vec2 size = o.transform.RectSize();
+    const int boxW = size.x > 0 ? static_cast<int>(std::lround(size.x / unitsPerTexel)) : 0;
+    const int boxH = static_cast<int>(std::lround(std::max(0.0f, size.y) / unitsPerTexel));
+    return TextLayout::Lay(t.text, texelPx, t.bold, boxW, boxH, m);
+}
+
+// Phones, a desktop window, the window at its smallest, landscape.
+constexpr std::pair<int, int> kWindowSizes[] = {{360, 640},  {390, 844},  {430, 932},  {540, 960},
+                                                {640, 360},  {900, 500},  {1080, 1920}, {1170, 2532}};
+
+struct CatalogueFitTest : ::testing::TestWithParam<std::string> {
+    test::TestEngine t;
+    Engine& e = t.engine;
+    std::optional<DesktopAds> ads;
+
+    void SetUp() override {
+        e.SetAssetRoot(ECTO_TEST_ASSET_DIR);
+        if (GetParam() != "en") {
+            std::string error;
+            std::optional<Catalogue> catalogue = LoadCatalogue(GetParam(), &error);
+            ASSERT_TRUE(catalogue) << error;
+            Translations::Of(e).Use(GetParam(), std::move(catalogue));
+        }
+        // The main scene on a first start (the notice up), the selector, and the house ads.
+        RegisterScenes(e);
+        e.Scenes().LoadNow(kMainSceneName);
+        t.Frames(3);
+        e.Scenes().LoadNow("Scene_Shop");
+        t.Frames(2);
+        ads.emplace(e);
+        ads->Initialize("key", kAdInterstitial | kAdBanner);
+        ads->ShowBottomBanner();
+        t.Seconds(DesktopAds::kBannerLoadSeconds + 0.05);
+        ASSERT_TRUE(ads->ShowInterstitial("StaticInterstitial"));
+        t.Frames(1);
+    }
+
+    // Every label with a text of the loaded scenes (or of those under `only`), at every window size.
+    void ExpectEveryLabelFits(TextMeasurer& m, int& checked, const SceneObject* only = nullptr) {
+        e.ForEachObject([&](SceneObject& o) {
+            const Text* text = o.Get<Text>();
+            if (!text || text->text.empty()) return;
+            const SceneObject* up = &o;
+            while (only && up && up != only) up = up->Parent();
+            if (!up) return;
+            ++checked;
+            for (const auto& [w, h] : kWindowSizes) {
+                e.GetScreen().SetSize(w, h);
+                const TextLayout::Fitted fit = FitOnScreen(o, *text, e.GetScreen().PixelsPerUnit(), m);
+                EXPECT_FALSE(fit.cut) << GetParam() << ": " << o.Name() << " under " << o.Parent()->Name()
+                                      << " at " << w << " x " << h << " is cut: \"" << fit.text << "\"";
+            }
+        });
+    }
+};
+
+TEST_P(CatalogueFitTest, EveryLabelFitsItsBoxAtEveryWindowSize) {
+    OffscreenRenderer out(e);
+    ASSERT_TRUE(out.IsValid());
+    out.Draw();  // opens the fonts
+    TextMeasurer& fonts = out.GetRenderer()->Texts();
+    ASSERT_GT(fonts.LineWidth("Ectometer", 40, false), 0) << "no fonts in " << ECTO_TEST_ASSET_DIR;
+    int checked = 0;
+    ExpectEveryLabelFits(fonts, checked);
+    EXPECT_GT(checked, 25) << "the scenes were not built";
+
+    // The share toasts, each as long as it gets.
+    const std::string saved = TrFill(TrFill(Tr(e, "Share card saved in {folder}\n{file}"), "folder", "~/Pictures"),
+                                     "file", "Ectometer-share-20270103-101500.png");
+    for (const std::string& notice :
+         {saved + "\n" + Tr(e, "The text and the path are on the clipboard."),
+          Tr(e, "The share card could not be saved.") + "\n" + Tr(e, "The share text is on the clipboard.")}) {
+        SceneObject& toast = ShareToast::Show(e, notice);
+        t.Frames(1);
+        int lines = 0;
+        ExpectEveryLabelFits(fonts, lines, &toast);
+        EXPECT_EQ(lines, 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, CatalogueTest, ::testing::ValuesIn(Languages()),
+                         [](const auto& info) { return info.param; });
+INSTANTIATE_TEST_SUITE_P(Languages, CatalogueFitTest,
+                         ::testing::ValuesIn([] {
+                             std::vector<std::string> all = Languages();
+                             all.insert(all.begin(), "en");
+                             return all;
+                         }()),
+                         [](const auto& info) { return info.param; });
+
+}  // namespace
+}  // namespace ecto
