@@ -27,7 +27,7 @@ constexpr ConfigKey kKeys[] = {
      .type = ConfigType::String,
      .defaultValue = "auto",
      .doc = "The language of the app's texts: auto (the system's or the browser's), or a code: en, es, pt_BR, de, fr, "
-            "ru; any other gives English."},
+            "ru, uk, it, pl; any other gives English."},
     {.name = "message_log",
      .type = ConfigType::Bool,
      .defaultValue = "false",

@@ -7,7 +7,7 @@ namespace ecto {
 namespace {
 
 // Keep in step with po/LINGUAS (tests/platform/core/LanguageChoiceTest.cpp checks it).
-constexpr std::array<std::string_view, 6> kLanguages{"en", "es", "pt_BR", "de", "fr", "ru"};
+constexpr std::array<std::string_view, 9> kLanguages{"en", "es", "pt_BR", "de", "fr", "ru", "uk", "it", "pl"};
 
 char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }

@@ -59,6 +59,29 @@ test('the page starts, draws its first frame and answers the driver like the des
   await page.close();
 });
 
+test('the page and the app speak the browser\'s language, or the one the site\'s config.json names', async () => {
+  const noticeText = 'get PopUpOk/GO_Content/CG_Content/Text_Message';
+  const desktopNotice = (language) =>
+    JSON.parse(runDesktop(['--set', `language=${language}`, '--script', '-'], `frames 2\n${noticeText}\nquit\n`)
+      .stdout.split('\n')[1]).text;
+  const german = (page) => page.evaluateOnNewDocument(() => {
+    Object.defineProperty(navigator, 'languages', { get: () => ['de-AT', 'en-US'] });
+  });
+  const site = await serve(undefined, { '/config.json': JSON.stringify({ language: 'fr' }) });
+  for (const [url, want] of [[server.url, 'de'], [site.url, 'fr']]) {
+    const page = await open(browser, url, undefined, german);
+    assert.equal(await started(page), null, want);
+    await drive(page, 'frames 2');
+    const text = (await drive(page, noticeText)).text;
+    assert.equal(text, desktopNotice(want), want);
+    assert.notEqual(text, desktopNotice('en'), want);
+    assert.equal(await page.evaluate(() => document.documentElement.lang), want);
+    assert.deepEqual(page.errors, [], want);
+    await page.close();
+  }
+  site.close();
+});
+
 test('the first-start notice looks as the desktop draws it for the same seed', async (t) => {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'ecto-web-shot-'));
   const desktopShot = path.join(dir, 'desktop.png');

@@ -83,9 +83,10 @@ export const phone = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: 
 export const openPages = new Set();
 
 // Opens the page at the desktop's window size (or `viewport`, such as `phone`) and collects its
-// errors and console lines.
-export async function open(browser, url, viewport = { width: 540, height: 960 }) {
+// errors and console lines; `prepare(page)` runs before the page loads.
+export async function open(browser, url, viewport = { width: 540, height: 960 }, prepare = null) {
   const page = await browser.newPage();
+  if (prepare) await prepare(page);
   openPages.add(page);
   page.once('close', () => openPages.delete(page));
   await page.setViewport(viewport);
