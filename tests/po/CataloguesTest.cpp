@@ -104,9 +104,9 @@ std::multiset<std::string> Marks(std::string_view text) {
     return out;
 }
 
-struct CatalogueTest : ::testing::TestWithParam<std::string> {};
+struct LanguageCatalogueTest : ::testing::TestWithParam<std::string> {};
 
-TEST_P(CatalogueTest, TranslatesEveryTextWithItsMarksAndLineBreaks) {
+TEST_P(LanguageCatalogueTest, TranslatesEveryTextWithItsMarksAndLineBreaks) {
     std::string error;
     const std::optional<Catalogue> catalogue = LoadCatalogue(GetParam(), &error);
     ASSERT_TRUE(catalogue) << error;
@@ -160,7 +160,7 @@ TextLayout::Fitted FitOnScreen(const SceneObject& o, const Text& t, float pixels
 constexpr std::pair<int, int> kWindowSizes[] = {{360, 640},  {390, 844},  {430, 932},  {540, 960},
                                                 {640, 360},  {900, 500},  {1080, 1920}, {1170, 2532}};
 
-struct CatalogueFitTest : ::testing::TestWithParam<std::string> {
+struct LanguageFitTest : ::testing::TestWithParam<std::string> {
     test::TestEngine t;
     Engine& e = t.engine;
     std::optional<DesktopAds> ads;
@@ -206,7 +206,7 @@ struct CatalogueFitTest : ::testing::TestWithParam<std::string> {
     }
 };
 
-TEST_P(CatalogueFitTest, EveryLabelFitsItsBoxAtEveryWindowSize) {
+TEST_P(LanguageFitTest, EveryLabelFitsItsBoxAtEveryWindowSize) {
     OffscreenRenderer out(e);
     ASSERT_TRUE(out.IsValid());
     out.Draw();  // opens the fonts
@@ -230,9 +230,9 @@ TEST_P(CatalogueFitTest, EveryLabelFitsItsBoxAtEveryWindowSize) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, CatalogueTest, ::testing::ValuesIn(Languages()),
+INSTANTIATE_TEST_SUITE_P(Languages, LanguageCatalogueTest, ::testing::ValuesIn(Languages()),
                          [](const auto& info) { return info.param; });
-INSTANTIATE_TEST_SUITE_P(Languages, CatalogueFitTest,
+INSTANTIATE_TEST_SUITE_P(Languages, LanguageFitTest,
                          ::testing::ValuesIn([] {
                              std::vector<std::string> all = Languages();
                              all.insert(all.begin(), "en");
