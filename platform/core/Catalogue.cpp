@@ -78,45 +78,46 @@ std::optional<Catalogue> Catalogue::Parse(std::string_view moBytes, std::string*
             haveHeader = true;
             continue;
         }
-        // "context\x04singular\0plural": the context up to the first \x04 of the key, the plural
-        // after the key's NUL.
-        Entry e;
-        const std::string_view text = cat.View(original);
-        const size_t keyEnd = std::min(text.find('\0'), text.size());
-        Piece key{original.offset, static_cast<uint32_t>(keyEnd)};
-        if (keyEnd < text.size()) {
-            e.hasPlural = true;
-            e.msgidPlural = Piece{static_cast<uint32_t>(original.offset + keyEnd + 1),
-                                  static_cast<uint32_t>(text.size() - keyEnd - 1)};
-        }
-        const size_t split = text.substr(0, keyEnd).find('\x04');
-        if (split != std::string_view::npos) {
-            e.hasContext = true;
-            e.context = Piece{key.offset, static_cast<uint32_t>(split)};
-            key = Piece{static_cast<uint32_t>(key.offset + split + 1), static_cast<uint32_t>(keyEnd - split - 1)};
-        }
-        e.msgid = key;
-        // "form0\0form1\0...": one form, or one per plural form.
-        e.firstForm = static_cast<uint32_t>(cat._forms.size());
-        const std::string_view forms = cat.View(translation);
-        size_t start = 0;
-        while (true) {
-            const size_t end = std::min(forms.find('\0', start), forms.size());
-            cat._forms.push_back(
-                Piece{static_cast<uint32_t>(translation.offset + start), static_cast<uint32_t>(end - start)});
-            if (end == forms.size()) break;
-            start = end + 1;
-        }
-        e.formCount = static_cast<uint32_t>(cat._forms.size()) - e.firstForm;
-        cat._entries.push_back(e);
+        cat.AddEntry(original, translation);
     }
     // A file written by msgfmt holds each key once; of duplicates, the first in the file wins.
-    std::stable_sort(cat._entries.begin(), cat._entries.end(), [&cat](const Entry& a, const Entry& b) {
-        return std::tuple(a.hasContext, cat.View(a.context), cat.View(a.msgid)) <
-               std::tuple(b.hasContext, cat.View(b.context), cat.View(b.msgid));
-    });
+    std::stable_sort(cat._entries.begin(), cat._entries.end(),
+                     [&cat](const Entry& a, const Entry& b) { return cat.Key(a) < cat.Key(b); });
     cat.ReadPluralForms();
     return cat;
+}
+
+void Catalogue::AddEntry(Piece original, Piece translation) {
+    const auto sub = [](Piece p, size_t from, size_t size) {
+        return Piece{static_cast<uint32_t>(p.offset + from), static_cast<uint32_t>(size)};
+    };
+    // "context\x04singular\0plural": the context up to the first \x04 of the key, the plural
+    // after the key's NUL.
+    Entry e;
+    const std::string_view text = View(original);
+    const size_t keyEnd = std::min(text.find('\0'), text.size());
+    e.msgid = sub(original, 0, keyEnd);
+    if (keyEnd < text.size()) {
+        e.hasPlural = true;
+        e.msgidPlural = sub(original, keyEnd + 1, text.size() - keyEnd - 1);
+    }
+    const size_t split = text.substr(0, keyEnd).find('\x04');
+    if (split != std::string_view::npos) {
+        e.hasContext = true;
+        e.context = sub(original, 0, split);
+        e.msgid = sub(original, split + 1, keyEnd - split - 1);
+    }
+    // "form0\0form1\0...": one form, or one per plural form.
+    e.firstForm = static_cast<uint32_t>(_forms.size());
+    const std::string_view forms = View(translation);
+    for (size_t start = 0;;) {
+        const size_t end = std::min(forms.find('\0', start), forms.size());
+        _forms.push_back(sub(translation, start, end - start));
+        if (end == forms.size()) break;
+        start = end + 1;
+    }
+    e.formCount = static_cast<uint32_t>(_forms.size()) - e.firstForm;
+    _entries.push_back(e);
 }
 
 void Catalogue::ReadPluralForms() {
@@ -138,10 +139,9 @@ void Catalogue::ReadPluralForms() {
 
 const Catalogue::Entry* Catalogue::Find(bool hasContext, std::string_view context, std::string_view msgid) const {
     const auto key = std::tuple(hasContext, context, msgid);
-    const auto it = std::lower_bound(_entries.begin(), _entries.end(), key, [this](const Entry& e, const auto& k) {
-        return std::tuple(e.hasContext, View(e.context), View(e.msgid)) < k;
-    });
-    if (it == _entries.end() || std::tuple(it->hasContext, View(it->context), View(it->msgid)) != key) return nullptr;
+    const auto it = std::lower_bound(_entries.begin(), _entries.end(), key,
+                                     [this](const Entry& e, const auto& k) { return Key(e) < k; });
+    if (it == _entries.end() || Key(*it) != key) return nullptr;
     return &*it;
 }
 

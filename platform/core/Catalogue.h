@@ -13,6 +13,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "platform/core/PluralRule.h"
@@ -63,8 +64,13 @@ private:
     };
 
     std::string_view View(Piece p) const { return std::string_view(_bytes.data() + p.offset, p.size); }
+    // The order entries are sorted and looked up in.
+    std::tuple<bool, std::string_view, std::string_view> Key(const Entry& e) const {
+        return {e.hasContext, View(e.context), View(e.msgid)};
+    }
     const Entry* Find(bool hasContext, std::string_view context, std::string_view msgid) const;
     std::string_view Form(const Entry& e, uint32_t form) const { return View(_forms[e.firstForm + form]); }
+    void AddEntry(Piece original, Piece translation);
     void ReadPluralForms();
 
     std::vector<char> _bytes;     // not a std::string: a short one lives inside it and would move

@@ -210,6 +210,7 @@ std::optional<PluralRule> PluralRule::Parse(std::string_view header) {
 }
 
 unsigned long PluralRule::Form(unsigned long n) const {
+    if (_nodes.empty()) return 0;  // only a moved-from rule
     const unsigned long form = Eval(static_cast<uint16_t>(_nodes.size() - 1), n);
     return std::min(form, _count - 1);
 }
