@@ -156,7 +156,16 @@ std::string_view Catalogue::Text(std::string_view context, std::string_view msgi
 }
 
 std::string_view Catalogue::Plural(std::string_view singular, std::string_view plural, unsigned long n) const {
-    const Entry* e = Find(false, {}, singular);
+    return PluralOf(Find(false, {}, singular), singular, plural, n);
+}
+
+std::string_view Catalogue::Plural(std::string_view context, std::string_view singular, std::string_view plural,
+                                   unsigned long n) const {
+    return PluralOf(Find(true, context, singular), singular, plural, n);
+}
+
+std::string_view Catalogue::PluralOf(const Entry* e, std::string_view singular, std::string_view plural,
+                                     unsigned long n) const {
     if (e && e->hasPlural) {
         // A translation with fewer forms than its rule asks for (a hand-edited file; msgfmt
         // --check refuses it) shows its last form: still the user's language, where English

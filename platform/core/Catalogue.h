@@ -37,6 +37,8 @@ public:
     // The translated form for `n` by the catalogue's plural rule; untranslated, the English rule
     // picks `singular` or `plural`.
     std::string_view Plural(std::string_view singular, std::string_view plural, unsigned long n) const;
+    std::string_view Plural(std::string_view context, std::string_view singular, std::string_view plural,
+                            unsigned long n) const;
 
     // Entries, without the header.
     size_t Size() const { return _entries.size(); }
@@ -70,6 +72,8 @@ private:
     }
     const Entry* Find(bool hasContext, std::string_view context, std::string_view msgid) const;
     std::string_view Form(const Entry& e, uint32_t form) const { return View(_forms[e.firstForm + form]); }
+    std::string_view PluralOf(const Entry* e, std::string_view singular, std::string_view plural,
+                              unsigned long n) const;
     void AddEntry(Piece original, Piece translation);
     void ReadPluralForms();
 

@@ -30,7 +30,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             Check(!forms.empty());
             (void)cat->Text(context, msgid);
             (void)cat->Text(msgid);
-            for (unsigned long n : kNs) (void)cat->Plural(msgid, msgidPlural, n);
+            for (unsigned long n : kNs) {
+                (void)cat->Plural(msgid, msgidPlural, n);
+                (void)cat->Plural(context, msgid, msgidPlural, n);
+            }
         });
         Check(entries == cat->Size());
     } else {

@@ -68,6 +68,7 @@ std::vector<MoEntry> RussianEntries() {
         {"%d ghost\0%d ghosts"s, "%d призрак\0%d призрака\0%d призраков"s},
         {"%d file\0%d files"s, "%d файл\0%d файла"s},  // one form short of the rule
         {"%d beep\0%d beeps"s, "%d сигнал\0\0"s},      // forms left empty
+        {"log\x04%d ghost\0%d ghosts"s, "%d дух\0%d духа\0%d духов"s},
     };
 }
 
@@ -77,7 +78,7 @@ TEST(CatalogueTest, LooksUpTextsContextsAndPluralsInEitherByteOrder) {
         std::string error;
         const auto cat = Catalogue::Parse(WriteMo(RussianEntries(), bigEndian), &error);
         ASSERT_TRUE(cat) << error;
-        EXPECT_EQ(cat->Size(), 7u);
+        EXPECT_EQ(cat->Size(), 8u);
         EXPECT_EQ(cat->Rule().Count(), 3u);
         EXPECT_FALSE(cat->PluralRuleBroken());
         EXPECT_EQ(cat->Header(), kRussianHeader);
@@ -96,6 +97,9 @@ TEST(CatalogueTest, LooksUpTextsContextsAndPluralsInEitherByteOrder) {
             {11, "%d призраков"}, {21, "%d призрак"}, {22, "%d призрака"}, {111, "%d призраков"},
         };
         for (const auto& [n, form] : ghosts) EXPECT_EQ(cat->Plural("%d ghost", "%d ghosts", n), form) << n;
+        EXPECT_EQ(cat->Plural("log", "%d ghost", "%d ghosts", 2), "%d духа");
+        EXPECT_EQ(cat->Plural("log", "%d ghost", "%d ghosts", 25), "%d духов");
+        EXPECT_EQ(cat->Plural("other", "%d ghost", "%d ghosts", 25), "%d ghosts");
         // Short of forms: the last one it has.
         EXPECT_EQ(cat->Plural("%d file", "%d files", 5), "%d файла");
         EXPECT_EQ(cat->Plural("%d file", "%d files", 1), "%d файл");
@@ -127,6 +131,7 @@ TEST(CatalogueTest, ForEachVisitsEveryEntrySorted) {
         "|Open||Открыто",
         "|Settings||Настройки",
         "|Untranslated||",
+        "log|%d ghost|%d ghosts|%d дух|%d духа|%d духов",
         "menu|Open||Открыть",
     };
     EXPECT_EQ(seen, expected);
