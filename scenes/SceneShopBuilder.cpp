@@ -145,7 +145,7 @@ Button& MakeCaptionButton(SceneBuild& b, SceneObject& parent, std::string name, 
                   {.name = "Text_Caption",
                    .text = std::move(caption),
                    .at = {32, 2},
-                   .size = {180, 80},
+                   .size = {180, 56},  // one line: a longer word shrinks rather than wraps
                    .fontSize = 34,
                    .color = kLightText,
                    .bold = true});
