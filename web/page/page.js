@@ -371,8 +371,8 @@
       return ['config.json must be one JSON object of settings, such as {"message_log": true}.'];
     const errors = [];
     for (const [k, v] of Object.entries(settings)) {
+      if (k === 'language' && typeof v === 'string') useLanguage(v);  // the page's own words too
       if (typeof v === 'string' || typeof v === 'number' || typeof v === 'boolean') args.push('--site', k + '=' + String(v));
-      if (k === 'language' && typeof v === 'string') useLanguage(v);
       else errors.push('config.json: key "' + k + '": must be a string, a number or true/false');
     }
     return errors;
