@@ -10,11 +10,11 @@ class EntertainmentNotice : public Component {
 public:
     static constexpr const char* kKeyShown = "EntertainmentNoticeShown";
     static constexpr const char* kCaption = TrNoop("OK");
-    static constexpr const char* kMessage =
+    static constexpr const char* kMessage = TrNoop(
         // TRANSLATORS: the first-start notice. Keep its meaning exactly: the readings are
         // simulated and the app detects nothing. "F1" is the key's name.
-        TrNoop("Just for fun! Ectometer simulates its readings and detects nothing: no ghosts, no spirits, "
-               "no fields. Enjoy the show.\nWith a keyboard, F1 lists the keys.");
+        "Just for fun! Ectometer simulates its readings and detects nothing: no ghosts, no spirits, "
+        "no fields. Enjoy the show.\nWith a keyboard, F1 lists the keys.");
 
     void OnFirstFrame() override;
 

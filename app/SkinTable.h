@@ -105,9 +105,8 @@ constexpr bool IdsUnique() {
 // The builder is not checked here: g++ with -fsanitize=undefined does not treat a function's
 // address compared with null as a constant. The scene list test builds every row's scene.
 constexpr bool RowsComplete() {
-    return std::all_of(kSkins.begin(), kSkins.end(), [](const SkinDef& s) {
-        return !s.art.empty() && !s.title.empty() && !s.powerHandler.empty();
-    });
+    return std::all_of(kSkins.begin(), kSkins.end(),
+                       [](const SkinDef& s) { return !s.art.empty() && !s.title.empty() && !s.powerHandler.empty(); });
 }
 static_assert(IdsSplitWhole(), "a skin id must not be empty or hold '_': \"item_\" + id would split wrongly");
 static_assert(IdsUnique(), "two rows of the skin table share an id");

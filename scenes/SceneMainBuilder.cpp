@@ -214,7 +214,8 @@ PopUpSound& BuildSoundSwitches(SceneBuild& b, SceneObject& canvas) {
     BindTo(all, "Trigger_Click_SwitchAll", popUp, &PopUpSound::Trigger_Click_SwitchAll);
     Button& fx = MakeSwitchRow(b, fade, "SwitchEffects", Tr(b.GetEngine(), "Effects"), 20, popUp.Button_SwitchEffects);
     BindTo(fx, "Trigger_Click_SwitchEffects", popUp, &PopUpSound::Trigger_Click_SwitchEffects);
-    Button& bg = MakeSwitchRow(b, fade, "SwitchBackgrounds", Tr(b.GetEngine(), "Background loops"), -110, popUp.Button_SwitchBackgrounds);
+    Button& bg = MakeSwitchRow(b, fade, "SwitchBackgrounds", Tr(b.GetEngine(), "Background loops"), -110,
+                               popUp.Button_SwitchBackgrounds);
     BindTo(bg, "Trigger_Click_SwitchBackgrounds", popUp, &PopUpSound::Trigger_Click_SwitchBackgrounds);
     Button& close = MakeCloseButton(b, fade);
     BindClose(close, popUp);

@@ -43,8 +43,8 @@ constexpr Vec2 kPictureAt{0, 150};
 constexpr Vec2 kPictureSize{486, 864};  // a 1080 x 1920 preview at 0.45
 constexpr Color kBrassText{0.95f, 0.84f, 0.56f, 1};
 constexpr Color kLightText{0.86f, 0.88f, 0.92f, 1};
-constexpr Color kSelectText{0.169f, 0.102f, 0.016f, 1};   // dark letters on the brass pill
-constexpr Color kCurrentText{0.949f, 1.0f, 0.957f, 1};    // light letters on the green glass
+constexpr Color kSelectText{0.169f, 0.102f, 0.016f, 1};  // dark letters on the brass pill
+constexpr Color kCurrentText{0.949f, 1.0f, 0.957f, 1};   // light letters on the green glass
 constexpr Color kHintText{0.957f, 0.925f, 0.847f, 1};
 constexpr float kDotPitch = 56;
 
@@ -64,7 +64,8 @@ ButtonShop& BuildRowButton(SceneBuild& b, SceneObject& row, ShopRow& shopRow) {
     ButtonShop& button = o.Add<ButtonShop>();
     // Each mark is a pill with its word on it, in the user's language: "Choose" left of the
     // select pill's chevron, "In use" right of the current pill's check mark.
-    SceneObject& select = kit::MakeImage(b, o, {.name = "GO_Select", .sprite = "shop/select", .size = {460, 120}}).Object();
+    SceneObject& select =
+        kit::MakeImage(b, o, {.name = "GO_Select", .sprite = "shop/select", .size = {460, 120}}).Object();
     kit::MakeText(b, select,
                   {.name = "Text_Caption",
                    // TRANSLATORS: on a skin's pill button in the selector: pick this detector.
@@ -212,9 +213,10 @@ void BuildHeader(SceneBuild& b, SceneObject& content, SceneShop& shop) {
         rule.catchesTouches = false;
         rule.coversWidth = true;
     }
-    Button& back = MakeCaptionButton(b, content, "Button_Back", "shop/button_back", {-340, 730}, Tr(b.GetEngine(), "Back"));
+    Button& back =
+        MakeCaptionButton(b, content, "Button_Back", "shop/button_back", {-340, 730}, Tr(b.GetEngine(), "Back"));
     kit::BindTo(back, "Trigger_ButtonClick_Back", shop, &SceneShop::Trigger_ButtonClick_Back);
-    Button& link = MakeCaptionButton(b, content, "Button_Link", "shop/button_link", {340, 730}, 
+    Button& link = MakeCaptionButton(b, content, "Button_Link", "shop/button_link", {340, 730},
                                      // TRANSLATORS: opens the privacy policy page.
                                      Tr(b.GetEngine(), "Privacy"));
     kit::BindTo(link, "Trigger_ButtonClick_GoTo", shop, &SceneShop::Trigger_ButtonClick_GoTo);

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "platform/core/Engine.h"
-#include "platform/core/Translations.h"
 #include "platform/core/Singleton.h"
+#include "platform/core/Translations.h"
 
 namespace ecto {
 

@@ -9,11 +9,11 @@
 #include <string>
 
 #include "app/start/Startup.h"
-#include "platform/core/Translations.h"
 #include "platform/config/CommandLine.h"
 #include "platform/config/Config.h"
 #include "platform/config/PageSettings.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Translations.h"
 #include "platform/prefs/PrefStore.h"
 #include "platform/sdl/Window.h"
 #include "platform/web/WebAudio.h"
@@ -56,11 +56,12 @@ int main(int argc, char** argv) {
     o.seed = settings.seed;
 
     static App app;
-    app.engine = Startup::MakeEngine(
-        o, {.assetRoot = WebPage::kAssetRoot,
-           .prefsDir = WebPage::kPrefsDir,
-           .realTime = true,
-           .userLanguages = WebPage::UserLanguages()}, std::move(config));
+    app.engine = Startup::MakeEngine(o,
+                                     {.assetRoot = WebPage::kAssetRoot,
+                                      .prefsDir = WebPage::kPrefsDir,
+                                      .realTime = true,
+                                      .userLanguages = WebPage::UserLanguages()},
+                                     std::move(config));
     Engine& engine = *app.engine;
 
     // Sound through Web Audio, mixed off the main thread; the window then opens no SDL audio.
@@ -68,8 +69,9 @@ int main(int argc, char** argv) {
     std::string error;
     app.window = Window::Open(engine, {}, &error);
     if (!app.window)
-        return Fail(Tr(engine, "Ectometer needs WebGL, which this browser lacks or has switched off.") + "\n(" + error + ")\n",
-                    1);
+        return Fail(
+            Tr(engine, "Ectometer needs WebGL, which this browser lacks or has switched off.") + "\n(" + error + ")\n",
+            1);
     app.runner = std::make_unique<WebRunner>(engine, *app.window);
     // Once the runner's driver records the log, so the page's tests see these too.
     for (const std::string& line : settings.logLines) engine.GetLog().Write(line);

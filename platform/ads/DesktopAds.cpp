@@ -1,13 +1,13 @@
 #include "platform/ads/DesktopAds.h"
 
 #include "platform/ads/AdsBannerListener.h"
-#include "platform/core/Translations.h"
 #include "platform/core/Button.h"
 #include "platform/core/Canvas.h"
 #include "platform/core/Engine.h"
 #include "platform/core/EventRecorder.h"
 #include "platform/core/Image.h"
 #include "platform/core/Text.h"
+#include "platform/core/Translations.h"
 
 namespace ecto {
 
@@ -201,11 +201,12 @@ void DesktopAds::BuildBanner(SceneObject& canvas) {
         if (AdsBannerListener* l = Listener()) l->OnBannerClicked();
         if (_destination) _destination();
     });
-    AddText(_engine, banner, "Text_Title", Tr(_engine, "Ectometer — try every detector"), {-24, 22}, {688, 56}, 38, kCream,
-            TextAlign::Left, true);
-    AddText(_engine, banner, "Text_Subtitle", Tr(_engine, "Four ghost detectors in one app"), {-24, -30}, {688, 44}, 30, kMuted,
-            TextAlign::Left);
-    AddText(_engine, banner, "Text_Action", Tr(_engine, "OPEN"), {425, 0}, {170, 70}, 36, kInk, TextAlign::Center, true);
+    AddText(_engine, banner, "Text_Title", Tr(_engine, "Ectometer — try every detector"), {-24, 22}, {688, 56}, 38,
+            kCream, TextAlign::Left, true);
+    AddText(_engine, banner, "Text_Subtitle", Tr(_engine, "Four ghost detectors in one app"), {-24, -30}, {688, 44}, 30,
+            kMuted, TextAlign::Left);
+    AddText(_engine, banner, "Text_Action", Tr(_engine, "OPEN"), {425, 0}, {170, 70}, 36, kInk, TextAlign::Center,
+            true);
     // TRANSLATORS: the small mark that says the banner is an advertisement (as "AD"), in capitals.
     AddText(_engine, banner, "Text_AdMark", Tr(_engine, "AD"), {-513, 53}, {44, 30}, 20, kInk, TextAlign::Center, true);
     _banner = &banner;
@@ -243,7 +244,8 @@ void DesktopAds::BuildInterstitial(SceneObject& canvas) {
                "Four ghost detectors in one app: an EMF meter, a Soviet panel, a wing scanner "
                "and a valve radio."),
             {0, -300}, {760, 170}, 42, kMuted);
-    AddText(_engine, c, "Text_Action", Tr(_engine, "TRY THEM ALL"), {0, -480}, {460, 90}, 46, kInk, TextAlign::Center, true);
+    AddText(_engine, c, "Text_Action", Tr(_engine, "TRY THEM ALL"), {0, -480}, {460, 90}, 46, kInk, TextAlign::Center,
+            true);
     AddText(_engine, c, "Text_AdMark", Tr(_engine, "AD"), {-398, 618}, {60, 36}, 26, kInk, TextAlign::Center, true);
 
     SceneObject& close = MakeRect(_engine, root, "Button_CloseAd", {385, 585}, {110, 110});

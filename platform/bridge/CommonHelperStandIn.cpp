@@ -9,10 +9,10 @@
 
 #include "platform/bridge/BridgeHost.h"
 #include "platform/bridge/PicturesFolder.h"
-#include "platform/core/Translations.h"
 #include "platform/bridge/ShareToast.h"
 #include "platform/config/AddressText.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Translations.h"
 
 namespace ecto {
 

@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <string_view>
 
-#include "platform/core/Translations.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Translations.h"
 #include "platform/sdl/Accelerometer.h"
 #include "platform/sdl/InputTranslator.h"
 #include "platform/sdl/Renderer.h"

@@ -1,5 +1,5 @@
-#include "platform/core/Translations.h"
 #include "platform/web/WebRunner.h"
+#include "platform/core/Translations.h"
 
 #include <SDL.h>
 #include <emscripten.h>

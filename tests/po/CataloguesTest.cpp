@@ -157,8 +157,8 @@ TextLayout::Fitted FitOnScreen(const SceneObject& o, const Text& t, float pixels
 }
 
 // Phones, a desktop window, the window at its smallest, landscape.
-constexpr std::pair<int, int> kWindowSizes[] = {{360, 640},  {390, 844},  {430, 932},  {540, 960},
-                                                {640, 360},  {900, 500},  {1080, 1920}, {1170, 2532}};
+constexpr std::pair<int, int> kWindowSizes[] = {{360, 640}, {390, 844}, {430, 932},   {540, 960},
+                                                {640, 360}, {900, 500}, {1080, 1920}, {1170, 2532}};
 
 struct LanguageFitTest : ::testing::TestWithParam<std::string> {
     test::TestEngine t;
@@ -199,8 +199,8 @@ struct LanguageFitTest : ::testing::TestWithParam<std::string> {
             for (const auto& [w, h] : kWindowSizes) {
                 e.GetScreen().SetSize(w, h);
                 const TextLayout::Fitted fit = FitOnScreen(o, *text, e.GetScreen().PixelsPerUnit(), m);
-                EXPECT_FALSE(fit.cut) << GetParam() << ": " << o.Name() << " under " << o.Parent()->Name()
-                                      << " at " << w << " x " << h << " is cut: \"" << fit.text << "\"";
+                EXPECT_FALSE(fit.cut) << GetParam() << ": " << o.Name() << " under " << o.Parent()->Name() << " at "
+                                      << w << " x " << h << " is cut: \"" << fit.text << "\"";
             }
         });
     }
@@ -232,8 +232,7 @@ TEST_P(LanguageFitTest, EveryLabelFitsItsBoxAtEveryWindowSize) {
 
 INSTANTIATE_TEST_SUITE_P(Languages, LanguageCatalogueTest, ::testing::ValuesIn(Languages()),
                          [](const auto& info) { return info.param; });
-INSTANTIATE_TEST_SUITE_P(Languages, LanguageFitTest,
-                         ::testing::ValuesIn([] {
+INSTANTIATE_TEST_SUITE_P(Languages, LanguageFitTest, ::testing::ValuesIn([] {
                              std::vector<std::string> all = Languages();
                              all.insert(all.begin(), "en");
                              return all;

@@ -51,11 +51,11 @@ struct EnvCase {
 
 TEST(LanguageChoiceTest, ReadsTheEnvironmentAsGettextDoes) {
     const EnvCase cases[] = {
-        {"", "", "", "", {"en"}},                                        // nothing set: the C locale
-        {"de:fr", "", "", "", {"en"}},                                   // LANGUAGE is ignored under C
+        {"", "", "", "", {"en"}},       // nothing set: the C locale
+        {"de:fr", "", "", "", {"en"}},  // LANGUAGE is ignored under C
         {"", "", "", "de_DE.UTF-8", {"de_DE.UTF-8"}},
         {"", "fr_FR.UTF-8", "ru_RU.UTF-8", "de_DE.UTF-8", {"fr_FR.UTF-8"}},  // LC_ALL first
-        {"", "", "ru_RU.UTF-8", "de_DE.UTF-8", {"ru_RU.UTF-8"}},            // then LC_MESSAGES
+        {"", "", "ru_RU.UTF-8", "de_DE.UTF-8", {"ru_RU.UTF-8"}},             // then LC_MESSAGES
         {"pt_BR:es", "", "", "de_DE.UTF-8", {"pt_BR", "es", "de_DE.UTF-8"}},
         {"::it::", "", "", "de_DE", {"it", "de_DE"}},
         {"de", "C.UTF-8", "", "de_DE.UTF-8", {"en"}},
