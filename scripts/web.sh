@@ -77,7 +77,7 @@ stage_one() {  # stage_one RELATIVE_PATH
         *.png | sounds/*.wav) encode+=("$rel"); return 0 ;;
         # The fonts cut down to the Latin, Cyrillic, punctuation and symbol blocks the app's texts use.
         fonts/*.ttf) /usr/bin/pyftsubset "$in" --output-file="$out.part" --layout-features='*' \
-            --unicodes='U+0020-007E,U+00A0-024F,U+0400-045F,U+2000-206F,U+20A0-20CF,U+2100-218F,U+2190-21FF,U+2200-22FF,U+25A0-25FF,U+2600-26FF' ;;
+            --unicodes='U+0020-007E,U+00A0-024F,U+0400-04FF,U+2000-206F,U+20A0-20CF,U+2100-218F,U+2190-21FF,U+2200-22FF,U+25A0-25FF,U+2600-26FF' ;;
         *) cp "$in" "$out.part" ;;
     esac
     mv "$out.part" "$out"
