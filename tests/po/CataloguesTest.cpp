@@ -4,6 +4,8 @@
 // it is drawn with: shrunk at most to the layout's smallest size, never cut with an ellipsis.
 #include <gtest/gtest.h>
 
+#include <SDL_ttf.h>
+
 #include <algorithm>
 #include <cmath>
 #include <fstream>
@@ -104,7 +106,75 @@ std::multiset<std::string> Marks(std::string_view text) {
     return out;
 }
 
+// The code points of UTF-8 text (a broken sequence reads as U+FFFD).
+std::vector<char32_t> CodePoints(std::string_view text) {
+    std::vector<char32_t> out;
+    for (size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        const int n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+        if (n == 0 || i + n > text.size()) {
+            out.push_back(0xFFFD);
+            ++i;
+            continue;
+        }
+        char32_t cp = n == 1 ? c : c & (0x7F >> n);
+        for (int k = 1; k < n; ++k) cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+        out.push_back(cp);
+        i += n;
+    }
+    return out;
+}
+
+// The code point ranges the browser build keeps of the fonts (scripts/web.sh, --unicodes=).
+std::vector<std::pair<char32_t, char32_t>> WebFontRanges() {
+    const std::string script = ReadFile(std::string(ECTO_TEST_SOURCE_DIR) + "/scripts/web.sh");
+    const size_t at = script.find("--unicodes='");
+    std::vector<std::pair<char32_t, char32_t>> out;
+    if (at == std::string::npos) return out;
+    std::istringstream list(script.substr(at + 12, script.find('\'', at + 12) - at - 12));
+    for (std::string range; std::getline(list, range, ',');) {
+        const size_t dash = range.find('-');
+        const auto from = static_cast<char32_t>(std::stoul(range.substr(2, dash - 2), nullptr, 16));
+        const auto to =
+            dash == std::string::npos ? from : static_cast<char32_t>(std::stoul(range.substr(dash + 1), nullptr, 16));
+        out.emplace_back(from, to);
+    }
+    return out;
+}
+
 struct LanguageCatalogueTest : ::testing::TestWithParam<std::string> {};
+
+// Every letter of the translations is drawn: DejaVu Sans has it (regular and bold, on the
+// desktop) and the browser's cut of the fonts keeps it.
+TEST_P(LanguageCatalogueTest, EveryLetterIsInTheFontsOfBothBuilds) {
+    std::string error;
+    const std::optional<Catalogue> catalogue = LoadCatalogue(GetParam(), &error);
+    ASSERT_TRUE(catalogue) << error;
+    ASSERT_EQ(TTF_WasInit() || TTF_Init() == 0, true);
+    TTF_Font* fonts[2] = {TTF_OpenFont((std::string(ECTO_TEST_ASSET_DIR) + "/fonts/DejaVuSans.ttf").c_str(), 20),
+                          TTF_OpenFont((std::string(ECTO_TEST_ASSET_DIR) + "/fonts/DejaVuSans-Bold.ttf").c_str(), 20)};
+    ASSERT_TRUE(fonts[0] && fonts[1]) << TTF_GetError();
+    const auto web = WebFontRanges();
+    ASSERT_FALSE(web.empty()) << "no --unicodes= list in scripts/web.sh";
+    std::set<char32_t> missing, notOnWeb;
+    catalogue->ForEach(
+        [&](std::string_view, std::string_view, std::string_view, std::span<const std::string_view> forms) {
+            for (std::string_view form : forms)
+                for (char32_t cp : CodePoints(form)) {
+                    if (cp == '\n') continue;
+                    for (TTF_Font* f : fonts)
+                        if (!TTF_GlyphIsProvided32(f, cp)) missing.insert(cp);
+                    if (std::none_of(web.begin(), web.end(),
+                                     [cp](const auto& r) { return cp >= r.first && cp <= r.second; }))
+                        notOnWeb.insert(cp);
+                }
+        });
+    for (TTF_Font* f : fonts) TTF_CloseFont(f);
+    for (char32_t cp : missing)
+        ADD_FAILURE() << "U+" << std::hex << static_cast<unsigned>(cp) << " is not in DejaVu Sans";
+    for (char32_t cp : notOnWeb)
+        ADD_FAILURE() << "U+" << std::hex << static_cast<unsigned>(cp) << " is cut from the browser's fonts";
+}
 
 TEST_P(LanguageCatalogueTest, TranslatesEveryTextWithItsMarksAndLineBreaks) {
     std::string error;
