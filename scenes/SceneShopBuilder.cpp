@@ -141,12 +141,13 @@ ShopRow& BuildRow(SceneBuild& b, SceneObject& container, AppProduct product, int
 Button& MakeCaptionButton(SceneBuild& b, SceneObject& parent, std::string name, std::string sprite, Vec2 at,
                           std::string caption) {
     Button& button = kit::MakeButton(
-        b, parent, {.name = std::move(name), .sprite = std::move(sprite), .at = at, .size = {280, 110}});
+        b, parent, {.name = std::move(name), .sprite = std::move(sprite), .at = at, .size = {320, 110}});
+    // Right of the glyph, which ends 68 units left of the centre, to the pill's round end.
     kit::MakeText(b, button.Object(),
                   {.name = "Text_Caption",
                    .text = std::move(caption),
-                   .at = {32, 2},
-                   .size = {180, 56},  // one line: a longer word shrinks rather than wraps
+                   .at = {34, 2},
+                   .size = {190, 56},  // one line: a longer word shrinks rather than wraps
                    .fontSize = 34,
                    .color = kLightText,
                    .bold = true});
