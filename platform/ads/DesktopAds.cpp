@@ -1,5 +1,7 @@
 #include "platform/ads/DesktopAds.h"
 
+#include <algorithm>
+
 #include "platform/ads/AdsBannerListener.h"
 #include "platform/core/Button.h"
 #include "platform/core/Canvas.h"
@@ -17,6 +19,7 @@ constexpr Color kCream{0.96f, 0.91f, 0.78f, 1};
 constexpr Color kMuted{0.62f, 0.78f, 0.74f, 1};
 constexpr Color kInk{0.10f, 0.07f, 0.02f, 1};
 constexpr Color kBackdrop{0.01f, 0.02f, 0.03f, 0.88f};
+constexpr Color kTag{0.949f, 0.788f, 0.298f, 1};  // the ad mark's yellow
 
 // A UI rectangle centred on `at` within its parent.
 SceneObject& MakeRect(Engine& engine, SceneObject& parent, std::string name, Vec2 at, Vec2 size) {
@@ -38,6 +41,22 @@ Text& AddText(Engine& engine, SceneObject& parent, std::string name, std::string
     t.align = align;
     t.bold = bold;
     return t;
+}
+
+// The yellow tag that marks an ad, with its word (in the user's language) on it: as wide as
+// the word needs ("AD" and "ANZEIGE" alike), its left and top edges at `topLeft`. Bold capitals
+// run about 0.75 em a letter; the label's fit takes up what the estimate misses.
+void AddAdTag(Engine& engine, SceneObject& parent, const std::string& word, Vec2 topLeft, Vec2 minSize,
+              float fontSize) {
+    size_t letters = 0;
+    for (char c : word) letters += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    const float width = std::max(minSize.x, static_cast<float>(letters) * fontSize * 0.75f + fontSize * 0.6f);
+    const Vec2 centre{topLeft.x + width / 2, topLeft.y - minSize.y / 2};
+    Image& tag = MakeRect(engine, parent, "Image_AdTag", centre, {width, minSize.y}).Add<Image>();
+    tag.color = kTag;
+    tag.catchesTouches = false;
+    AddText(engine, parent, "Text_AdMark", word, {centre.x, centre.y + 1}, {width - 4, minSize.y + 2}, fontSize, kInk,
+            TextAlign::Center, true);
 }
 
 }  // namespace
@@ -208,7 +227,7 @@ void DesktopAds::BuildBanner(SceneObject& canvas) {
     AddText(_engine, banner, "Text_Action", Tr(_engine, "OPEN"), {425, 0}, {170, 70}, 36, kInk, TextAlign::Center,
             true);
     // TRANSLATORS: the small mark that says the banner is an advertisement (as "AD"), in capitals.
-    AddText(_engine, banner, "Text_AdMark", Tr(_engine, "AD"), {-513, 53}, {44, 30}, 20, kInk, TextAlign::Center, true);
+    AddAdTag(_engine, banner, Tr(_engine, "AD"), {-532, 67}, {40, 28}, 20);
     _banner = &banner;
 }
 
@@ -246,7 +265,7 @@ void DesktopAds::BuildInterstitial(SceneObject& canvas) {
             {0, -300}, {760, 170}, 42, kMuted);
     AddText(_engine, c, "Text_Action", Tr(_engine, "TRY THEM ALL"), {0, -480}, {460, 90}, 46, kInk, TextAlign::Center,
             true);
-    AddText(_engine, c, "Text_AdMark", Tr(_engine, "AD"), {-398, 618}, {60, 36}, 26, kInk, TextAlign::Center, true);
+    AddAdTag(_engine, c, Tr(_engine, "AD"), {-428, 636}, {60, 36}, 26);
 
     SceneObject& close = MakeRect(_engine, root, "Button_CloseAd", {385, 585}, {110, 110});
     Image& face = close.Add<Image>("ads/close");
