@@ -224,7 +224,8 @@ void DesktopAds::BuildBanner(SceneObject& canvas) {
             kCream, TextAlign::Left, true);
     AddText(_engine, banner, "Text_Subtitle", Tr(_engine, "Four ghost detectors in one app"), {-24, -30}, {688, 44}, 30,
             kMuted, TextAlign::Left);
-    AddText(_engine, banner, "Text_Action", Tr(_engine, "OPEN"), {425, 0}, {170, 70}, 36, kInk, TextAlign::Center,
+    // The pill's words keep clear of its round ends (a longer word shrinks).
+    AddText(_engine, banner, "Text_Action", Tr(_engine, "OPEN"), {425, 0}, {146, 70}, 36, kInk, TextAlign::Center,
             true);
     // TRANSLATORS: the small mark that says the banner is an advertisement (as "AD"), in capitals.
     AddAdTag(_engine, banner, Tr(_engine, "AD"), {-532, 67}, {40, 28}, 20);
@@ -263,7 +264,7 @@ void DesktopAds::BuildInterstitial(SceneObject& canvas) {
                "Four ghost detectors in one app: an EMF meter, a Soviet panel, a wing scanner "
                "and a valve radio."),
             {0, -300}, {760, 170}, 42, kMuted);
-    AddText(_engine, c, "Text_Action", Tr(_engine, "TRY THEM ALL"), {0, -480}, {460, 90}, 46, kInk, TextAlign::Center,
+    AddText(_engine, c, "Text_Action", Tr(_engine, "TRY THEM ALL"), {0, -480}, {410, 90}, 46, kInk, TextAlign::Center,
             true);
     AddAdTag(_engine, c, Tr(_engine, "AD"), {-428, 636}, {60, 36}, 26);
 
