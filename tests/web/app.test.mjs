@@ -39,6 +39,14 @@ function runDesktop(args, script = '') {
 
 const withoutStamp = (line) => line.replace(/^\[[^\]]*\] /, '');
 
+// A one-line text's translation in po/<language>.po.
+function translated(language, msgid) {
+  const po = fs.readFileSync(path.join(repo, 'po', language + '.po'), 'utf8');
+  const m = po.match(new RegExp('\nmsgid ' + JSON.stringify(msgid).replace(/[.?()[\]]/g, '\\$&') + '\nmsgstr (".*")\n'));
+  assert.ok(m, `no translation of "${msgid}" in po/${language}.po`);
+  return JSON.parse(m[1]);
+}
+
 test('the page starts, draws its first frame and answers the driver like the desktop', async () => {
   const page = await open(browser, server.url + '?seed=7');
   assert.equal(await started(page), null);
@@ -76,7 +84,13 @@ test('the page and the app speak the browser\'s language, or the one the site\'s
     assert.equal(text, desktopNotice(want), want);
     assert.notEqual(text, desktopNotice('en'), want);
     assert.equal(await page.evaluate(() => document.documentElement.lang), want);
-    assert.deepEqual(page.errors, [], want);
+    // The page's own words too: a second tab says in the same language that one is open.
+    const second = await open(browser, url, undefined, german);
+    const said = await started(second);
+    assert.ok(said && said.startsWith(translated(want, 'Ectometer is open in another tab.')), said);
+    assert.equal(await second.$eval('#message button', (b) => b.textContent), translated(want, 'Use it here'));
+    assert.deepEqual([...page.errors, ...second.errors], [], want);
+    await second.close();
     await page.close();
   }
   site.close();
