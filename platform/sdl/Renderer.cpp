@@ -39,6 +39,7 @@ bool IsSoftware(SDL_Renderer* sdl) {
 }
 
 constexpr float kOverlayTextUnits = 34;  // the help panel's text size, in reference units
+constexpr int kOverlayMinPx = 8;         // and the smallest it takes to fit a small window
 }  // namespace
 
 Renderer::Renderer(Engine& engine, SDL_Renderer* target)
@@ -445,9 +446,14 @@ void Renderer::DrawOverlay(const std::vector<std::string>& lines) {
     // Longer lines (a language wordier than English) take a smaller size, so that the panel
     // stays inside the layout's area rather than running off the window.
     const float roomW = _target.ViewportW(), roomH = _target.ViewportH();
-    const float fill = std::max((width + 2 * pad) / std::max(1.0f, roomW), (height + 2 * pad) / std::max(1.0f, roomH));
-    if (fill > 1 && px > 8) {
-        px = std::max(8, static_cast<int>(std::floor(px / fill)));
+    // The panel stands `pad` in from the area's corner and is padded by `pad` inside: a margin as
+    // wide on the far side makes four pads across, four down.
+    // Small sizes hint wider than their share, so the first guess is checked and stepped down.
+    const auto fill = [&] {
+        return std::max((width + 4 * pad) / std::max(1.0f, roomW), (height + 4 * pad) / std::max(1.0f, roomH));
+    };
+    for (int next = static_cast<int>(std::floor(px / fill())); fill() > 1 && px > kOverlayMinPx; next = px - 1) {
+        px = std::max(kOverlayMinPx, std::min(next, px - 1));
         measure();
     }
     const float x0 = std::round(_target.ViewportX() + pad), y0 = std::round(_target.ViewportY() + pad);
