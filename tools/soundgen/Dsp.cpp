@@ -505,11 +505,17 @@ void StartAtAudiblePoint(Buffer& loop, double openingSeconds) {
 }
 
 namespace {
-Buffer HighPassed(const Buffer& buffer, double hz, bool looped) {
+// `buffer` through two equal Butterworth sections (a fourth-order slope), high- or low-pass;
+// a loop is filtered as a loop, so its seam stays smooth.
+Buffer Filtered(const Buffer& buffer, double hz, bool highPass, bool looped) {
     Buffer out = buffer;
     Biquad a, b;
-    a.SetHighPass(hz, 0.7071);
-    b.SetHighPass(hz, 0.7071);
+    for (Biquad* section : {&a, &b}) {
+        if (highPass)
+            section->SetHighPass(hz, 0.7071);
+        else
+            section->SetLowPass(hz, 0.7071);
+    }
     auto filter = [&a, &b](double x) { return b.Process(a.Process(x)); };
     if (looped)
         ProcessLooped(out, filter);
@@ -517,6 +523,8 @@ Buffer HighPassed(const Buffer& buffer, double hz, bool looped) {
         for (double& x : out) x = filter(x);
     return out;
 }
+
+Buffer HighPassed(const Buffer& buffer, double hz, bool looped) { return Filtered(buffer, hz, true, looped); }
 
 double Energy(const Buffer& buffer) {
     double e = 0.0;
@@ -535,15 +543,7 @@ void CarryLowsUp(Buffer& buffer, bool looped, double share) {
     if (buffer.empty() || ShareAbove(buffer, kSmallSpeakerHz, looped) >= share) return;
     // The lows alone, bent by a rectifier (even harmonics) and a saturator (odd ones); only what
     // lands above 200 Hz is kept.
-    Buffer lows = buffer;
-    Biquad a, b;
-    a.SetLowPass(kSmallSpeakerHz, 0.7071);
-    b.SetLowPass(kSmallSpeakerHz, 0.7071);
-    auto lowPass = [&a, &b](double x) { return b.Process(a.Process(x)); };
-    if (looped)
-        ProcessLooped(lows, lowPass);
-    else
-        for (double& x : lows) x = lowPass(x);
+    Buffer lows = Filtered(buffer, kSmallSpeakerHz, false, looped);
     const double top = std::max(Peak(lows), 1e-9);
     for (double& x : lows) x = top * (std::abs(x / top) + 0.7 * std::tanh(3.0 * x / top));
     const Buffer harmonics = HighPassed(lows, kSmallSpeakerHz, looped);
