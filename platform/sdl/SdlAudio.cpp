@@ -56,7 +56,7 @@ std::unique_ptr<SdlAudio> SdlAudio::Open(Log& log, std::string assetRoot) {
 SdlAudio::SdlAudio(Log& log, std::string assetRoot, int frequency)
     : _log(log), _root(std::move(assetRoot)), _frequency(frequency), _lock(SDL_CreateMutex()), _mixer(frequency) {
     ++gLiveDevices;
-    _open.reserve(64);
+    _voices.Reserve(64);
 }
 
 void SdlAudio::SetSuspended(bool on) {
@@ -167,27 +167,15 @@ bool SdlAudio::DecodePending(double budgetMs) {
     return _pending.size() > waiting;
 }
 
-int SdlAudio::OpenVoice() {
-    for (size_t i = 0; i < _open.size(); ++i)
-        if (!_open[i]) {
-            _open[i] = true;
-            _stacks[i] = 0;
-            return static_cast<int>(i);
-        }
-    _open.push_back(true);
-    _stacks.push_back(0);
-    return static_cast<int>(_open.size()) - 1;
-}
+int SdlAudio::OpenVoice() { return _voices.Open(); }
 
 void SdlAudio::CloseVoice(int voice) {
     if (!Valid(voice)) return;
     Stop(voice);
-    _open[voice] = false;
+    _voices.Close(voice);
 }
 
-void SdlAudio::SetStack(int voice, int stack) {
-    if (Valid(voice)) _stacks[voice] = stack;
-}
+void SdlAudio::SetStack(int voice, int stack) { _voices.SetStack(voice, stack); }
 
 void SdlAudio::Play(int voice, const std::shared_ptr<AudioClip>& clip, float volume, bool loop) {
     if (!Valid(voice) || !clip) return;
@@ -198,7 +186,7 @@ void SdlAudio::Play(int voice, const std::shared_ptr<AudioClip>& clip, float vol
     if (!own || !Decode(*own)) return;
     AudioMixer::Sound sound{own, own->frames.data(), own->frames.size() / 2};
     Locked hold(_lock);
-    _mixer.Play(voice, std::move(sound), std::clamp(volume, 0.0f, 1.0f), loop, _stacks[voice]);
+    _mixer.Play(voice, std::move(sound), std::clamp(volume, 0.0f, 1.0f), loop, _voices.Stack(voice));
 }
 
 void SdlAudio::Stop(int voice) {

@@ -32,6 +32,7 @@
 
 #include "platform/core/AudioDevice.h"
 #include "platform/core/AudioMixer.h"
+#include "platform/core/VoiceTable.h"
 
 struct SDL_mutex;
 
@@ -60,7 +61,7 @@ public:
     void SetSuspended(bool on) override;
 
     // Voices opened so far (each plays one sound at a time).
-    int ChannelCount() const { return static_cast<int>(_open.size()); }
+    int ChannelCount() const { return _voices.Count(); }
     // What the audio callback has cost so far: buffers mixed and the seconds spent mixing them.
     struct CallbackCost {
         std::uint64_t buffers = 0;
@@ -83,7 +84,7 @@ private:
     class Locked;
     bool Decode(Clip& clip);
     bool StillToArrive(const Clip& clip) const;
-    bool Valid(int voice) const { return voice >= 0 && voice < static_cast<int>(_open.size()) && _open[voice]; }
+    bool Valid(int voice) const { return _voices.IsOpen(voice); }
     static void Callback(void* self, std::uint8_t* stream, int bytes);
 
     Log& _log;
@@ -95,10 +96,9 @@ private:
     // that takes SDL's own audio lock runs while _lock is held.
     SDL_mutex* _lock;
     AudioMixer _mixer;
-    std::vector<int> _stacks;  // per voice
     std::atomic<std::uint64_t> _buffers{0}, _ticks{0};
     std::deque<std::weak_ptr<Clip>> _pending;  // deferred clips in the order they were asked for
-    std::vector<bool> _open;
+    VoiceTable _voices;
     std::map<std::string, std::shared_ptr<AudioClip>, std::less<>> _clips;
 };
 

@@ -258,7 +258,7 @@ void WebAudio::DeferDecoding(std::function<bool(const std::string& file)> arrive
 void WebAudio::SetAssetRoot(const std::string& root) {
     if (root == _root) return;
     _root = root;
-    for (int v = 0; v < static_cast<int>(_open.size()); ++v) ecto_audio_stop(v);
+    for (int v = 0; v < _voices.Count(); ++v) ecto_audio_stop(v);
     _clips.clear();
     _pending.clear();
     _decoding.clear();
@@ -326,27 +326,15 @@ bool WebAudio::DecodePending(double budgetMs) {
     return _pending.size() > waiting || !_decoding.empty();
 }
 
-int WebAudio::OpenVoice() {
-    for (std::size_t i = 0; i < _open.size(); ++i)
-        if (!_open[i]) {
-            _open[i] = true;
-            _stacks[i] = 0;
-            return static_cast<int>(i);
-        }
-    _open.push_back(true);
-    _stacks.push_back(0);
-    return static_cast<int>(_open.size()) - 1;
-}
+int WebAudio::OpenVoice() { return _voices.Open(); }
 
 void WebAudio::CloseVoice(int voice) {
     if (!Valid(voice)) return;
     ecto_audio_stop(voice);
-    _open[static_cast<std::size_t>(voice)] = false;
+    _voices.Close(voice);
 }
 
-void WebAudio::SetStack(int voice, int stack) {
-    if (Valid(voice)) _stacks[static_cast<std::size_t>(voice)] = stack;
-}
+void WebAudio::SetStack(int voice, int stack) { _voices.SetStack(voice, stack); }
 
 void WebAudio::Play(int voice, const std::shared_ptr<AudioClip>& clip, float volume, bool loop) {
     if (!Valid(voice) || !clip) return;
@@ -355,8 +343,7 @@ void WebAudio::Play(int voice, const std::shared_ptr<AudioClip>& clip, float vol
     if (!own || own->state == Clip::State::Failed) return;
     // Asked for before its turn: handed over now, and the voice starts once it is decoded.
     if (own->state == Clip::State::Queued && !Send(own)) return;  // still to arrive: silent
-    ecto_audio_play(voice, own->id, std::clamp(volume, 0.0f, 1.0f), loop ? 1 : 0,
-                    _stacks[static_cast<std::size_t>(voice)]);
+    ecto_audio_play(voice, own->id, std::clamp(volume, 0.0f, 1.0f), loop ? 1 : 0, _voices.Stack(voice));
 }
 
 void WebAudio::Stop(int voice) {

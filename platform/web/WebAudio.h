@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "platform/core/AudioDevice.h"
+#include "platform/core/VoiceTable.h"
 
 namespace ecto {
 
@@ -61,7 +62,7 @@ private:
     WebAudio(Log& log, std::string assetRoot) : _log(log), _root(std::move(assetRoot)) {}
     struct Clip;
     bool Send(const std::shared_ptr<Clip>& clip);
-    bool Valid(int voice) const { return voice >= 0 && voice < static_cast<int>(_open.size()) && _open[voice]; }
+    bool Valid(int voice) const { return _voices.IsOpen(voice); }
 
     Log& _log;
     std::string _root;
@@ -70,8 +71,7 @@ private:
     int _nextId = 1;
     std::vector<std::weak_ptr<Clip>> _pending;   // queued, not yet handed over
     std::vector<std::weak_ptr<Clip>> _decoding;  // handed over, not yet decoded
-    std::vector<bool> _open;
-    std::vector<int> _stacks;
+    VoiceTable _voices;
     std::map<std::string, std::shared_ptr<AudioClip>, std::less<>> _clips;
 };
 
