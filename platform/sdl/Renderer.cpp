@@ -333,23 +333,31 @@ bool Renderer::UseShown(const TextureCache::Picture& pic, const DrawCommand& c) 
     return pic.shown && c.w <= pic.shownWidth * kCopyReach && c.h <= pic.shownHeight * kCopyReach;
 }
 
+std::optional<Renderer::TextBox> Renderer::TextBoxOf(const Text& t, const Affine& m, Vec2 size, float pixelsPerUnit) {
+    if (t.text.empty() || t.fontSize <= 0) return std::nullopt;
+    const float sx = std::hypot(m.a, m.b);
+    if (sx <= 0) return std::nullopt;
+    // Glyphs are rendered at the text's vertical scale on screen, one texel per pixel.
+    const float pxPerUnit = pixelsPerUnit * std::fabs(m.a * m.d - m.b * m.c) / sx;
+    const long px = std::lround(t.fontSize * pxPerUnit);
+    if (px < 1) return std::nullopt;
+    TextBox box;
+    box.unitsPerTexel = px <= TextCache::kMaxPixelSize ? 1.0f / pxPerUnit : t.fontSize / TextCache::kMaxPixelSize;
+    box.pixelSize = static_cast<int>(std::min<long>(px, TextCache::kMaxPixelSize));
+    box.width = size.x > 0 ? static_cast<int>(std::lround(size.x / box.unitsPerTexel)) : 0;
+    box.height = static_cast<int>(std::lround(std::max(0.0f, size.y) / box.unitsPerTexel));
+    return box;
+}
+
 void Renderer::AddText(const ecto::DrawItem& item) {
     const Text* t = item.text;
-    if (!t || t->text.empty() || t->fontSize <= 0) return;
+    if (!t) return;
     const Affine& m = item.matrix;
-    const float sx = std::hypot(m.a, m.b);
-    if (sx <= 0) return;
-    // Glyphs are rendered at the text's vertical scale on screen, one texel per pixel.
-    const float pxPerUnit = _target.PixelsPerUnit() * std::fabs(m.a * m.d - m.b * m.c) / sx;
-    const long px = std::lround(t->fontSize * pxPerUnit);
-    if (px < 1) return;
-    const float unitsPerTexel =
-        px <= TextCache::kMaxPixelSize ? 1.0f / pxPerUnit : t->fontSize / TextCache::kMaxPixelSize;
+    const std::optional<TextBox> box = TextBoxOf(*t, m, item.size, _target.PixelsPerUnit());
+    if (!box) return;
+    const float unitsPerTexel = box->unitsPerTexel;
     // Laid out in texels, where wrapping and shrinking see the glyphs as they are drawn.
-    const int texelPx = static_cast<int>(std::min<long>(px, TextCache::kMaxPixelSize));
-    const int boxW = item.size.x > 0 ? static_cast<int>(std::lround(item.size.x / unitsPerTexel)) : 0;
-    const int boxH = static_cast<int>(std::lround(std::max(0.0f, item.size.y) / unitsPerTexel));
-    const TextLayout::Fitted& fit = t->layout.Fit(t->text, texelPx, t->bold, boxW, boxH, _texts);
+    const TextLayout::Fitted& fit = t->layout.Fit(t->text, box->pixelSize, t->bold, box->width, box->height, _texts);
     // Drawn as laid out: line breaks only where the layout put them. Wrapping again at the box
     // width would break lines the layout found fitting (SDL_ttf measures its wrap points its own
     // way) and leave a word alone on a line.

@@ -30,6 +30,7 @@
 //   - sprite slicing (nine-patch), masks and custom materials
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -90,6 +91,15 @@ public:
     // The same PNG written through `fd`, a file the caller opened and still owns (it stays open);
     // `path` names it in the log line only.
     bool SavePngTo(int fd, const std::string& path);
+
+    // Where a label is laid out, in the texels it is drawn with: its font's pixel size on screen
+    // (capped at the text cache's largest), its box (`size`, in its own units) in those pixels,
+    // and reference units per texel. nullopt when it shows no text at this scale.
+    struct TextBox {
+        int pixelSize = 0, width = 0, height = 0;
+        float unitsPerTexel = 1;
+    };
+    static std::optional<TextBox> TextBoxOf(const Text& text, const Affine& matrix, Vec2 size, float pixelsPerUnit);
 
     // Picture sizes in pixels (= reference units), for the draw list and the event system.
     const DrawList::SpriteSizer& Sizer() const { return _sizer; }

@@ -7,7 +7,6 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
-#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -26,7 +25,6 @@
 #include "platform/core/Translations.h"
 #include "platform/sdl/OffscreenRenderer.h"
 #include "platform/sdl/Renderer.h"
-#include "platform/sdl/TextCache.h"
 #include "scenes/Scenes.h"
 #include "tests/support/TestEngine.h"
 
@@ -210,20 +208,12 @@ TEST_P(LanguageCatalogueTest, TranslatesEveryTextWithItsMarksAndLineBreaks) {
     for (const auto& [msgid, forms] : translated) EXPECT_TRUE(inTemplate.count(msgid)) << "obsolete: " << msgid;
 }
 
-// The renderer's fit of a label (Renderer::AddText): at the text's size on screen in pixels,
-// capped at the text cache's largest, in a box of its rectangle's size in the same pixels.
+// The label fitted as the renderer fits it, at the text's size on screen.
 TextLayout::Fitted FitOnScreen(const SceneObject& o, const Text& t, float pixelsPerUnit, TextMeasurer& m) {
-    const Affine w = o.transform.WorldMatrix();
-    const float sx = std::hypot(w.a, w.b);
-    const float pxPerUnit = pixelsPerUnit * std::fabs(w.a * w.d - w.b * w.c) / sx;
-    const long px = std::lround(t.fontSize * pxPerUnit);
-    const float unitsPerTexel =
-        px <= TextCache::kMaxPixelSize ? 1.0f / pxPerUnit : t.fontSize / TextCache::kMaxPixelSize;
-    const int texelPx = static_cast<int>(std::min<long>(px, TextCache::kMaxPixelSize));
-    const Vec2 size = o.transform.RectSize();
-    const int boxW = size.x > 0 ? static_cast<int>(std::lround(size.x / unitsPerTexel)) : 0;
-    const int boxH = static_cast<int>(std::lround(std::max(0.0f, size.y) / unitsPerTexel));
-    return TextLayout::Lay(t.text, texelPx, t.bold, boxW, boxH, m);
+    const std::optional<Renderer::TextBox> box =
+        Renderer::TextBoxOf(t, o.transform.WorldMatrix(), o.transform.RectSize(), pixelsPerUnit);
+    if (!box) return {t.text, 0, false};
+    return TextLayout::Lay(t.text, box->pixelSize, t.bold, box->width, box->height, m);
 }
 
 // Phones, a desktop window, the window at its smallest, landscape.
