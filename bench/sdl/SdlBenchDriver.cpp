@@ -15,9 +15,6 @@
 //
 // Needs a display (DISPLAY, e.g. Xvfb) or SDL_VIDEODRIVER=dummy; bench/run_sdl_bench.sh sets
 // one up.
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -30,53 +27,12 @@
 #include <vector>
 
 #include "bench/sdl/BenchReport.h"
-
-extern char** environ;
+#include "bench/sdl/BenchRun.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using Fields = std::map<std::string, double>;
-
-// Runs a program with its arguments; its last line of output, split into key=value fields.
-// The start time is taken just before the program is started.
-Fields Run(const std::vector<std::string>& args, int64_t* startNs = nullptr, std::string* lastLine = nullptr) {
-    int out[2];
-    if (pipe(out) != 0) return {};
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_adddup2(&fa, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&fa, out[0]);
-    std::vector<std::string> copy = args;
-    std::vector<char*> argv;
-    for (auto& a : copy) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    if (startNs) *startNs = ecto::bench::MonotonicNs();
-    const int rc = posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&fa);
-    close(out[1]);
-    std::string text;
-    char buf[512];
-    for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;) text.append(buf, static_cast<size_t>(n));
-    close(out[0]);
-    int status = 0;
-    if (rc == 0) waitpid(pid, &status, 0);
-    if (rc != 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        std::fprintf(stderr, "ecto_sdl_bench: %s failed\n", args[0].c_str());
-        return {};
-    }
-    std::string last;
-    std::istringstream lines(text);
-    for (std::string line; std::getline(lines, line);)
-        if (!line.empty()) last = line;
-    if (lastLine) *lastLine = last;
-    Fields f;
-    std::istringstream words(last);
-    for (std::string w; words >> w;)
-        if (auto eq = w.find('='); eq != std::string::npos) f[w.substr(0, eq)] = std::atof(w.c_str() + eq + 1);
-    return f;
-}
+using ecto::bench::Fields;
 
 // Timings on a shared machine only ever get longer, so each side's best run is the figure.
 double Best(const std::vector<double>& v) { return v.empty() ? 0 : *std::min_element(v.begin(), v.end()); }
@@ -139,12 +95,13 @@ void AppRows(const std::string& self, const std::string& assets, int reps, doubl
                             {"app, meter off, shop badge pulsing", "badge", 0}};
     std::vector<double> bareIdle;
     for (int i = 0; i < reps; ++i)
-        if (Fields f = Run({bare, "idle", assets, secs}); f.count("a")) bareIdle.push_back(CorePercent(f));
+        if (Fields f = ecto::bench::Run("ecto_sdl_bench", {bare, "idle", assets, secs}); f.count("a"))
+            bareIdle.push_back(CorePercent(f));
     double allocs = 0, frames = 0;
     for (const AppRow& row : still) {
         Pair p{bareIdle, {}};
         for (int i = 0; i < reps; ++i)
-            if (Fields f = Run({app, row.mode, secs}); f.count("a")) {
+            if (Fields f = ecto::bench::Run("ecto_sdl_bench", {app, row.mode, secs}); f.count("a")) {
                 p.engine.push_back(CorePercent(f));
                 allocs += f["allocs"], frames += f["frames"];
             }
@@ -156,14 +113,15 @@ void AppRows(const std::string& self, const std::string& assets, int reps, doubl
         std::vector<double> fps;
         double moving = 0;
         for (int i = 0; i < reps; ++i) {
-            Fields f = Run({app, "live", secs});
+            Fields f = ecto::bench::Run("ecto_sdl_bench", {app, "live", secs});
             if (!f.count("a")) continue;
             p.engine.push_back(CorePercent(f));
             fps.push_back(Fps(f));
             moving = std::max(moving, f["moving"]);
             allocs += f["allocs"], frames += f["frames"];
             const int sprites = std::max(1, static_cast<int>(std::lround(moving)));
-            if (Fields g = Run({bare, "live", assets, secs, std::to_string(sprites)}); g.count("a"))
+            if (Fields g = ecto::bench::Run("ecto_sdl_bench", {bare, "live", assets, secs, std::to_string(sprites)});
+                g.count("a"))
                 p.bare.push_back(CorePercent(g));
         }
         Row(name, "% of a core", p, goal);
@@ -213,7 +171,7 @@ int main(int argc, char** argv) {
     fs::create_directories(fs::path(assets) / "fonts");
     for (const char* font : {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf"})
         fs::copy_file(fs::path(ECTO_BENCH_ASSET_DIR) / "fonts" / font, fs::path(assets) / "fonts" / font);
-    Run({bare, "--make-art", assets});
+    ecto::bench::Run("ecto_sdl_bench", {bare, "--make-art", assets});
     if (!fs::exists(fs::path(assets) / "art/bench/disc.png")) {
         std::fprintf(stderr, "ecto_sdl_bench: could not write the benchmark's pictures\n");
         return 1;
@@ -224,14 +182,14 @@ int main(int argc, char** argv) {
                 video ? video : (std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "?"),
                 std::getenv("SDL_AUDIODRIVER") ? std::getenv("SDL_AUDIODRIVER") : "default");
     std::string renderer;
-    Run({bare, "info", assets}, nullptr, &renderer);
+    ecto::bench::Run("ecto_sdl_bench", {bare, "info", assets}, nullptr, &renderer);
     std::printf("%s\n%-40s %11s %11s %8s\n", renderer.c_str(), "measure", "bare", "engine", "ratio");
 
     Pair startup, startupMixer, frameCpu, idleCpu, rss;
     double allocsPerFrame = -1;
     auto startMs = [&assets](const std::string& program, std::vector<double>& into) {
         int64_t t0 = 0;
-        Fields f = Run({program, "startup", assets}, &t0);
+        Fields f = ecto::bench::Run("ecto_sdl_bench", {program, "startup", assets}, &t0);
         if (f.count("a")) into.push_back((f["a"] - static_cast<double>(t0)) / 1e6);
     };
     for (int i = 0; i < reps; ++i) {
@@ -245,7 +203,7 @@ int main(int argc, char** argv) {
 
     for (int i = 0; i < reps; ++i) {
         for (const std::string* program : {&bare, &engine}) {
-            Fields f = Run({*program, "frames", assets, std::to_string(frames)});
+            Fields f = ecto::bench::Run("ecto_sdl_bench", {*program, "frames", assets, std::to_string(frames)});
             if (!f.count("a") || f["frames"] <= 0) continue;
             (program == &bare ? frameCpu.bare : frameCpu.engine).push_back(f["a"] / f["frames"] / 1e3);
             (program == &bare ? rss.bare : rss.engine).push_back(f["rss_kb"] / 1024);
@@ -257,7 +215,7 @@ int main(int argc, char** argv) {
     std::vector<double> fps;
     for (int i = 0; i < std::max(1, reps / 2); ++i) {
         for (const std::string* program : {&bare, &engine}) {
-            Fields f = Run({*program, "idle", assets, std::to_string(idleSeconds)});
+            Fields f = ecto::bench::Run("ecto_sdl_bench", {*program, "idle", assets, std::to_string(idleSeconds)});
             if (!f.count("a") || f["b"] <= 0) continue;
             (program == &bare ? idleCpu.bare : idleCpu.engine).push_back(100 * f["a"] / f["b"]);
             fps.push_back(f["frames"] / (f["b"] / 1e9));

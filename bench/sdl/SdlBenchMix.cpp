@@ -11,9 +11,6 @@
 // Needs a display (DISPLAY, e.g. Xvfb) or SDL_VIDEODRIVER=dummy; bench/run_sdl_bench.sh --mix
 // sets one up. Before the mix had its own bus, the three scenes of 10 s held 686, 2,266 and
 // 19,678 samples at full scale.
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -30,6 +27,7 @@
 #include <vector>
 
 #include "bench/sdl/BenchReport.h"
+#include "bench/sdl/BenchRun.h"
 #include "platform/automation/ScriptDriver.h"
 #include "platform/config/Config.h"
 #include "platform/core/Engine.h"
@@ -37,8 +35,6 @@
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/Window.h"
 #include "scenes/Scenes.h"
-
-extern char** environ;
 
 using namespace ecto;
 using namespace ecto::bench;
@@ -111,44 +107,7 @@ int RunApp(const Scene& scene, double seconds) {
     return 0;
 }
 
-using Fields = std::map<std::string, double>;
-
-// Runs a program; the key=value fields of its last line of output.
-Fields Run(const std::vector<std::string>& args) {
-    int out[2];
-    if (pipe(out) != 0) return {};
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_adddup2(&fa, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&fa, out[0]);
-    std::vector<std::string> copy = args;
-    std::vector<char*> argv;
-    for (auto& a : copy) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    const int rc = posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&fa);
-    close(out[1]);
-    std::string text;
-    char buf[512];
-    for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;) text.append(buf, static_cast<size_t>(n));
-    close(out[0]);
-    int status = 0;
-    if (rc == 0) waitpid(pid, &status, 0);
-    if (rc != 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        std::fprintf(stderr, "ecto_sdl_bench_mix: %s failed\n", args[0].c_str());
-        return {};
-    }
-    std::string last;
-    std::istringstream lines(text);
-    for (std::string line; std::getline(lines, line);)
-        if (!line.empty()) last = line;
-    Fields f;
-    std::istringstream words(last);
-    for (std::string w; words >> w;)
-        if (auto eq = w.find('='); eq != std::string::npos) f[w.substr(0, eq)] = std::atof(w.c_str() + eq + 1);
-    return f;
-}
+using bench::Fields;
 
 struct Recording {
     double seconds = 0, peak = 0, rmsDb = -120;
@@ -199,7 +158,8 @@ int main(int argc, char** argv) {
     for (const Scene& s : kScenes) {
         const std::string raw = (work / (std::string(s.name) + ".raw")).string();
         setenv("SDL_DISKAUDIOFILE", raw.c_str(), 1);
-        Fields f = Run({(self / "ecto_sdl_bench_mix").string(), "app", s.name, std::to_string(seconds)});
+        Fields f =
+            Run("ecto_sdl_bench_mix", {(self / "ecto_sdl_bench_mix").string(), "app", s.name, std::to_string(seconds)});
         const Recording r = Measure(raw);
         const double perBuffer = f["buffers"] > 0 ? 1e6 * f["cb_s"] / f["buffers"] : 0;
         if (std::string(s.name) == "emf") emfPerBuffer = perBuffer;
@@ -208,8 +168,8 @@ int main(int argc, char** argv) {
     }
     const std::string raw = (work / "bare.raw").string();
     setenv("SDL_DISKAUDIOFILE", raw.c_str(), 1);
-    Fields bare = Run({(self / "ecto_sdl_bench_bare_mixer").string(), "mix", ECTO_BENCH_ASSET_DIR,
-                       std::to_string(std::min(seconds, 5.0))});
+    Fields bare = Run("ecto_sdl_bench_mix", {(self / "ecto_sdl_bench_bare_mixer").string(), "mix", ECTO_BENCH_ASSET_DIR,
+                                             std::to_string(std::min(seconds, 5.0))});
     const double barePerBuffer = bare["buffers"] > 0 ? 1e6 * bare["cb_s"] / bare["buffers"] : 0;
     // The EMF meter's scene plays what the bare program plays: its hum and a beep every 0.2 s.
     std::printf(
