@@ -1,5 +1,6 @@
 #include "platform/core/LanguageChoice.h"
 
+#include <algorithm>
 #include <array>
 
 namespace ecto {
@@ -69,13 +70,18 @@ std::vector<std::string> LanguageChoice::FromEnvironment(std::string_view langua
                                                          std::string_view lcMessages, std::string_view lang) {
     const std::string_view locale = !lcAll.empty() ? lcAll : !lcMessages.empty() ? lcMessages : lang;
     if (locale.empty() || IsLocaleC(locale)) return {std::string(kEnglish)};
+    std::vector<std::string> out = Split(language, ':');
+    out.emplace_back(locale);
+    return out;
+}
+
+std::vector<std::string> LanguageChoice::Split(std::string_view list, char separator) {
     std::vector<std::string> out;
-    for (size_t start = 0; start <= language.size();) {
-        const size_t end = std::min(language.find(':', start), language.size());
-        if (end > start) out.emplace_back(language.substr(start, end - start));
+    for (size_t start = 0; start < list.size();) {
+        const size_t end = std::min(list.find(separator, start), list.size());
+        if (end > start) out.emplace_back(list.substr(start, end - start));
         start = end + 1;
     }
-    out.emplace_back(locale);
     return out;
 }
 

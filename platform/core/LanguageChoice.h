@@ -28,6 +28,8 @@ public:
     // otherwise LANGUAGE's colon-separated list, then that locale.
     static std::vector<std::string> FromEnvironment(std::string_view language, std::string_view lcAll,
                                                     std::string_view lcMessages, std::string_view lang);
+    // The non-empty entries of a list such as LANGUAGE's "de:fr" or the browser's "de-DE,en".
+    static std::vector<std::string> Split(std::string_view list, char separator);
 };
 
 }  // namespace ecto

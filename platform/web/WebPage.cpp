@@ -1,8 +1,8 @@
 #include "platform/web/WebPage.h"
 
-#include <algorithm>
-
 #include <emscripten.h>
+
+#include "platform/core/LanguageChoice.h"
 
 // Each call forwards to Module.ectoPage, which web/page/page.js sets up before main().
 // clang-format off
@@ -44,14 +44,7 @@ bool WebPage::ArrivesLater(const std::string& path) { return ecto_page_arrives_l
 std::vector<std::string> WebPage::UserLanguages() {
     char list[512] = {};
     ecto_page_languages(list, sizeof list);
-    std::vector<std::string> out;
-    const std::string text = list;
-    for (size_t start = 0; start < text.size();) {
-        const size_t end = std::min(text.find(',', start), text.size());
-        if (end > start) out.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    return out;
+    return LanguageChoice::Split(list, ',');
 }
 
 }  // namespace ecto

@@ -66,7 +66,7 @@
     }
     return 'en';
   }
-  let language = chooseLanguage('auto');
+  let language = 'en';
   function useLanguage(setting) {
     language = chooseLanguage(setting);
     document.documentElement.lang = language.replace('_', '-');
