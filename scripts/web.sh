@@ -75,9 +75,10 @@ stage_one() {  # stage_one RELATIVE_PATH
     case "$rel" in
         # Pictures as WebP and sounds as Ogg Vorbis, under their own names, in one batch below.
         *.png | sounds/*.wav) encode+=("$rel"); return 0 ;;
-        # The fonts cut down to the Latin, Cyrillic, punctuation and symbol blocks the app's texts use.
+        # The fonts cut down to the Latin, Cyrillic (Russian and Ukrainian letters), punctuation and
+        # symbol blocks the app's texts use; the catalogue test checks every translated letter is kept.
         fonts/*.ttf) /usr/bin/pyftsubset "$in" --output-file="$out.part" --layout-features='*' \
-            --unicodes='U+0020-007E,U+00A0-024F,U+0400-04FF,U+2000-206F,U+20A0-20CF,U+2100-218F,U+2190-21FF,U+2200-22FF,U+25A0-25FF,U+2600-26FF' ;;
+            --unicodes='U+0020-007E,U+00A0-024F,U+0400-045F,U+0490-0491,U+2000-206F,U+20A0-20CF,U+2100-218F,U+2190-21FF,U+2200-22FF,U+25A0-25FF,U+2600-26FF' ;;
         *) cp "$in" "$out.part" ;;
     esac
     mv "$out.part" "$out"
